@@ -1,0 +1,30 @@
+#include "app/game.h"
+
+namespace app {
+
+void registerAllTypes(engine::Registry&) {
+    // The game's subsystems add their registration calls here as they arrive.
+}
+
+const engine::Registry& gameRegistry() {
+    static const engine::Registry registry = [] {
+        engine::Registry r;
+        registerAllTypes(r);
+        return r;
+    }();
+    return registry;
+}
+
+void HeadlessGuiModule::draw() {
+    gui_.beginPass();
+    world_.runGuiPass(gui_);
+}
+
+std::unique_ptr<engine::World> createHeadlessWorld(const engine::Registry& registry, engine::WorldOptions options) {
+    options.headless = true;
+    auto world = std::make_unique<engine::World>(registry, std::move(options));
+    world->addModule(std::make_unique<HeadlessGuiModule>(*world));
+    return world;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// Building the game: every registered type, and a world with the engine modules of a face.
+#include <memory>
+
+#include "platform/engine.h"
+
+namespace app {
+
+/// Registers the engine's components and every behaviour of the game.
+void registerAllTypes(engine::Registry& registry);
+
+/// The registry of this build, filled once.
+const engine::Registry& gameRegistry();
+
+/// Runs each frame's GUI pass headless, through a scripted GUI.
+class HeadlessGuiModule : public engine::EngineModule {
+public:
+    explicit HeadlessGuiModule(engine::World& world) : world_(world) {}
+    void draw() override;
+    engine::ScriptedGui& gui() { return gui_; }
+
+private:
+    engine::World& world_;
+    engine::ScriptedGui gui_;
+};
+
+/// A world with the modules of the headless face.
+std::unique_ptr<engine::World> createHeadlessWorld(const engine::Registry& registry, engine::WorldOptions options);
+
+}  // namespace app

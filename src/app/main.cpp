@@ -1,0 +1,84 @@
+// mission120: the game, its headless runs and the scenario runner.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/game.h"
+#include "app/scenario.h"
+
+namespace {
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Mission 120: steer through nine levels against a 120-second countdown."};
+    cli.set_version_flag("--version", std::string("mission120 ") + M120_VERSION);
+    bool headless = false;
+    bool window = false;
+    bool verbose = false;
+    std::string scenario;
+    std::string prefs;
+    std::string scene;
+    std::string content = M120_CONTENT_DIR;
+    std::string appId;
+    std::string platform;
+    int frames = -1;
+    cli.add_flag("--headless", headless, "Run without a window (the default when there is no display)");
+    cli.add_flag("--window", window, "Run in a window even when no display is detected");
+    cli.add_option("--scenario", scenario, "Play a .play scenario script headless and check it")->check(CLI::ExistingFile);
+    cli.add_option("--prefs", prefs, "Keep progress in this file instead of the default store");
+    cli.add_option("--scene", scene, "Start in this scene instead of the first of the build order");
+    cli.add_option("--frames", frames, "Headless: run this many frames, then stop (default 600)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--verbose", verbose, "Print every log line to standard error");
+    cli.add_option("--content", content, "Folder of scenes, templates and assets")->check(CLI::ExistingDirectory);
+    cli.add_option("--app-id", appId, "Application identifier (used by the store links)");
+    cli.add_option("--platform", platform, "Platform to report to the game")->check(CLI::IsMember({"android", "ios", "other"}));
+    CLI11_PARSE(cli, argc, argv);
+
+    const engine::Registry& registry = app::gameRegistry();
+
+    if (!scenario.empty()) {
+        app::ScenarioOptions options;
+        options.prefsPath = prefs;
+        options.verbose = verbose;
+        options.contentDir = content;
+        app::ScenarioRunner runner(registry, options);
+        return runner.runFile(scenario);
+    }
+
+    if (window || (!headless && hasDisplay()))
+        std::fprintf(stderr, "mission120: this build has no window yet; running headless\n");
+
+    engine::StderrLogSink stderrSink;
+    engine::ScopedLogSink logScope(stderrSink);
+    engine::WorldOptions options;
+    options.contentDir = content;
+    options.storePath = prefs.empty() ? engine::defaultStorePath() : prefs;
+    auto world = app::createHeadlessWorld(registry, options);
+    if (!appId.empty()) world->app().setIdentifier(appId);
+    if (platform == "android") world->app().setPlatform(engine::RuntimePlatform::Android);
+    if (platform == "ios") world->app().setPlatform(engine::RuntimePlatform::IPhonePlayer);
+
+    if (scene.empty()) {
+        if (world->buildScenes().empty()) {
+            std::fprintf(stderr, "mission120: the build lists no scene to start (content/scenes/build.json)\n");
+            return 1;
+        }
+        scene = world->buildScenes().front();
+    }
+    if (!world->loadSceneNow(scene)) return 1;
+    const int total = frames < 0 ? 600 : frames;
+    for (int i = 0; i < total && !world->app().quitRequested(); ++i) world->runFrame(1.0f / 60.0f);
+    world->store().flush();
+    return 0;
+}

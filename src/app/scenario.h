@@ -1,0 +1,70 @@
+#pragma once
+// The scenario runner: plays a .play script headless against the real game and checks what happens.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace app {
+
+struct ScenarioOptions {
+    /// Store file; empty gives the scenario a fresh empty store of its own.
+    std::string prefsPath;
+    bool verbose = false;
+    std::filesystem::path contentDir;
+};
+
+/// One parsed line of a script.
+struct ScenarioLine {
+    int number = 0;
+    std::vector<std::string> words;
+};
+
+/// Exit codes: 0 every expectation held, 1 one did not, 2 the script cannot be read.
+class ScenarioRunner {
+public:
+    ScenarioRunner(const engine::Registry& registry, ScenarioOptions options);
+    ~ScenarioRunner();
+
+    int runFile(const std::filesystem::path& file);
+    /// `label` names the script in messages; `dir` is what ${dir} expands to.
+    int runText(const std::string& text, const std::string& label, const std::filesystem::path& dir);
+
+    engine::World& world() { return *world_; }
+    const engine::CaptureLogSink& log() const { return capture_; }
+    /// The last message printed for a failure (also written to standard error).
+    const std::string& lastMessage() const { return lastMessage_; }
+
+private:
+    struct Failure {
+        int code;
+        std::string message;
+    };
+    std::optional<Failure> parse(const std::string& text, std::vector<ScenarioLine>& lines);
+    std::optional<Failure> validate(const ScenarioLine& line) const;
+    std::optional<Failure> execute(const ScenarioLine& line);
+    std::optional<Failure> expect(const ScenarioLine& line);
+
+    std::optional<engine::Target> resolve(const std::string& selector);
+    std::optional<Failure> splitMember(const std::string& text, std::string& selector, std::string& member) const;
+    void runFrames(int count);
+
+    const engine::Registry& registry_;
+    ScenarioOptions options_;
+    std::string label_;
+    std::filesystem::path dir_;
+    std::filesystem::path tempDir_;
+    engine::CaptureLogSink capture_;
+    engine::StderrLogSink stderrSink_;
+    std::unique_ptr<engine::ScopedLogSink> captureScope_;
+    std::unique_ptr<engine::ScopedLogSink> stderrScope_;
+    std::unique_ptr<engine::World> world_;
+    std::size_t logCursor_ = 0;
+    std::string lastScene_;
+    std::string lastMessage_;
+};
+
+}  // namespace app

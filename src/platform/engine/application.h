@@ -1,0 +1,50 @@
+#pragma once
+// The running application: its identifier and platform, links, quitting and the busy indicator.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class RuntimePlatform { Android, IPhonePlayer, Other };
+
+/// "android", "ios" or "other".
+const char* runtimePlatformName(RuntimePlatform p);
+
+class Application {
+public:
+    const std::string& identifier() const { return identifier_; }
+    void setIdentifier(std::string id) { identifier_ = std::move(id); }
+    RuntimePlatform platform() const { return platform_; }
+    void setPlatform(RuntimePlatform p) { platform_ = p; }
+
+    /// Headless runs record links instead of opening them.
+    void setHeadless(bool headless) { headless_ = headless; }
+    bool headless() const { return headless_; }
+
+    /// Opens an http or https URL in the system browser, without a shell (xdg-open gets the URL as one
+    /// argument). Other schemes are refused with an error line. Headless: recorded and logged.
+    bool openURL(std::string_view url);
+    /// The URLs the game asked to open, oldest first.
+    const std::vector<std::string>& openedURLs() const { return opened_; }
+
+    void quit();
+    bool quitRequested() const { return quit_; }
+
+    /// The system busy indicator (a spinner the window draws).
+    void setBusyIndicator(bool on) { busy_ = on; }
+    bool busyIndicator() const { return busy_; }
+
+private:
+    std::string identifier_ = "com.mission120.game";
+    RuntimePlatform platform_ = RuntimePlatform::Other;
+    bool headless_ = true;
+    bool quit_ = false;
+    bool busy_ = false;
+    std::vector<std::string> opened_;
+};
+
+/// True for a well-formed http:// or https:// URL with a host.
+bool isWebURL(std::string_view url);
+
+}  // namespace engine

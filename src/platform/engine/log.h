@@ -1,0 +1,83 @@
+#pragma once
+// The game's log: exact texts at three levels, fanned out to the sinks that are attached.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// "info", "warning" or "error".
+const char* logLevelName(LogLevel level);
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    /// Receives every line written while the sink is attached.
+    virtual void write(const LogLine& line) = 0;
+};
+
+/// The process-wide log. Sinks attach and detach themselves (see ScopedLogSink).
+class Log {
+public:
+    static void info(std::string_view text);
+    static void warning(std::string_view text);
+    static void error(std::string_view text);
+    static void write(LogLevel level, std::string_view text);
+
+    /// Attaches a sink the caller keeps owning; detach it before it dies.
+    static void attach(LogSink* sink);
+    static void detach(LogSink* sink);
+};
+
+/// Attaches a sink for the lifetime of this object.
+class ScopedLogSink {
+public:
+    explicit ScopedLogSink(LogSink& sink) : sink_(&sink) { Log::attach(sink_); }
+    ~ScopedLogSink() { Log::detach(sink_); }
+    ScopedLogSink(const ScopedLogSink&) = delete;
+    ScopedLogSink& operator=(const ScopedLogSink&) = delete;
+
+private:
+    LogSink* sink_;
+};
+
+/// Prints "[level] text" lines to standard error.
+class StderrLogSink : public LogSink {
+public:
+    void write(const LogLine& line) override;
+};
+
+/// Appends "[level] text" lines to a file; the file is opened on construction.
+class FileLogSink : public LogSink {
+public:
+    explicit FileLogSink(const std::string& path);
+    ~FileLogSink() override;
+    bool isOpen() const { return file_ != nullptr; }
+    void write(const LogLine& line) override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+/// Keeps every line in memory, for tests and the scenario runner.
+class CaptureLogSink : public LogSink {
+public:
+    void write(const LogLine& line) override { lines_.push_back(line); }
+    const std::vector<LogLine>& lines() const { return lines_; }
+    bool contains(std::string_view text) const;
+    void clear() { lines_.clear(); }
+
+private:
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

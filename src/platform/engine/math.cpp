@@ -1,0 +1,66 @@
+#include "platform/engine/math.h"
+
+#include <cmath>
+
+namespace engine::math {
+
+Quat fromEuler(const Vec3& d) {
+    const Quat yaw = glm::angleAxis(d.y * kDeg2Rad, Vec3(0, 1, 0));
+    const Quat pitch = glm::angleAxis(d.x * kDeg2Rad, Vec3(1, 0, 0));
+    const Quat roll = glm::angleAxis(d.z * kDeg2Rad, Vec3(0, 0, 1));
+    return glm::normalize(yaw * pitch * roll);
+}
+
+static float positiveDegrees(float radians) {
+    float d = std::fmod(radians * kRad2Deg, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 359.9999f) d = 0.0f;
+    return d;
+}
+
+Vec3 toEuler(const Quat& qIn) {
+    // The matrix of yaw * pitch * roll has m[2][1] = -sin(pitch) (column 2, row 1).
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
+    const float sp = glm::clamp(-m[2][1], -1.0f, 1.0f);
+    const float pitch = std::asin(sp);
+    float yaw, roll;
+    if (std::abs(sp) < 0.99999f) {
+        yaw = std::atan2(m[2][0], m[2][2]);
+        roll = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: put all the turn into yaw.
+        yaw = std::atan2(-m[0][2], m[0][0]);
+        roll = 0.0f;
+    }
+    return Vec3(positiveDegrees(pitch), positiveDegrees(yaw), positiveDegrees(roll));
+}
+
+Quat lookRotation(const Vec3& direction, const Vec3& up) {
+    const float len = glm::length(direction);
+    if (len < 1e-6f) return Quat(1, 0, 0, 0);
+    const Vec3 f = direction / len;
+    Vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) r = glm::cross(Vec3(1, 0, 0), f);
+    r = glm::normalize(r);
+    const Vec3 u = glm::cross(f, r);
+    glm::mat3 m;
+    m[0] = r;
+    m[1] = u;
+    m[2] = f;
+    return glm::normalize(glm::quat_cast(m));
+}
+
+float horizontalDistance(const Vec3& a, const Vec3& b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+
+float wrapAngle(float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    if (a <= -180.0f) a += 360.0f;
+    if (a > 180.0f) a -= 360.0f;
+    return a;
+}
+
+float deltaAngle(float from, float to) { return wrapAngle(to - from); }
+
+}  // namespace engine::math

@@ -1,0 +1,267 @@
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+
+namespace engine {
+
+std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "scene: " + file.string() + ": cannot open the file";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+        error = "scene: " + file.string() + ": " + what;
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+struct PendingComponent {
+    Component* component;
+    const TypeInfo* type;
+    const Json* json;
+    std::vector<std::string> path;
+};
+
+/// Resolves "Root/Child" paths among the roots being loaded.
+class SceneContext : public LoadContext {
+public:
+    SceneContext(World& world, const std::vector<std::shared_ptr<SceneObject>>& roots)
+        : LoadContext(world.registry()), world_(world), roots_(roots) {}
+
+    SceneObject* resolveObject(std::string_view ref) override {
+        while (!ref.empty() && ref.front() == '/') ref.remove_prefix(1);
+        const auto slash = ref.find('/');
+        const std::string_view first = ref.substr(0, slash);
+        const std::string_view rest = slash == std::string_view::npos ? std::string_view() : ref.substr(slash + 1);
+        for (const auto& r : roots_) {
+            if (r->name() != first) continue;
+            if (rest.empty()) return r.get();
+            if (SceneObject* o = r->findChild(rest)) return o;
+        }
+        return nullptr;
+    }
+    bool assetExists(std::string_view kind, std::string_view name) override {
+        return world_.assets().exists(kind, name);
+    }
+
+private:
+    World& world_;
+    const std::vector<std::shared_ptr<SceneObject>>& roots_;
+};
+
+const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position",
+                                   "rotation", "scale", "components", "children"};
+
+bool readVec3(const Json& j, Vec3& out, LoadContext& ctx) {
+    FieldCodec<Vec3>::read(j, out, ctx);
+    return !ctx.failed();
+}
+
+std::shared_ptr<SceneObject> buildObject(World& world, const Json& j, SceneContext& ctx,
+                                         std::vector<PendingComponent>& pending) {
+    if (!j.is_object()) {
+        ctx.fail("expected an object");
+        return nullptr;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        for (const char* k : kObjectKeys) known = known || it.key() == k;
+        if (!known) {
+            LoadContext::Scope s(ctx, it.key());
+            ctx.fail("unknown key '" + it.key() + "'");
+            return nullptr;
+        }
+    }
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
+        LoadContext::Scope s(ctx, "name");
+        ctx.fail("every object needs a name");
+        return nullptr;
+    }
+    auto o = std::make_shared<SceneObject>(world, j["name"].get<std::string>());
+    if (j.contains("tag")) {
+        LoadContext::Scope s(ctx, "tag");
+        if (!j["tag"].is_string()) {
+            ctx.fail("expected a string");
+            return nullptr;
+        }
+        o->setTag(j["tag"].get<std::string>());
+    }
+    if (j.contains("layer")) {
+        LoadContext::Scope s(ctx, "layer");
+        const Json& l = j["layer"];
+        int layer = l.is_string() ? layerByName(l.get<std::string>()) : l.is_number_integer() ? l.get<int>() : -1;
+        if (layer < 0 || layer > 31) {
+            ctx.fail("expected a layer number 0-31 or a layer name");
+            return nullptr;
+        }
+        o->setLayer(layer);
+    }
+    if (j.contains("active")) {
+        LoadContext::Scope s(ctx, "active");
+        bool active = true;
+        FieldCodec<bool>::read(j["active"], active, ctx);
+        if (ctx.failed()) return nullptr;
+        o->setActive(active);
+    }
+    Vec3 v;
+    if (j.contains("position")) {
+        LoadContext::Scope s(ctx, "position");
+        if (!readVec3(j["position"], v, ctx)) return nullptr;
+        o->transform().setLocalPosition(v);
+    }
+    if (j.contains("rotation")) {
+        LoadContext::Scope s(ctx, "rotation");
+        if (!readVec3(j["rotation"], v, ctx)) return nullptr;
+        o->transform().setLocalEulerAngles(v);
+    }
+    if (j.contains("scale")) {
+        LoadContext::Scope s(ctx, "scale");
+        if (!readVec3(j["scale"], v, ctx)) return nullptr;
+        o->transform().setLocalScale(v);
+    }
+    if (j.contains("components")) {
+        LoadContext::Scope s(ctx, "components");
+        const Json& comps = j["components"];
+        if (!comps.is_array()) {
+            ctx.fail("expected an array");
+            return nullptr;
+        }
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            LoadContext::Scope si(ctx, std::to_string(i));
+            const Json& c = comps[i];
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                ctx.fail("a component needs a \"type\"");
+                return nullptr;
+            }
+            const std::string type = c["type"].get<std::string>();
+            const TypeInfo* info = world.registry().find(type);
+            if (!info) {
+                LoadContext::Scope st(ctx, "type");
+                ctx.fail("unknown component type '" + type + "'");
+                return nullptr;
+            }
+            if (!info->create) {
+                LoadContext::Scope st(ctx, "type");
+                ctx.fail("type '" + type + "' cannot be created from a scene");
+                return nullptr;
+            }
+            auto comp = info->create();
+            if (c.contains("enabled")) {
+                LoadContext::Scope se(ctx, "enabled");
+                bool enabled = true;
+                FieldCodec<bool>::read(c["enabled"], enabled, ctx);
+                if (ctx.failed()) return nullptr;
+                comp->setEnabled(enabled);
+            }
+            Component* raw = o->addComponent(std::move(comp));
+            pending.push_back(PendingComponent{raw, info, &c, ctx.segments()});
+        }
+    }
+    if (j.contains("children")) {
+        LoadContext::Scope s(ctx, "children");
+        const Json& ch = j["children"];
+        if (!ch.is_array()) {
+            ctx.fail("expected an array");
+            return nullptr;
+        }
+        for (std::size_t i = 0; i < ch.size(); ++i) {
+            LoadContext::Scope si(ctx, std::to_string(i));
+            auto child = buildObject(world, ch[i], ctx, pending);
+            if (!child) return nullptr;
+            child->setParent(o.get(), false);
+        }
+    }
+    return o;
+}
+
+bool setFields(const std::vector<PendingComponent>& pending, SceneContext& ctx) {
+    for (const auto& p : pending) {
+        ctx.setSegments(p.path);
+        for (auto it = p.json->begin(); it != p.json->end(); ++it) {
+            if (it.key() == "type" || it.key() == "enabled") continue;
+            LoadContext::Scope s(ctx, it.key());
+            const FieldInfo* f = p.type->field(it.key());
+            if (!f) {
+                ctx.fail("unknown field '" + it.key() + "' of " + p.type->name);
+                return false;
+            }
+            f->read(p.component, it.value(), ctx);
+            if (ctx.failed()) return false;
+        }
+    }
+    return true;
+}
+
+std::string describeError(const std::string& file, const LoadContext& ctx) {
+    return "scene: " + file + ": " + ctx.errorPath() + ": " + ctx.error();
+}
+
+}  // namespace
+
+std::optional<std::vector<std::shared_ptr<SceneObject>>> SceneLoader::loadScene(const Json& doc,
+                                                                                 const std::string& file,
+                                                                                 std::string& error) {
+    std::vector<std::shared_ptr<SceneObject>> roots;
+    SceneContext ctx(world_, roots);
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        ctx.fail("a scene is {\"objects\": [...]}");
+        error = describeError(file, ctx);
+        return std::nullopt;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects") {
+            LoadContext::Scope s(ctx, it.key());
+            ctx.fail("unknown key '" + it.key() + "'");
+            error = describeError(file, ctx);
+            return std::nullopt;
+        }
+    std::vector<PendingComponent> pending;
+    {
+        LoadContext::Scope s(ctx, "objects");
+        const Json& objects = doc["objects"];
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            LoadContext::Scope si(ctx, std::to_string(i));
+            auto root = buildObject(world_, objects[i], ctx, pending);
+            if (!root) {
+                error = describeError(file, ctx);
+                return std::nullopt;
+            }
+            roots.push_back(std::move(root));
+        }
+    }
+    if (!setFields(pending, ctx)) {
+        error = describeError(file, ctx);
+        return std::nullopt;
+    }
+    return roots;
+}
+
+std::shared_ptr<SceneObject> SceneLoader::loadTemplate(const Json& doc, const std::string& file, std::string& error) {
+    std::vector<std::shared_ptr<SceneObject>> roots;
+    SceneContext ctx(world_, roots);
+    std::vector<PendingComponent> pending;
+    auto root = buildObject(world_, doc, ctx, pending);
+    if (!root) {
+        error = describeError(file, ctx);
+        return nullptr;
+    }
+    roots.push_back(root);
+    if (!setFields(pending, ctx)) {
+        error = describeError(file, ctx);
+        return nullptr;
+    }
+    return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The persistent key-value store: integers by key in a JSON file, flushed atomically.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    /// Loads `path` (an empty path keeps the store in memory only). A corrupt or truncated file is set
+    /// aside under a new name and the store starts from the last good copy ("PATH.bak") or empty.
+    explicit KeyValueStore(std::string path = {});
+
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    void setInt(std::string_view key, int value);
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+    /// Writes the store to its file atomically (temporary file, fsync, rename, fsync of the folder),
+    /// then refreshes the last good copy. Returns false, with an error line, when it cannot.
+    bool flush();
+
+    const std::string& path() const { return path_; }
+    /// Keys and values in the order the keys were first written.
+    const std::vector<std::pair<std::string, int>>& entries() const { return entries_; }
+
+    /// Test seam: called after each step of a flush ("temp-written", "renamed"); throwing from it
+    /// simulates the process dying at that point.
+    std::function<void(std::string_view step)> faultHook;
+
+private:
+    void load();
+    static std::optional<std::vector<std::pair<std::string, int>>> parse(const std::string& path, std::string& why);
+    bool writeAtomically(const std::string& target, const std::string& text);
+    std::string setAside(const std::string& file);
+
+    std::string path_;
+    std::vector<std::pair<std::string, int>> entries_;
+};
+
+/// The default store location: $XDG_DATA_HOME/mission120/prefs.json (or ~/.local/share/...).
+std::string defaultStorePath();
+
+}  // namespace engine

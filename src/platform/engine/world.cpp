@@ -1,0 +1,763 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/engine/log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+constexpr int kMaxRepeatsPerFrame = 1000;
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+}  // namespace
+
+World::World(const Registry& registry, WorldOptions options)
+    : registry_(registry), store_(options.storePath) {
+    app_.setHeadless(options.headless);
+    assets_.setContentDir(options.contentDir);
+    readBuild();
+}
+
+World::~World() {
+    auto scene = std::move(roots_);
+    auto kept = std::move(persistent_);
+    for (auto& r : scene) tearDown(*r);
+    for (auto& r : kept) tearDown(*r);
+    for (auto& e : routines_)
+        if (e.handle) destroyChain(e.handle);
+    routines_.clear();
+}
+
+// The frame loop. One frame, in order:
+//   1. modules' beginFrame: sample input and finish HTTP transfers
+//   2. pending onFirstFrame
+//   3. physics steps while the scaled-time accumulator holds a step; per step: pending onFirstFrame,
+//      onPhysicsStep on every live behaviour, then the modules' physicsStep (world step, trigger and
+//      contact events)
+//   4. onFrame
+//   5. due scheduled calls, then resumed routines
+//   6. modules' afterRoutines (tweens)
+//   7. onAfterFrame
+//   8. modules' draw: the 3D view, the canvases by sorting order, the GUI passes
+//   9. destroy what was destroyed, then apply a requested scene load
+// With time scale 0 no physics step runs and scaled waits stand still.
+void World::runFrame(float unscaledDelta) {
+    ++time_.frame_;
+    time_.unscaledDelta_ = unscaledDelta;
+    time_.delta_ = unscaledDelta * time_.scale_;
+    time_.now_ += time_.delta_;
+    time_.unscaledNow_ += unscaledDelta;
+
+    for (auto& m : modules_) m->beginFrame();
+    runPendingFirstFrames();
+
+    physicsAccumulator_ += time_.delta_;
+    const double step = time_.physicsDelta_;
+    int steps = 0;
+    while (step > 0 && physicsAccumulator_ >= step - 1e-9 && steps < kMaxPhysicsStepsPerFrame) {
+        physicsAccumulator_ -= step;
+        ++steps;
+        runPendingFirstFrames();
+        time_.inPhysicsStep_ = true;
+        const std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (Behaviour* b = behaviours_[i]; b && b->isLive() && b->started_) b->onPhysicsStep();
+        for (auto& m : modules_) m->physicsStep(static_cast<float>(step));
+        time_.inPhysicsStep_ = false;
+    }
+    if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = 0;  // drop a backlog rather than spiral
+
+    runPendingFirstFrames();
+    {
+        const std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (Behaviour* b = behaviours_[i]; b && b->isLive() && b->started_) b->onFrame();
+    }
+    runScheduledCalls();
+    runRoutines();
+    for (auto& m : modules_) m->afterRoutines();
+    {
+        const std::size_t n = behaviours_.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (Behaviour* b = behaviours_[i]; b && b->isLive() && b->started_) b->onAfterFrame();
+    }
+    for (auto& m : modules_) m->draw();
+    finishDestroys();
+    applySceneLoad();
+}
+
+void World::runGuiPass(Gui& gui) {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->isLive() && b->started_) b->onGui(gui);
+}
+
+void World::runPendingFirstFrames() {
+    while (!pendingFirst_.empty()) {
+        auto batch = std::move(pendingFirst_);
+        pendingFirst_.clear();
+        for (Behaviour* b : batch) {
+            b->firstFrameQueued_ = false;
+            if (b->isDestroyed() || b->started_) continue;
+            if (!b->isLive()) continue;  // queued again when it next becomes live
+            b->started_ = true;
+            b->onFirstFrame();
+        }
+    }
+}
+
+// Activation and lifecycle
+
+void World::makeLive(Component& c) {
+    c.live_ = true;
+    c.onEnable();
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->firstFrameQueued_ && b->isLive()) {
+        b->firstFrameQueued_ = true;
+        pendingFirst_.push_back(b);
+    }
+}
+
+void World::makeDormant(Component& c) {
+    c.live_ = false;
+    c.onDisable();
+}
+
+void World::refreshActive(SceneObject& o, bool parentActive) {
+    const bool now = o.inWorld_ && !o.destroyed_ && parentActive && o.activeSelf_;
+    if (now == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = now;
+    auto comps = o.components_;
+    for (auto& c : comps) {
+        if (o.activeInHierarchy_ != now) return;  // a hook changed this object again; that call finished it
+        if (c->destroyed_) continue;
+        if (now) {
+            if (!c->created_) {
+                c->created_ = true;
+                c->onCreate();
+                if (o.activeInHierarchy_ != now) return;
+            }
+            if (c->enabled_ && !c->live_) makeLive(*c);
+        } else if (c->live_) {
+            makeDormant(*c);
+        }
+    }
+    if (!now) cancelRoutinesOf(o);
+    auto children = o.children_;
+    for (auto& ch : children) {
+        if (o.activeInHierarchy_ != now) return;
+        if (ch->parent_ == &o) refreshActive(*ch, now);
+    }
+}
+
+void World::setComponentEnabled(Component& c, bool on) {
+    if (!c.object_->activeInHierarchy_) return;
+    if (on && !c.live_) makeLive(c);
+    else if (!on && c.live_) makeDormant(c);
+}
+
+void World::componentBecameAttached(SceneObject& o, Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->slot_ == kNoSlot) {
+        b->slot_ = behaviours_.size();
+        behaviours_.push_back(b);
+    }
+    if (!o.activeInHierarchy_) return;
+    c.created_ = true;
+    c.onCreate();
+    if (o.activeInHierarchy_ && c.enabled_ && !c.live_ && !c.destroyed_) makeLive(c);
+}
+
+void World::registerBehaviours(SceneObject& o) {
+    o.inWorld_ = true;
+    for (auto& c : o.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->slot_ == kNoSlot) {
+            b->slot_ = behaviours_.size();
+            behaviours_.push_back(b);
+        }
+    for (auto& ch : o.children_) registerBehaviours(*ch);
+}
+
+void World::install(SceneObject& root) {
+    registerBehaviours(root);
+    refreshActive(root, root.parent_ ? root.parent_->activeInHierarchy_ : true);
+}
+
+void World::tearDownComponent(Component& c) {
+    if (c.destroyed_) return;
+    if (c.live_) makeDormant(c);
+    if (c.created_) c.onDestroy();
+    for (auto& m : modules_) m->componentDestroyed(c);
+    c.destroyed_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        stopRoutines(*b, {});
+        cancelCalls(*b, {});
+        if (b->firstFrameQueued_) {
+            pendingFirst_.erase(std::remove(pendingFirst_.begin(), pendingFirst_.end(), b), pendingFirst_.end());
+            b->firstFrameQueued_ = false;
+        }
+        if (b->slot_ != kNoSlot && b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b)
+            behaviours_[b->slot_] = nullptr;
+        b->slot_ = kNoSlot;
+    }
+}
+
+void World::tearDown(SceneObject& o) {
+    if (o.destroyed_) return;
+    auto comps = o.components_;
+    for (auto& c : comps) tearDownComponent(*c);
+    o.destroyed_ = true;
+    o.activeInHierarchy_ = false;
+    o.inWorld_ = false;
+    auto children = o.children_;
+    for (auto& ch : children) tearDown(*ch);
+}
+
+// Objects
+
+SceneObject* World::createObject(std::string name, SceneObject* parent) {
+    auto o = std::make_shared<SceneObject>(*this, std::move(name));
+    SceneObject* raw = o.get();
+    adopt(std::move(o), parent);
+    install(*raw);
+    return raw;
+}
+
+void World::adopt(std::shared_ptr<SceneObject> root, SceneObject* parent) {
+    if (parent) {
+        root->parent_ = parent;
+        parent->children_.push_back(std::move(root));
+    } else {
+        root->parent_ = nullptr;
+        roots_.push_back(std::move(root));
+    }
+}
+
+namespace {
+std::shared_ptr<SceneObject> cloneTree(World& world, const SceneObject& src, Remap& remap,
+                                       std::vector<std::pair<const Component*, Component*>>& copies) {
+    auto o = std::make_shared<SceneObject>(world, src.name());
+    o->setTag(src.tag());
+    o->setLayer(src.layer());
+    o->setActive(src.activeSelf());
+    o->transform().setLocalPosition(src.transform().localPosition());
+    o->transform().setLocalRotation(src.transform().localRotation());
+    o->transform().setLocalScale(src.transform().localScale());
+    remap.objects[&src] = o.get();
+    for (const auto& c : src.components()) {
+        const TypeInfo* t = c->typeInfo();
+        if (!t || !t->create) {
+            Log::warning("instantiate: '" + src.path() + "' has a component that cannot be copied");
+            continue;
+        }
+        auto copy = t->create();
+        copy->setEnabled(c->enabled());
+        Component* raw = o->addComponent(std::move(copy));
+        remap.components[c.get()] = raw;
+        copies.emplace_back(c.get(), raw);
+    }
+    for (const auto& ch : src.children()) {
+        auto copy = cloneTree(world, *ch, remap, copies);
+        copy->setParent(o.get(), false);
+    }
+    return o;
+}
+}  // namespace
+
+SceneObject* World::instantiate(SceneObject& original, SceneObject* parent) {
+    Remap remap;
+    std::vector<std::pair<const Component*, Component*>> copies;
+    auto root = cloneTree(*this, original, remap, copies);
+    for (auto& [src, dst] : copies)
+        for (const FieldInfo& f : src->typeInfo()->fields)
+            if (!f.isStatic) f.copy(*src, *dst, remap);
+    SceneObject* raw = root.get();
+    adopt(std::move(root), parent);
+    install(*raw);
+    return raw;
+}
+
+SceneObject* World::instantiate(SceneObject& original, const Vec3& position, const Quat& rotation) {
+    Remap remap;
+    std::vector<std::pair<const Component*, Component*>> copies;
+    auto root = cloneTree(*this, original, remap, copies);
+    for (auto& [src, dst] : copies)
+        for (const FieldInfo& f : src->typeInfo()->fields)
+            if (!f.isStatic) f.copy(*src, *dst, remap);
+    root->transform().setLocalPosition(position);
+    root->transform().setLocalRotation(rotation);
+    SceneObject* raw = root.get();
+    adopt(std::move(root), nullptr);
+    install(*raw);
+    return raw;
+}
+
+SceneObject* World::instantiate(const TemplateAsset& asset, const Vec3& position, const Quat& rotation,
+                                SceneObject* parent) {
+    if (asset.empty()) {
+        Log::error("instantiate: no template given");
+        return nullptr;
+    }
+    auto it = templateCache_.find(asset.name);
+    const auto file = assets_.fileFor(TemplateAsset::kKind, asset.name);
+    if (it == templateCache_.end()) {
+        std::string error;
+        auto doc = readJsonFile(file, error);
+        if (!doc) {
+            Log::error(error);
+            return nullptr;
+        }
+        it = templateCache_.emplace(asset.name, std::move(*doc)).first;
+    }
+    std::string error;
+    auto root = SceneLoader(*this).loadTemplate(it->second, file.string(), error);
+    if (!root) {
+        Log::error(error);
+        return nullptr;
+    }
+    SceneObject* raw = root.get();
+    adopt(std::move(root), parent);
+    raw->transform().setPosition(position);
+    raw->transform().setRotation(rotation);
+    install(*raw);
+    return raw;
+}
+
+void World::destroy(SceneObject* object) {
+    if (!object || object->destroyed_ || object->destroyPending_) return;
+    object->destroyPending_ = true;
+    destroyQueue_.push_back(object->shared_from_this());
+}
+
+void World::destroy(Component* component) {
+    if (!component || component->destroyed_ || component->destroyPending_) return;
+    component->destroyPending_ = true;
+    destroyComponentQueue_.push_back(component->shared_from_this());
+}
+
+void World::finishDestroys() {
+    for (int round = 0; round < 8 && (!destroyQueue_.empty() || !destroyComponentQueue_.empty()); ++round) {
+        auto comps = std::move(destroyComponentQueue_);
+        destroyComponentQueue_.clear();
+        for (auto& c : comps) {
+            tearDownComponent(*c);
+            auto& list = c->object_->components_;
+            list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        }
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& o : objects) {
+            tearDown(*o);
+            auto take = [&](std::vector<std::shared_ptr<SceneObject>>& list) {
+                list.erase(std::remove(list.begin(), list.end(), o), list.end());
+            };
+            if (o->parent_) take(o->parent_->children_);
+            else {
+                take(roots_);
+                take(persistent_);
+            }
+            o->parent_ = nullptr;
+        }
+    }
+    // Keep the behaviour list dense once it is mostly holes.
+    const auto holes = std::count(behaviours_.begin(), behaviours_.end(), nullptr);
+    if (holes > 64 && holes * 2 > static_cast<long>(behaviours_.size())) {
+        std::vector<Behaviour*> dense;
+        dense.reserve(behaviours_.size() - holes);
+        for (Behaviour* b : behaviours_)
+            if (b) {
+                b->slot_ = dense.size();
+                dense.push_back(b);
+            }
+        behaviours_ = std::move(dense);
+    }
+}
+
+void World::keepAcrossLoads(SceneObject* object) {
+    if (!object) return;
+    SceneObject* root = object->root();
+    if (root->persistent_) return;
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == root; });
+    if (it == roots_.end()) return;
+    root->persistent_ = true;
+    persistent_.push_back(*it);
+    roots_.erase(it);
+}
+
+void World::visitObjects(const std::function<bool(SceneObject&)>& visit) const {
+    std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
+        if (o.destroyed_) return true;
+        if (!visit(o)) return false;
+        for (const auto& ch : o.children_)
+            if (!walk(*ch)) return false;
+        return true;
+    };
+    for (const auto& r : roots_)
+        if (!walk(*r)) return;
+    for (const auto& r : persistent_)
+        if (!walk(*r)) return;
+}
+
+SceneObject* World::find(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) {
+        SceneObject* o = findByPath(name);
+        return o && o->activeInHierarchy() ? o : nullptr;
+    }
+    SceneObject* found = nullptr;
+    visitObjects([&](SceneObject& o) {
+        if (o.activeInHierarchy() && o.name() == name) {
+            found = &o;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+SceneObject* World::findByPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (const auto* list : {&roots_, &persistent_})
+        for (const auto& r : *list) {
+            if (r->destroyed_ || r->name() != first) continue;
+            if (rest.empty()) return r.get();
+            if (SceneObject* o = r->findChild(rest)) return o;
+        }
+    return nullptr;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    visitObjects([&](SceneObject& o) {
+        if (o.activeInHierarchy() && o.tag() == tag) {
+            found = &o;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    visitObjects([&](SceneObject& o) {
+        if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+        return true;
+    });
+    return out;
+}
+
+// Messages and handlers
+
+bool World::callHandler(Component& target, std::string_view name, std::optional<double> arg) {
+    const TypeInfo* t = target.typeInfo();
+    const HandlerInfo* h = t ? t->handler(name) : nullptr;
+    if (!h) return false;
+    h->call(target, arg.value_or(0.0));
+    return true;
+}
+
+int World::sendMessage(SceneObject& object, std::string_view name, std::optional<double> arg,
+                       bool requireReceiver) {
+    int receivers = 0;
+    if (object.activeInHierarchy()) {
+        auto comps = object.components_;
+        for (auto& c : comps)
+            if (dynamic_cast<Behaviour*>(c.get()) && !c->destroyed_ && callHandler(*c, name, arg)) ++receivers;
+    }
+    if (receivers == 0 && requireReceiver)
+        Log::error("SendMessage " + std::string(name) + " has no receiver!");
+    return receivers;
+}
+
+// Routines
+
+void World::destroyChain(Routine::Handle h) {
+    if (!h) return;
+    auto& w = h.promise().wait;
+    if (w.kind == Routine::Wait::Kind::Child && w.child) {
+        destroyChain(w.child);
+        w.child = nullptr;
+    }
+    h.destroy();
+}
+
+namespace {
+void settle(Routine::Handle h, const Time& time) {
+    auto& w = h.promise().wait;
+    if (!w.settled) {
+        w.settled = true;
+        w.frame = time.frameCount();
+        if (w.kind == Routine::Wait::Kind::Seconds) w.until = time.now() + w.seconds;
+    }
+    if (w.kind == Routine::Wait::Kind::Child && w.child) settle(w.child, time);
+}
+
+bool ready(Routine::Handle h, const Time& time) {
+    auto& w = h.promise().wait;
+    if (time.frameCount() <= w.frame) return false;
+    switch (w.kind) {
+        case Routine::Wait::Kind::NextFrame: return true;
+        case Routine::Wait::Kind::Seconds: return time.now() >= w.until - 1e-9;
+        case Routine::Wait::Kind::Until: return !w.predicate || w.predicate();
+        case Routine::Wait::Kind::Child: return w.child && ready(w.child, time);
+    }
+    return false;
+}
+
+void advance(Routine::Handle h, const Time& time) {
+    auto& w = h.promise().wait;
+    if (w.kind == Routine::Wait::Kind::Child && w.child) {
+        advance(w.child, time);
+        if (!w.child.done()) return;
+    }
+    h.resume();
+    if (!h.done()) settle(h, time);
+}
+}  // namespace
+
+void World::startRoutine(Behaviour& owner, Routine routine, std::string name) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    if (!owner.object().activeInHierarchy() || owner.isDestroyed()) {
+        Log::error("routine: cannot start '" + (name.empty() ? std::string("routine") : name) + "' on inactive object '" +
+                   owner.object().path() + "'");
+        destroyChain(h);
+        return;
+    }
+    routines_.push_back(RoutineEntry{&owner, std::move(name), h});
+    const std::size_t index = routines_.size() - 1;
+    routines_[index].running = true;
+    h.resume();
+    RoutineEntry& e = routines_[index];
+    e.running = false;
+    if (e.cancelled || h.done()) {
+        destroyChain(h);
+        e.handle = nullptr;
+        return;
+    }
+    settle(h, time_);
+}
+
+void World::cancelEntry(RoutineEntry& e) {
+    e.cancelled = true;
+    if (!e.running && e.handle) {
+        destroyChain(e.handle);
+        e.handle = nullptr;
+    }
+}
+
+void World::stopRoutines(const Behaviour& owner, std::string_view name) {
+    for (auto& e : routines_)
+        if (e.owner == &owner && !e.cancelled && (name.empty() || e.name == name)) cancelEntry(e);
+}
+
+void World::cancelRoutinesOf(const SceneObject& o) {
+    for (auto& e : routines_)
+        if (!e.cancelled && &e.owner->object() == &o) cancelEntry(e);
+}
+
+void World::runRoutines() {
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (routines_[i].cancelled || !routines_[i].handle) continue;
+        Routine::Handle h = routines_[i].handle;
+        if (!ready(h, time_)) continue;
+        routines_[i].running = true;
+        advance(h, time_);
+        RoutineEntry& e = routines_[i];
+        e.running = false;
+        if (e.cancelled || h.done()) {
+            destroyChain(h);
+            e.handle = nullptr;
+        }
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
+                    routines_.end());
+}
+
+// Scheduled calls
+
+void World::scheduleCall(Behaviour& owner, std::string_view name, double delay, double period) {
+    const TypeInfo* t = owner.typeInfo();
+    if (!t || !t->handler(name)) {
+        Log::error("invoke: " + std::string(owner.typeName()) + " has no handler '" + std::string(name) + "'");
+        return;
+    }
+    calls_.push_back(ScheduledCall{&owner, std::string(name), time_.now() + std::max(0.0, delay), period});
+}
+
+void World::cancelCalls(const Behaviour& owner, std::string_view name) {
+    for (auto& c : calls_)
+        if (c.owner == &owner && (name.empty() || c.name == name)) c.cancelled = true;
+}
+
+bool World::hasCalls(const Behaviour& owner, std::string_view name) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const ScheduledCall& c) {
+        return !c.cancelled && c.owner == &owner && (name.empty() || c.name == name);
+    });
+}
+
+void World::runScheduledCalls() {
+    const double now = time_.now();
+    const std::size_t n = calls_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (int repeat = 0; repeat < kMaxRepeatsPerFrame; ++repeat) {
+            if (calls_[i].cancelled || calls_[i].due > now + 1e-9) break;
+            Behaviour* owner = calls_[i].owner;
+            const std::string name = calls_[i].name;
+            if (calls_[i].period > 0) calls_[i].due += calls_[i].period;
+            else calls_[i].cancelled = true;
+            callHandler(*owner, name, std::nullopt);
+        }
+    }
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const ScheduledCall& c) { return c.cancelled; }),
+                 calls_.end());
+}
+
+// Scenes
+
+bool World::readBuild() {
+    if (assets_.contentDir().empty()) return false;
+    const auto file = assets_.contentDir() / "scenes" / "build.json";
+    std::string error;
+    auto doc = readJsonFile(file, error);
+    if (!doc) {
+        Log::error(error);
+        return false;
+    }
+    if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
+        Log::error("scene: " + file.string() + ": /scenes: expected an array of scene names");
+        return false;
+    }
+    buildScenes_.clear();
+    for (std::size_t i = 0; i < (*doc)["scenes"].size(); ++i) {
+        const auto& s = (*doc)["scenes"][i];
+        if (!s.is_string()) {
+            Log::error("scene: " + file.string() + ": /scenes/" + std::to_string(i) + ": expected a scene name");
+            continue;
+        }
+        buildScenes_.push_back(s.get<std::string>());
+    }
+    return true;
+}
+
+int World::sceneBuildIndex() const {
+    auto it = std::find(buildScenes_.begin(), buildScenes_.end(), sceneName_);
+    return it == buildScenes_.end() ? -1 : static_cast<int>(it - buildScenes_.begin());
+}
+
+std::optional<std::filesystem::path> World::scenePath(std::string_view nameOrPath) const {
+    const std::string s(nameOrPath);
+    if (s.find('/') != std::string::npos || (s.size() > 5 && s.ends_with(".json"))) return std::filesystem::path(s);
+    if (std::find(buildScenes_.begin(), buildScenes_.end(), s) == buildScenes_.end()) return std::nullopt;
+    return assets_.contentDir() / "scenes" / (s + ".json");
+}
+
+bool World::loadSceneNow(std::string_view nameOrPath) {
+    const auto file = scenePath(nameOrPath);
+    if (!file) {
+        Log::error("scene: no scene named '" + std::string(nameOrPath) + "' in the build");
+        return false;
+    }
+    std::string error;
+    auto doc = readJsonFile(*file, error);
+    if (!doc) {
+        Log::error(error);
+        return false;
+    }
+    return loadSceneFromJson(*doc, file->string());
+}
+
+bool World::loadSceneFromJson(const Json& doc, const std::string& file) {
+    std::string error;
+    auto loaded = SceneLoader(*this).loadScene(doc, file, error);
+    if (!loaded) {
+        Log::error(error);
+        return false;
+    }
+    finishDestroys();
+    unloadScene();
+    sceneName_ = std::filesystem::path(file).stem().string();
+    const std::size_t first = roots_.size();
+    for (auto& r : *loaded) roots_.push_back(r);
+    // Install in scene order; objects that creation hooks add are already installed.
+    for (std::size_t i = first; i < first + loaded->size(); ++i) {
+        auto root = roots_[i];
+        install(*root);
+    }
+    return true;
+}
+
+void World::unloadScene() {
+    auto old = std::move(roots_);
+    roots_.clear();
+    for (auto& r : old) tearDown(*r);
+    finishDestroys();
+}
+
+void World::loadScene(std::string_view name) { pendingLoad_ = std::string(name); }
+
+void World::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes_.size())) {
+        Log::error("scene: no scene at build index " + std::to_string(buildIndex));
+        return;
+    }
+    pendingLoad_ = buildScenes_[buildIndex];
+}
+
+void World::applySceneLoad() {
+    if (!pendingLoad_) return;
+    const std::string name = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    if (name.find('/') != std::string::npos || name.ends_with(".json")) {
+        Log::error("scene: no scene named '" + name + "' in the build");
+        return;
+    }
+    loadSceneNow(name);
+}
+
+std::uint64_t World::transformHash() const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    };
+    visitObjects([&](SceneObject& o) {
+        mix(o.name().data(), o.name().size());
+        const Vec3 p = o.transform().position();
+        const Quat q = o.transform().rotation();
+        const float v[7] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z};
+        mix(v, sizeof v);
+        return true;
+    });
+    return h;
+}
+
+// Assets
+
+std::filesystem::path AssetCatalog::fileFor(std::string_view kind, std::string_view name) const {
+    const std::string n(name);
+    if (kind == "clip") return contentDir_ / "audio" / (n + ".wav");
+    if (kind == "template") return contentDir_ / "templates" / (n + ".json");
+    return contentDir_ / "sprites" / (n + ".png");
+}
+
+void AssetCatalog::addBuiltin(std::string_view kind, std::string_view name) {
+    builtins_.insert(std::string(kind) + ":" + std::string(name));
+}
+
+bool AssetCatalog::exists(std::string_view kind, std::string_view name) const {
+    if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
+        return false;
+    if (builtins_.count(std::string(kind) + ":" + std::string(name))) return true;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(fileFor(kind, name), ec);
+}
+
+}  // namespace engine

@@ -1,0 +1,275 @@
+#pragma once
+// The world: the running scene and the persistent objects, the frame loop, scene loading and the
+// engine services that behaviours reach through their object.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/application.h"
+#include "platform/engine/behaviour.h"
+#include "platform/engine/object.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/store.h"
+#include "platform/engine/time.h"
+
+namespace engine {
+
+class World;
+class Gui;
+
+/// An engine package plugged into the frame loop (physics, input, tweens, drawing, network...).
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    /// Start of the frame: sample input, finish HTTP transfers.
+    virtual void beginFrame() {}
+    /// After every live behaviour's onPhysicsStep: step the simulation and raise its events.
+    virtual void physicsStep(float /*dt*/) {}
+    /// After scheduled calls and routines (tweens advance here).
+    virtual void afterRoutines() {}
+    /// After onAfterFrame: draw the 3D view, the canvases and the GUI passes.
+    virtual void draw() {}
+    /// A component of this world is about to be destroyed (its memory stays valid during the call).
+    virtual void componentDestroyed(Component&) {}
+};
+
+/// Named assets under the content folder, plus built-in ones that modules generate.
+class AssetCatalog {
+public:
+    void setContentDir(std::filesystem::path dir) { contentDir_ = std::move(dir); }
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+    /// Content folders and file endings by kind: clip audio/*.wav, sprite and texture sprites/*.png,
+    /// template templates/*.json.
+    std::filesystem::path fileFor(std::string_view kind, std::string_view name) const;
+    void addBuiltin(std::string_view kind, std::string_view name);
+    bool exists(std::string_view kind, std::string_view name) const;
+
+private:
+    std::filesystem::path contentDir_;
+    std::unordered_set<std::string> builtins_;
+};
+
+struct WorldOptions {
+    std::filesystem::path contentDir;
+    /// Store file; empty keeps the store in memory.
+    std::string storePath;
+    bool headless = true;
+};
+
+class World {
+public:
+    World(const Registry& registry, WorldOptions options);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    const Registry& registry() const { return registry_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Audio& audio() { return audio_; }
+    Application& app() { return app_; }
+    KeyValueStore& store() { return store_; }
+    AssetCatalog& assets() { return assets_; }
+
+    /// Modules, at most one of each type; they run in the order they were added.
+    template <class M>
+    M* addModule(std::unique_ptr<M> module) {
+        M* raw = module.get();
+        moduleByType_[typeid(M)] = raw;
+        modules_.push_back(std::move(module));
+        return raw;
+    }
+    template <class M>
+    M* module() const {
+        auto it = moduleByType_.find(typeid(M));
+        return it == moduleByType_.end() ? nullptr : static_cast<M*>(it->second);
+    }
+
+    /// Runs one frame of the loop; `unscaledDelta` is the real time since the last frame.
+    void runFrame(float unscaledDelta);
+
+    // Objects.
+    /// A new active object: a root of the running scene, or a child of `parent`.
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+    /// A deep copy of a live object (references inside the copied hierarchy point into the copy).
+    SceneObject* instantiate(SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject* instantiate(SceneObject& original, const Vec3& position, const Quat& rotation);
+    /// A new object from a template asset, at a world position and rotation; null, with an error
+    /// line, when the template cannot be read.
+    SceneObject* instantiate(const TemplateAsset& asset, const Vec3& position, const Quat& rotation,
+                             SceneObject* parent = nullptr);
+    /// Destroyed at the end of the frame: onDisable, onDestroy, then references read empty.
+    void destroy(SceneObject* object);
+    void destroy(Component* component);
+    /// Keeps the root of `object` alive across scene loads.
+    void keepAcrossLoads(SceneObject* object);
+
+    /// First object active in the hierarchy with this name ("A/B" is a path from a root).
+    SceneObject* find(std::string_view name) const;
+    /// An object by path from a root ("/Root/Child"), active or not.
+    SceneObject* findByPath(std::string_view path) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    /// First live component of type T in scene order.
+    template <class T>
+    T* findObjectOfType() const {
+        T* found = nullptr;
+        visitObjects([&](SceneObject& o) {
+            if (!o.activeInHierarchy()) return true;
+            for (const auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && c->isLive()) {
+                    found = t;
+                    return false;
+                }
+            return true;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        visitObjects([&](SceneObject& o) {
+            for (const auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && c->isLive()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    /// Depth-first over the running scene, then the persistent objects; stop by returning false.
+    void visitObjects(const std::function<bool(SceneObject&)>& visit) const;
+    const std::vector<std::shared_ptr<SceneObject>>& roots() const { return roots_; }
+    const std::vector<std::shared_ptr<SceneObject>>& persistentRoots() const { return persistent_; }
+
+    // Messages: calls the handler `name` on every behaviour of an active object. With
+    // `requireReceiver`, no receiver is an error line. Returns the number of receivers.
+    int sendMessage(SceneObject& object, std::string_view name, std::optional<double> arg = {},
+                    bool requireReceiver = true);
+
+    // Scenes.
+    /// The build's scene order from content/scenes/build.json.
+    const std::vector<std::string>& buildScenes() const { return buildScenes_; }
+    /// Loads a scene now by name, or a scene file by path; false (with an error line) when it cannot,
+    /// and the running scene stays.
+    bool loadSceneNow(std::string_view nameOrPath);
+    /// Loads a scene from a parsed document (`file` names it in errors; the scene takes its base name).
+    bool loadSceneFromJson(const Json& doc, const std::string& file);
+    /// Asks for a load at the end of this frame, by name or by build index.
+    void loadScene(std::string_view name);
+    void loadScene(int buildIndex);
+    const std::string& sceneName() const { return sceneName_; }
+    /// Index in the build order, or -1.
+    int sceneBuildIndex() const;
+
+    /// Runs every live behaviour's onGui with `gui` (the GUI pass of the frame's drawing).
+    void runGuiPass(Gui& gui);
+
+    /// Order-sensitive hash of every object's name and world pose, for determinism checks.
+    std::uint64_t transformHash() const;
+
+    /// Internal: routines and scheduled calls of behaviours (see Behaviour).
+    void startRoutine(Behaviour& owner, Routine routine, std::string name);
+    void stopRoutines(const Behaviour& owner, std::string_view name);
+    void scheduleCall(Behaviour& owner, std::string_view name, double delay, double period);
+    void cancelCalls(const Behaviour& owner, std::string_view name);
+    bool hasCalls(const Behaviour& owner, std::string_view name) const;
+    bool callHandler(Component& target, std::string_view name, std::optional<double> arg);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class SceneLoader;
+
+    struct RoutineEntry {
+        Behaviour* owner;
+        std::string name;
+        Routine::Handle handle;
+        bool cancelled = false;
+        bool running = false;
+    };
+    struct ScheduledCall {
+        Behaviour* owner;
+        std::string name;
+        double due;
+        double period;  // < 0: once
+        bool cancelled = false;
+    };
+
+    // Activation and the component lifecycle.
+    void refreshActive(SceneObject& o, bool parentActive);
+    void componentBecameAttached(SceneObject& o, Component& c);
+    void setComponentEnabled(Component& c, bool on);
+    void makeLive(Component& c);
+    void makeDormant(Component& c);
+    void install(SceneObject& root);
+    void tearDown(SceneObject& o);
+    void tearDownComponent(Component& c);
+    void registerBehaviours(SceneObject& o);
+    void cancelRoutinesOf(const SceneObject& o);
+    void cancelEntry(RoutineEntry& e);
+    void destroyChain(Routine::Handle h);
+
+    // Frame phases.
+    void runPendingFirstFrames();
+    void runScheduledCalls();
+    void runRoutines();
+    void finishDestroys();
+    void applySceneLoad();
+    void unloadScene();
+
+    bool readBuild();
+    std::optional<std::filesystem::path> scenePath(std::string_view nameOrPath) const;
+    void adopt(std::shared_ptr<SceneObject> root, SceneObject* parent);
+
+    const Registry& registry_;
+    Time time_;
+    Random random_;
+    Audio audio_;
+    Application app_;
+    KeyValueStore store_;
+    AssetCatalog assets_;
+
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::unordered_map<std::type_index, EngineModule*> moduleByType_;
+
+    std::vector<std::shared_ptr<SceneObject>> roots_;
+    std::vector<std::shared_ptr<SceneObject>> persistent_;
+    std::string sceneName_;
+    std::vector<std::string> buildScenes_;
+    std::optional<std::string> pendingLoad_;
+
+    std::vector<Behaviour*> behaviours_;  // every installed behaviour, in scene order; null when gone
+    std::vector<Behaviour*> pendingFirst_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<ScheduledCall> calls_;
+    std::vector<std::shared_ptr<SceneObject>> destroyQueue_;
+    std::vector<std::shared_ptr<Component>> destroyComponentQueue_;
+    std::unordered_map<std::string, Json> templateCache_;
+    double physicsAccumulator_ = 0;
+};
+
+/// Reads a scene or template JSON into objects that are not yet part of the world.
+class SceneLoader {
+public:
+    explicit SceneLoader(World& world) : world_(world) {}
+    /// A scene file {"objects": [...]}; on failure returns nothing and sets `error` to
+    /// "FILE: /json/path: message".
+    std::optional<std::vector<std::shared_ptr<SceneObject>>> loadScene(const Json& doc, const std::string& file,
+                                                                        std::string& error);
+    /// A template file: one object.
+    std::shared_ptr<SceneObject> loadTemplate(const Json& doc, const std::string& file, std::string& error);
+
+private:
+    World& world_;
+};
+
+/// Parses a JSON file; on failure returns nothing and sets `error` with the file and the place.
+std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error);
+
+}  // namespace engine
