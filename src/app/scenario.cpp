@@ -234,10 +234,28 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::parse(const std::string& 
     return std::nullopt;
 }
 
+const ScenarioCommand* ScenarioRunner::extension(const ScenarioLine& line) const {
+    const auto& w = line.words;
+    const std::string name = w[0] == "expect" && w.size() > 1 ? "expect " + w[1] : w[0];
+    for (const auto& c : scenarioExtensions())
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
 std::optional<ScenarioRunner::Failure> ScenarioRunner::validate(const ScenarioLine& line) const {
     const std::string where = label_ + ":" + std::to_string(line.number) + ": ";
     const std::string& cmd = line.words[0];
     const int args = static_cast<int>(line.words.size()) - 1;
+    if (const ScenarioCommand* ext = extension(line)) {
+        const std::size_t skip = ext->name.find(' ') == std::string::npos ? 1 : 2;
+        const std::vector<std::string> words(line.words.begin() + skip, line.words.end());
+        const int n = static_cast<int>(words.size());
+        if (n < ext->minWords || n > ext->maxWords)
+            return Failure{2, where + "wrong number of words for '" + ext->name + "'"};
+        if (ext->check)
+            if (auto message = ext->check(words)) return Failure{2, where + *message};
+        return std::nullopt;
+    }
     if (auto it = laterCommands().find(cmd); it != laterCommands().end())
         return Failure{2, where + "'" + cmd + "' is not available in this build yet (it comes with " + it->second + ")"};
     auto it = commands().find(cmd);
@@ -361,6 +379,12 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const ScenarioLin
         return d;
     };
 
+    if (const ScenarioCommand* ext = extension(line)) {
+        const std::size_t skip = ext->name.find(' ') == std::string::npos ? 1 : 2;
+        const std::vector<std::string> words(w.begin() + skip, w.end());
+        if (auto f = ext->run(*this, words)) return Failure{f->code, where + f->message};
+        return std::nullopt;
+    }
     if (cmd == "app-id") {
         world_->app().setIdentifier(w[1]);
     } else if (cmd == "platform") {

@@ -1,6 +1,7 @@
 #pragma once
 // The scenario runner: plays a .play script headless against the real game and checks what happens.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,37 @@ struct ScenarioOptions {
     std::filesystem::path contentDir;
 };
 
+struct ScenarioFailure {
+    int code;  // 1: an expectation did not hold; 2: the script is wrong
+    std::string message;
+};
+
+/// What a command added by a package sees of the runner.
+class ScenarioContext {
+public:
+    virtual ~ScenarioContext() = default;
+    virtual engine::World& world() = 0;
+    /// A selector of the scenario language (Type, Type.field[i], /Root/Child, #Tag).
+    virtual std::optional<engine::Target> resolve(const std::string& selector) = 0;
+    virtual void runFrames(int count) = 0;
+    /// The script's folder (what ${dir} expands to).
+    virtual const std::filesystem::path& dir() const = 0;
+};
+
+/// A command that a package adds: `name` is the command word ("click"), or "expect KIND" for an
+/// expectation. Both functions get the words after the name; messages go without FILE:LINE.
+struct ScenarioCommand {
+    std::string name;
+    int minWords = 0;
+    int maxWords = 0;
+    /// Parse-time check of the words; a message fails the script with exit 2.
+    std::function<std::optional<std::string>(const std::vector<std::string>&)> check;
+    std::function<std::optional<ScenarioFailure>(ScenarioContext&, const std::vector<std::string>&)> run;
+};
+
+/// Every command the packages add (listed in scenario_commands.cpp).
+const std::vector<ScenarioCommand>& scenarioExtensions();
+
 /// One parsed line of a script.
 struct ScenarioLine {
     int number = 0;
@@ -24,7 +56,7 @@ struct ScenarioLine {
 };
 
 /// Exit codes: 0 every expectation held, 1 one did not, 2 the script cannot be read.
-class ScenarioRunner {
+class ScenarioRunner : private ScenarioContext {
 public:
     ScenarioRunner(const engine::Registry& registry, ScenarioOptions options);
     ~ScenarioRunner();
@@ -33,24 +65,23 @@ public:
     /// `label` names the script in messages; `dir` is what ${dir} expands to.
     int runText(const std::string& text, const std::string& label, const std::filesystem::path& dir);
 
-    engine::World& world() { return *world_; }
+    engine::World& world() override { return *world_; }
     const engine::CaptureLogSink& log() const { return capture_; }
     /// The last message printed for a failure (also written to standard error).
     const std::string& lastMessage() const { return lastMessage_; }
 
 private:
-    struct Failure {
-        int code;
-        std::string message;
-    };
+    using Failure = ScenarioFailure;
     std::optional<Failure> parse(const std::string& text, std::vector<ScenarioLine>& lines);
     std::optional<Failure> validate(const ScenarioLine& line) const;
     std::optional<Failure> execute(const ScenarioLine& line);
     std::optional<Failure> expect(const ScenarioLine& line);
 
-    std::optional<engine::Target> resolve(const std::string& selector);
+    std::optional<engine::Target> resolve(const std::string& selector) override;
+    const std::filesystem::path& dir() const override { return dir_; }
+    const ScenarioCommand* extension(const ScenarioLine& line) const;
     std::optional<Failure> splitMember(const std::string& text, std::string& selector, std::string& member) const;
-    void runFrames(int count);
+    void runFrames(int count) override;
 
     const engine::Registry& registry_;
     ScenarioOptions options_;
