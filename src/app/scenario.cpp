@@ -459,7 +459,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const ScenarioLin
         Json value;
         if (field->kind == "string") value = w[2];
         else if (w[2] == "none" && field->isReference) value = nullptr;
-        else if (field->isReference) value = w[2];
+        else if (field->isReference && field->kind != "list") value = w[2];
         else {
             try {
                 value = Json::parse(w[2]);

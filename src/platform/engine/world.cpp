@@ -512,6 +512,7 @@ void advance(Routine::Handle h, const Time& time) {
     if (w.kind == Routine::Wait::Kind::Child && w.child) {
         advance(w.child, time);
         if (!w.child.done()) return;
+        w = Routine::Wait{};  // the parent's awaiter frees the finished child as it resumes
     }
     h.resume();
     if (!h.done()) settle(h, time);

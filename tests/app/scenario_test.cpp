@@ -1,0 +1,175 @@
+#include "app/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_types.h"
+
+using testing_support::Recorder;
+
+namespace {
+
+const char* kContent = M120_TEST_DIR "/content";
+
+struct Outcome {
+    int code;
+    std::string message;
+};
+
+Outcome run(const std::string& script, app::ScenarioRunner* keep = nullptr) {
+    app::ScenarioOptions options;
+    options.contentDir = kContent;
+    if (keep) return {keep->runText(script, "t.play", M120_TEST_DIR), keep->lastMessage()};
+    app::ScenarioRunner runner(testing_support::testRegistry(), options);
+    const int code = runner.runText(script, "t.play", M120_TEST_DIR);
+    return {code, runner.lastMessage()};
+}
+
+struct ScriptCase {
+    const char* name;
+    const char* script;
+    int code;
+    const char* message;  // empty: passes
+};
+
+class Scripts : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(Scripts, ExitCodeAndMessage) {
+    const Outcome r = run(GetParam().script);
+    EXPECT_EQ(r.code, GetParam().code) << r.message;
+    EXPECT_EQ(r.message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Scripts,
+    ::testing::Values(
+        ScriptCase{"Passes", "start First\nframes 2\nexpect field Recorder.label first\n", 0, ""},
+        ScriptCase{"UnknownCommand", "start First\n\n# a comment\nfly away\n", 2, "t.play:4: unknown command 'fly'"},
+        ScriptCase{"ParseErrorsComeBeforeAnyRun", "start First\nexpect scene Nope\nframes many\n", 2,
+                   "t.play:3: 'many' is not a number"},
+        ScriptCase{"LaterPiece", "click /Stage\n", 2,
+                   "t.play:1: 'click' is not available in this build yet (it comes with the UI widgets)"},
+        ScriptCase{"UnterminatedQuote", "expect log \"half\n", 2, "t.play:1: unterminated quoted word"},
+        ScriptCase{"WrongWordCount", "frames\n", 2, "t.play:1: wrong number of words for 'frames'"},
+        ScriptCase{"UnknownExpectation", "expect colour red\n", 2, "t.play:1: unknown expectation 'colour'"},
+        ScriptCase{"BadPlatform", "platform windows\n", 2, "t.play:1: platform is android, ios or other"},
+        ScriptCase{"FailedExpectation", "start First\nexpect scene Second\n", 1,
+                   "t.play:2: expected scene Second, got First"},
+        ScriptCase{"UnresolvedSelector", "start First\ncall Test.Marker.ping\n", 1,
+                   "t.play:2: expected Test.Marker to select something, got nothing"},
+        ScriptCase{"MissingHandler", "start First\ncall Recorder.fly\n", 1,
+                   "t.play:2: expected a handler 'fly' on Recorder, got none"},
+        ScriptCase{"UntilLogTimesOut", "start First\nuntil-log \"never\" 0.5\n", 1,
+                   "t.play:2: expected log \"never\" within 0.5 s, got none"},
+        ScriptCase{"StartFails", "start Broken\n", 1, "t.play:1: cannot start scene 'Broken'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Scenario, CallsSetsAndReadsFieldsThroughSelectors) {
+    const Outcome r = run(R"(seed 7
+app-id com.example.test
+platform ios
+start First
+call Recorder.ping
+call Recorder.add 5
+call Recorder.scale 0.5
+expect field Recorder.pings 1
+expect field Recorder.total 5
+expect field Recorder.ratio 0.5
+expect field Recorder.ratio 0.45~0.1
+set Recorder.label "two words"
+expect field Recorder.label "two words"
+set Recorder.mood Gone
+expect field Recorder.mood Gone
+set Recorder.flag true
+expect field Recorder.flag true
+set Recorder.point3 [1,2,3]
+expect field Recorder.point3 [1,2,3]
+set Recorder.other /Stage/Spot
+expect field Recorder.other /Stage/Spot
+expect position Recorder.other 4 0 2
+set Recorder.numbers [1]
+expect field Recorder.numbers [1]
+set Recorder.items ["/Stage"]
+expect field Recorder.items ["/Stage"]
+set Recorder.other none
+expect field Recorder.other none
+call Recorder.countdown 0.5
+expect field Recorder.label counting
+advance 0.5
+expect field Recorder.label done
+expect field /Sleeper.id 9
+expect active /Sleeper false
+)");
+    EXPECT_EQ(r.code, 0) << r.message;
+}
+
+TEST(Scenario, SelectsListElementsAndTags) {
+    const Outcome r = run(R"(start First
+set Recorder.items ["/Stage/Spot","/Sleeper"]
+expect active Recorder.items[0] true
+expect active Recorder.items[1] false
+expect position Recorder.items[0] 4 0 2
+expect active #Respawn true
+set Recorder.peer Recorder
+expect field Recorder.peer.label first
+)");
+    EXPECT_EQ(r.code, 0) << r.message;
+}
+
+TEST(Scenario, WrongValueForAFieldIsAScriptError) {
+    const Outcome r = run("start First\nset Recorder.total lots\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.message, "t.play:2: cannot set Recorder.total: expected a whole number");
+}
+
+TEST(Scenario, LogExpectationsMoveForward) {
+    const Outcome r = run(R"(start First
+load Nowhere
+frames 1
+load Elsewhere
+frames 1
+expect log "scene: no scene named 'Nowhere' in the build"
+expect no-log "scene: no scene named 'Nowhere' in the build"
+expect log-starts "scene: no scene named 'Else"
+expect log "scene: no scene named 'Nowhere' in the build"
+)");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.message.rfind("t.play:9: expected log", 0), 0u) << r.message;
+}
+
+TEST(Scenario, SameScriptTwiceGivesTheSameWorld) {
+    const std::string script = R"(seed 42
+start First
+call Recorder.countdown 0.3
+frames 30
+place /Stage 1.5 0 -2
+frames 30
+)";
+    app::ScenarioOptions options;
+    options.contentDir = kContent;
+    std::uint64_t hashes[2];
+    for (auto& h : hashes) {
+        app::ScenarioRunner runner(testing_support::testRegistry(), options);
+        ASSERT_EQ(runner.runText(script, "t.play", M120_TEST_DIR), 0) << runner.lastMessage();
+        // A random walk so that the seed matters to the hash.
+        auto& rnd = runner.world().random();
+        runner.world().findByPath("/Stage/Spot")->transform().setLocalPosition({rnd.range(0.f, 1.f), 0, 0});
+        h = runner.world().transformHash();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+TEST(Scenario, PrefsGoToTheStoreFile) {
+    testing_support::TempDir dir;
+    app::ScenarioOptions options;
+    options.contentDir = kContent;
+    options.prefsPath = (dir / "p.json").string();
+    {
+        app::ScenarioRunner runner(testing_support::testRegistry(), options);
+        ASSERT_EQ(runner.runText("prefs level 4\nprefs levelUnlock 5\n", "t.play", "."), 0);
+    }
+    engine::KeyValueStore store(options.prefsPath);
+    EXPECT_EQ(store.getInt("level"), 4);
+    EXPECT_EQ(store.getInt("levelUnlock"), 5);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/engine.h"
+#include "support/test_world.h"
+
+using engine::KeyValueStore;
+using testing_support::TempDir;
+
+namespace {
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Store : public ::testing::Test {
+protected:
+    Store() : scope(capture) {}
+    std::string file() const { return (dir / "prefs.json").string(); }
+    TempDir dir;
+    engine::CaptureLogSink capture;
+    engine::ScopedLogSink scope;
+};
+
+TEST_F(Store, KeepsIntegersAcrossReopeningInFirstWriteOrder) {
+    {
+        KeyValueStore s(file());
+        EXPECT_EQ(s.getInt("level", 1), 1);
+        s.setInt("level", 3);
+        s.setInt("levelUnlock", 4);
+        s.setInt("level", 2);
+        EXPECT_TRUE(s.flush());
+    }
+    KeyValueStore again(file());
+    EXPECT_EQ(again.getInt("level", 1), 2);
+    EXPECT_EQ(again.getInt("levelUnlock", 1), 4);
+    ASSERT_EQ(again.entries().size(), 2u);
+    EXPECT_EQ(again.entries()[0].first, "level");
+    again.deleteAll();
+    EXPECT_FALSE(again.hasKey("level"));
+    again.flush();
+    EXPECT_TRUE(KeyValueStore(file()).entries().empty());
+}
+
+TEST_F(Store, CreatesItsFolder) {
+    KeyValueStore s((dir / "a" / "b" / "prefs.json").string());
+    s.setInt("x", 1);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(KeyValueStore((dir / "a" / "b" / "prefs.json").string()).getInt("x"), 1);
+}
+
+struct Crash : std::runtime_error {
+    Crash() : std::runtime_error("crash") {}
+};
+
+TEST_F(Store, DyingBetweenWriteAndRenameLeavesTheOldFileWhole) {
+    KeyValueStore s(file());
+    s.setInt("level", 1);
+    ASSERT_TRUE(s.flush());
+    const std::string before = readFile(file());
+
+    s.setInt("level", 5);
+    s.faultHook = [](std::string_view step) {
+        if (step == "temp-written") throw Crash();
+    };
+    EXPECT_THROW(s.flush(), Crash);
+    EXPECT_EQ(readFile(file()), before);
+    EXPECT_EQ(KeyValueStore(file()).getInt("level"), 1) << "the next launch reads the old, whole file";
+}
+
+TEST_F(Store, DyingAfterTheRenameKeepsTheNewFile) {
+    KeyValueStore s(file());
+    s.setInt("level", 1);
+    ASSERT_TRUE(s.flush());
+    s.setInt("level", 6);
+    s.faultHook = [](std::string_view step) {
+        if (step == "renamed") throw Crash();
+    };
+    EXPECT_THROW(s.flush(), Crash);
+    EXPECT_EQ(KeyValueStore(file()).getInt("level"), 6);
+}
+
+struct Corruption {
+    const char* name;
+    const char* content;
+};
+
+class CorruptStore : public Store, public ::testing::WithParamInterface<Corruption> {};
+
+TEST_P(CorruptStore, IsSetAsideAndTheLastGoodCopyComesBack) {
+    {
+        KeyValueStore s(file());
+        s.setInt("levelUnlock", 7);
+        ASSERT_TRUE(s.flush());
+    }
+    std::ofstream(file(), std::ios::trunc) << GetParam().content;
+
+    KeyValueStore s(file());
+    EXPECT_EQ(s.getInt("levelUnlock", 1), 7);
+    EXPECT_TRUE(std::filesystem::exists(file() + ".corrupt-1"));
+    EXPECT_EQ(readFile(file() + ".corrupt-1"), GetParam().content) << "the bad file is kept for a look";
+    ASSERT_FALSE(capture.lines().empty());
+    EXPECT_EQ(capture.lines().front().level, engine::LogLevel::Warning);
+    EXPECT_NE(capture.lines().front().text.find("is corrupt"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CorruptStore,
+                         ::testing::Values(Corruption{"Truncated", "{\"levelUnlock\": 7, \"lev"},
+                                           Corruption{"Garbage", "\x01\x02not json"},
+                                           Corruption{"NotAnObject", "[1, 2, 3]"},
+                                           Corruption{"NotAnInteger", "{\"levelUnlock\": \"seven\"}"},
+                                           Corruption{"TooLarge", "{\"levelUnlock\": 99999999999}"},
+                                           Corruption{"Empty", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Store, CorruptWithoutAGoodCopyStartsEmptyAndSetsAsideUnderFreshNames) {
+    std::ofstream(file()) << "{oops";
+    std::ofstream(file() + ".corrupt-1") << "older";
+    KeyValueStore s(file());
+    EXPECT_TRUE(s.entries().empty());
+    EXPECT_EQ(readFile(file() + ".corrupt-1"), "older");
+    EXPECT_EQ(readFile(file() + ".corrupt-2"), "{oops");
+    s.setInt("level", 2);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(KeyValueStore(file()).getInt("level"), 2);
+}
+
+TEST_F(Store, UnwritableFolderIsAnErrorNotACrash) {
+    std::ofstream(dir / "file") << "x";
+    KeyValueStore s((dir / "file" / "prefs.json").string());
+    s.setInt("level", 2);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(s.getInt("level"), 2);
+    EXPECT_EQ(capture.lines().back().level, engine::LogLevel::Error);
+}
+
+}  // namespace
