@@ -1,6 +1,7 @@
 #pragma once
 // Behaviour: the base of the game's components, with the frame hooks, routines and scheduled calls.
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ class Time;
 
 /// A component of game code. Every hook is optional; a behaviour is live while it is enabled and its
 /// object is active in the hierarchy. onCreate, onEnable, onDisable and onDestroy come from Component.
+/// The per-frame hooks a behaviour type overrides; the world calls each hook only on those that do.
+enum HookBits : unsigned { kHookPhysicsStep = 1, kHookFrame = 2, kHookAfterFrame = 4, kHookGui = 8, kAllHooks = 15 };
+
 class Behaviour : public Component {
 public:
     /// Once, before its first onPhysicsStep/onFrame, at the next phase boundary after it became live.
@@ -60,7 +64,24 @@ private:
     friend class World;
     bool started_ = false;
     bool firstFrameQueued_ = false;
-    std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the world's behaviour list
+    bool installed_ = false;
+    std::size_t slots_[4] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};  // places in the world's hook lists
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 };
+
+}  // namespace engine
+
+namespace engine {
+
+/// The hooks that T overrides, known at compile time from the members' types.
+template <class T>
+constexpr unsigned overriddenHooks() {
+    unsigned m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Behaviour::*)()>) m |= kHookPhysicsStep;
+    if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Behaviour::*)()>) m |= kHookFrame;
+    if constexpr (!std::is_same_v<decltype(&T::onAfterFrame), void (Behaviour::*)()>) m |= kHookAfterFrame;
+    if constexpr (!std::is_same_v<decltype(&T::onGui), void (Behaviour::*)(Gui&)>) m |= kHookGui;
+    return m;
+}
 
 }  // namespace engine

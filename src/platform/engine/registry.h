@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/assets.h"
+#include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
@@ -380,6 +381,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
     std::vector<RoutineInfo> routines;
+    /// For behaviours: the per-frame hooks the type overrides (HookBits).
+    unsigned hooks = kAllHooks;
 
     const FieldInfo* field(std::string_view n) const;
     const HandlerInfo* handler(std::string_view n) const;
@@ -540,6 +543,7 @@ public:
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->type = typeid(T);
+        if constexpr (std::is_base_of_v<Behaviour, T>) info->hooks = overriddenHooks<T>();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
         if constexpr (Describable<T>) {

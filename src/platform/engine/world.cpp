@@ -10,7 +10,6 @@ namespace engine {
 namespace {
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 constexpr int kMaxRepeatsPerFrame = 1000;
-constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 }  // namespace
 
 World::World(const Registry& registry, WorldOptions options)
@@ -61,37 +60,70 @@ void World::runFrame(float unscaledDelta) {
         ++steps;
         runPendingFirstFrames();
         time_.inPhysicsStep_ = true;
-        const std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->isLive() && b->started_) b->onPhysicsStep();
+        dispatch(kPhysicsList, [](Behaviour& b) { b.onPhysicsStep(); });
         for (auto& m : modules_) m->physicsStep(static_cast<float>(step));
         time_.inPhysicsStep_ = false;
     }
     if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = 0;  // drop a backlog rather than spiral
 
     runPendingFirstFrames();
-    {
-        const std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->isLive() && b->started_) b->onFrame();
-    }
+    dispatch(kFrameList, [](Behaviour& b) { b.onFrame(); });
     runScheduledCalls();
     runRoutines();
     for (auto& m : modules_) m->afterRoutines();
-    {
-        const std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->isLive() && b->started_) b->onAfterFrame();
-    }
+    dispatch(kAfterFrameList, [](Behaviour& b) { b.onAfterFrame(); });
     for (auto& m : modules_) m->draw();
     finishDestroys();
     applySceneLoad();
 }
 
 void World::runGuiPass(Gui& gui) {
-    const std::size_t n = behaviours_.size();
+    dispatch(kGuiList, [&gui](Behaviour& b) { b.onGui(gui); });
+}
+
+template <class Call>
+void World::dispatch(HookList list, Call call) {
+    // Behaviours added during the pass wait for the next one; removed ones leave a hole.
+    const std::size_t n = hookLists_[list].size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->isLive() && b->started_) b->onGui(gui);
+        if (Behaviour* b = hookLists_[list][i]; b && b->isLive() && b->started_) call(*b);
+}
+
+void World::addToHookLists(Behaviour& b) {
+    if (b.installed_) return;
+    b.installed_ = true;
+    const unsigned hooks = b.typeInfo() ? b.typeInfo()->hooks : kAllHooks;
+    for (int k = 0; k < kHookLists; ++k)
+        if (hooks & (1u << k)) {
+            b.slots_[k] = hookLists_[k].size();
+            hookLists_[k].push_back(&b);
+        }
+}
+
+void World::removeFromHookLists(Behaviour& b) {
+    for (int k = 0; k < kHookLists; ++k) {
+        const std::size_t slot = b.slots_[k];
+        if (slot != Behaviour::kNoSlot && slot < hookLists_[k].size() && hookLists_[k][slot] == &b)
+            hookLists_[k][slot] = nullptr;
+        b.slots_[k] = Behaviour::kNoSlot;
+    }
+}
+
+void World::compactHookLists() {
+    // Keep a list dense once it is mostly holes.
+    for (int k = 0; k < kHookLists; ++k) {
+        auto& list = hookLists_[k];
+        const auto holes = std::count(list.begin(), list.end(), nullptr);
+        if (holes <= 64 || holes * 2 <= static_cast<long>(list.size())) continue;
+        std::vector<Behaviour*> dense;
+        dense.reserve(list.size() - holes);
+        for (Behaviour* b : list)
+            if (b) {
+                b->slots_[k] = dense.size();
+                dense.push_back(b);
+            }
+        list = std::move(dense);
+    }
 }
 
 void World::runPendingFirstFrames() {
@@ -158,10 +190,7 @@ void World::setComponentEnabled(Component& c, bool on) {
 }
 
 void World::componentBecameAttached(SceneObject& o, Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->slot_ == kNoSlot) {
-        b->slot_ = behaviours_.size();
-        behaviours_.push_back(b);
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) addToHookLists(*b);
     if (!o.activeInHierarchy_) return;
     c.created_ = true;
     c.onCreate();
@@ -171,10 +200,7 @@ void World::componentBecameAttached(SceneObject& o, Component& c) {
 void World::registerBehaviours(SceneObject& o) {
     o.inWorld_ = true;
     for (auto& c : o.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->slot_ == kNoSlot) {
-            b->slot_ = behaviours_.size();
-            behaviours_.push_back(b);
-        }
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) addToHookLists(*b);
     for (auto& ch : o.children_) registerBehaviours(*ch);
 }
 
@@ -196,9 +222,7 @@ void World::tearDownComponent(Component& c) {
             pendingFirst_.erase(std::remove(pendingFirst_.begin(), pendingFirst_.end(), b), pendingFirst_.end());
             b->firstFrameQueued_ = false;
         }
-        if (b->slot_ != kNoSlot && b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b)
-            behaviours_[b->slot_] = nullptr;
-        b->slot_ = kNoSlot;
+        removeFromHookLists(*b);
     }
 }
 
@@ -359,18 +383,7 @@ void World::finishDestroys() {
             o->parent_ = nullptr;
         }
     }
-    // Keep the behaviour list dense once it is mostly holes.
-    const auto holes = std::count(behaviours_.begin(), behaviours_.end(), nullptr);
-    if (holes > 64 && holes * 2 > static_cast<long>(behaviours_.size())) {
-        std::vector<Behaviour*> dense;
-        dense.reserve(behaviours_.size() - holes);
-        for (Behaviour* b : behaviours_)
-            if (b) {
-                b->slot_ = dense.size();
-                dense.push_back(b);
-            }
-        behaviours_ = std::move(dense);
-    }
+    compactHookLists();
 }
 
 void World::keepAcrossLoads(SceneObject* object) {

@@ -244,7 +244,15 @@ private:
     std::vector<std::string> buildScenes_;
     std::optional<std::string> pendingLoad_;
 
-    std::vector<Behaviour*> behaviours_;  // every installed behaviour, in scene order; null when gone
+    // One list per per-frame hook, of the installed behaviours whose type overrides it, in scene
+    // order; null where a behaviour has gone. Indexed like Behaviour::slots_.
+    enum HookList { kPhysicsList, kFrameList, kAfterFrameList, kGuiList, kHookLists };
+    std::vector<Behaviour*> hookLists_[kHookLists];
+    template <class Call>
+    void dispatch(HookList list, Call call);
+    void addToHookLists(Behaviour& b);
+    void removeFromHookLists(Behaviour& b);
+    void compactHookLists();
     std::vector<Behaviour*> pendingFirst_;
     std::vector<RoutineEntry> routines_;
     std::vector<ScheduledCall> calls_;

@@ -1,0 +1,104 @@
+// Engine core figures: per-frame hook dispatch and scene loading. Run:
+//   build/default/bench/engine_bench
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace {
+
+class Empty : public engine::Behaviour {
+public:
+    void onFrame() override { benchmark::ClobberMemory(); }
+};
+
+class Sink : public engine::LogSink {
+public:
+    void write(const engine::LogLine&) override {}
+};
+
+engine::Registry& benchRegistry() {
+    static engine::Registry r = [] {
+        engine::Registry reg;
+        reg.add<Empty>("Empty");
+        return reg;
+    }();
+    return r;
+}
+
+// One frame of the loop with N live behaviours whose onFrame does nothing.
+void BM_FrameDispatch(benchmark::State& state) {
+    engine::World world(benchRegistry(), {});
+    for (int i = 0; i < state.range(0); ++i) world.createObject("o")->addComponent<Empty>();
+    world.runFrame(1.0f / 60.0f);
+    for (auto _ : state) world.runFrame(1.0f / 60.0f);
+    state.counters["ns_per_behaviour"] =
+        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                                   benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameDispatch)->Arg(10000);
+
+// The baseline: a plain loop of virtual calls over the same kind of objects.
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<engine::Behaviour>> objects;
+    for (int i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<Empty>());
+    for (auto _ : state)
+        for (auto& o : objects) o->onFrame();
+    state.counters["ns_per_behaviour"] =
+        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                                   benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
+
+class Filled : public engine::Behaviour {
+public:
+    static void describe(engine::Describe<Filled>& d) {
+        d.field("speed", &Filled::speed).field("name", &Filled::label).field("target", &Filled::target);
+    }
+    float speed = 0;
+    std::string label;
+    engine::Ref<engine::SceneObject> target;
+};
+
+engine::Registry& loadRegistry() {
+    static engine::Registry r = [] {
+        engine::Registry reg;
+        reg.add<Filled>("Filled");
+        reg.add<Empty>("Empty");
+        return reg;
+    }();
+    return r;
+}
+
+// A generated scene of N objects with three components each, loaded from parsed JSON.
+void BM_SceneLoad(benchmark::State& state) {
+    engine::Json doc;
+    doc["objects"] = engine::Json::array();
+    for (int i = 0; i < state.range(0); ++i) {
+        engine::Json o;
+        o["name"] = "Object" + std::to_string(i);
+        o["position"] = {i * 1.0, 0.0, 2.0};
+        o["components"] = engine::Json::array(
+            {{{"type", "Filled"}, {"speed", 3.5}, {"name", "a"}, {"target", "Object0"}},
+             {{"type", "Filled"}, {"speed", 1.0}, {"name", "b"}},
+             {{"type", "Empty"}}});
+        doc["objects"].push_back(std::move(o));
+    }
+    Sink sink;
+    engine::ScopedLogSink scope(sink);
+    for (auto _ : state) {
+        engine::World world(loadRegistry(), {});
+        if (!world.loadSceneFromJson(doc, "bench.json")) state.SkipWithError("scene did not load");
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_SceneLoad)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
