@@ -50,11 +50,23 @@ bool Application::openURL(std::string_view url) {
         Log::error("app: cannot start xdg-open for " + arg);
         return false;
     }
-    // xdg-open returns quickly; reap it so it leaves no zombie behind.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    launched_.push_back(pid);
+    reapLaunched();
     return true;
 }
+
+void Application::reapLaunched() {
+    // xdg-open usually hands the URL over and exits; collect it so no zombie stays behind. One still
+    // running when the game ends is left to the system (waiting could hold up quitting).
+    std::vector<int> running;
+    for (int pid : launched_) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == 0) running.push_back(pid);
+    }
+    launched_ = std::move(running);
+}
+
+Application::~Application() { reapLaunched(); }
 
 void Application::quit() {
     if (!quit_) Log::info("app: quit requested");

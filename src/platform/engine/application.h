@@ -13,6 +13,11 @@ const char* runtimePlatformName(RuntimePlatform p);
 
 class Application {
 public:
+    Application() = default;
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
     const std::string& identifier() const { return identifier_; }
     void setIdentifier(std::string id) { identifier_ = std::move(id); }
     RuntimePlatform platform() const { return platform_; }
@@ -42,6 +47,8 @@ private:
     bool quit_ = false;
     bool busy_ = false;
     std::vector<std::string> opened_;
+    std::vector<int> launched_;  // browser launchers not yet reaped
+    void reapLaunched();
 };
 
 /// True for a well-formed http:// or https:// URL with a host.
