@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     std::string content = M120_CONTENT_DIR;
     std::string appId;
     std::string platform;
+    std::string logFile;
     int frames = -1;
     cli.add_flag("--headless", headless, "Run without a window (the default when there is no display)");
     cli.add_flag("--window", window, "Run in a window even when no display is detected");
@@ -41,11 +42,22 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--verbose", verbose, "Print every log line to standard error");
     cli.add_option("--content", content, "Folder of scenes, templates and assets")->check(CLI::ExistingDirectory);
+    cli.add_option("--log", logFile, "Also append every log line to this file");
     cli.add_option("--app-id", appId, "Application identifier (used by the store links)");
     cli.add_option("--platform", platform, "Platform to report to the game")->check(CLI::IsMember({"android", "ios", "other"}));
     CLI11_PARSE(cli, argc, argv);
 
     const engine::Registry& registry = app::gameRegistry();
+    std::unique_ptr<engine::FileLogSink> fileSink;
+    std::unique_ptr<engine::ScopedLogSink> fileScope;
+    if (!logFile.empty()) {
+        fileSink = std::make_unique<engine::FileLogSink>(logFile);
+        if (!fileSink->isOpen()) {
+            std::fprintf(stderr, "mission120: cannot open the log file %s\n", logFile.c_str());
+            return 1;
+        }
+        fileScope = std::make_unique<engine::ScopedLogSink>(*fileSink);
+    }
 
     if (!scenario.empty()) {
         app::ScenarioOptions options;
