@@ -167,3 +167,34 @@ TEST(SceneFile, TemplatesInstantiateAtAPoseWithTheirOwnReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneFile, IncludesSpliceObjectsFromOtherFiles) {
+    TestWorld w(testing_support::testRegistry(), kTestContent);
+    ASSERT_TRUE(w.loadScene(R"({"objects":[
+        {"name":"Stage","components":[{"type":"Recorder","other":"Wing/Tip"}]},
+        {"include":"parts/Wing.json","active":false}]})"));
+    EXPECT_EQ(w.object("/Stage").getComponent<Recorder>()->other.get(), &w.object("/Wing/Tip"));
+    EXPECT_FALSE(w.object("/Wing").activeSelf());
+    EXPECT_EQ(w.object("/Wing").getComponent<Recorder>()->other.get(), &w.object("/Stage"));
+}
+
+TEST(SceneFile, BadIncludesAreLoadErrors) {
+    TestWorld w(testing_support::testRegistry(), kTestContent);
+    struct Case {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {R"({"objects":[{"include":"../scenes/First.json"}]})", "/objects/0/include: expected a .json file"},
+        {R"({"objects":[{"include":"parts/None.json"}]})", "parts/None.json: cannot open the file"},
+        {R"({"objects":[{"include":"parts/Loop.json"}]})", "includes nest deeper than 8"},
+        {R"({"objects":[{"include":"parts/Tip.json","name":"X"}]})", "an include takes only"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(w.loadScene(c.json, "inc.json")) << c.json;
+        EXPECT_NE(w.log().lines().back().text.find(c.message), std::string::npos) << w.log().lines().back().text;
+    }
+}
+
+}  // namespace

@@ -54,8 +54,15 @@ public:
     bool assetExists(std::string_view kind, std::string_view name) override {
         return world_.assets().exists(kind, name);
     }
+    /// Included documents live as long as the load, since pending fields point into them.
+    const Json& keep(Json doc) {
+        included_.push_back(std::make_unique<Json>(std::move(doc)));
+        return *included_.back();
+    }
+    int includeDepth = 0;
 
 private:
+    std::vector<std::unique_ptr<Json>> included_;
     World& world_;
     const std::vector<std::shared_ptr<SceneObject>>& roots_;
 };
@@ -69,11 +76,58 @@ bool readVec3(const Json& j, Vec3& out, LoadContext& ctx) {
 }
 
 std::shared_ptr<SceneObject> buildObject(World& world, const Json& j, SceneContext& ctx,
+                                         std::vector<PendingComponent>& pending);
+
+constexpr int kMaxIncludeDepth = 8;
+
+// {"include": "GamePlay/Level1.json", "active": false} stands for the one object that file under
+// content/scenes/ holds, so that a large scene can be kept in parts.
+std::shared_ptr<SceneObject> buildIncluded(World& world, const Json& j, SceneContext& ctx,
+                                           std::vector<PendingComponent>& pending) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "include" && it.key() != "active") {
+            LoadContext::Scope s(ctx, it.key());
+            ctx.fail("an include takes only \"include\" and \"active\"");
+            return nullptr;
+        }
+    LoadContext::Scope s(ctx, "include");
+    const Json& name = j["include"];
+    if (!name.is_string() || name.get<std::string>().empty() || name.get<std::string>().front() == '/' ||
+        name.get<std::string>().find("..") != std::string::npos || !name.get<std::string>().ends_with(".json")) {
+        ctx.fail("expected a .json file below content/scenes");
+        return nullptr;
+    }
+    if (ctx.includeDepth >= kMaxIncludeDepth) {
+        ctx.fail("includes nest deeper than " + std::to_string(kMaxIncludeDepth));
+        return nullptr;
+    }
+    std::string error;
+    auto doc = readJsonFile(world.assets().contentDir() / "scenes" / name.get<std::string>(), error);
+    if (!doc) {
+        ctx.fail(error);
+        return nullptr;
+    }
+    const Json& kept = ctx.keep(std::move(*doc));
+    LoadContext::Scope inFile(ctx, "<" + name.get<std::string>() + ">");
+    ++ctx.includeDepth;
+    auto o = buildObject(world, kept, ctx, pending);
+    --ctx.includeDepth;
+    if (o && j.contains("active")) {
+        bool active = true;
+        FieldCodec<bool>::read(j["active"], active, ctx);
+        if (ctx.failed()) return nullptr;
+        o->setActive(active);
+    }
+    return o;
+}
+
+std::shared_ptr<SceneObject> buildObject(World& world, const Json& j, SceneContext& ctx,
                                          std::vector<PendingComponent>& pending) {
     if (!j.is_object()) {
         ctx.fail("expected an object");
         return nullptr;
     }
+    if (j.contains("include")) return buildIncluded(world, j, ctx, pending);
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (const char* k : kObjectKeys) known = known || it.key() == k;
