@@ -13,4 +13,5 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/store.h"
 #include "platform/engine/time.h"
+#include "platform/engine/ui/widgets.h"
 #include "platform/engine/world.h"

@@ -1,0 +1,222 @@
+#include "platform/engine/ui/widgets.h"
+
+#include <algorithm>
+
+#include "platform/engine/world.h"
+
+namespace engine {
+
+void Canvas::describe(Describe<Canvas>& d) { d.field("sortingOrder", &Canvas::sortingOrder); }
+
+void CanvasGroup::describe(Describe<CanvasGroup>& d) { d.field("alpha", &CanvasGroup::alpha); }
+
+void LayoutRect::describe(Describe<LayoutRect>& d) {
+    d.field("anchorMin", &LayoutRect::anchorMin)
+        .field("anchorMax", &LayoutRect::anchorMax)
+        .field("pivot", &LayoutRect::pivot)
+        .field("anchoredPosition", &LayoutRect::anchoredPosition)
+        .field("size", &LayoutRect::size)
+        .field("rotation", &LayoutRect::rotation);
+}
+
+void TextLabel::describe(Describe<TextLabel>& d) {
+    d.field("text", &TextLabel::text).field("fontSize", &TextLabel::fontSize).field("color", &TextLabel::color);
+}
+
+void Image::describe(Describe<Image>& d) {
+    d.field("sprite", &Image::sprite).field("color", &Image::color).field("fillAmount", &Image::fillAmount);
+}
+
+void RawImage::describe(Describe<RawImage>& d) {
+    d.field("texture", &RawImage::texture).field("color", &RawImage::color);
+}
+
+void Button::describe(Describe<Button>& d) {
+    d.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+}
+
+int Button::addListener(std::function<void()> listener) {
+    const int id = nextId_++;
+    listeners_.push_back({id, std::move(listener)});
+    return id;
+}
+
+void Button::removeListener(int id) {
+    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+void Button::removeAllListeners() { listeners_.clear(); }
+
+namespace {
+
+Component* handlerOwner(SceneObject& target, std::string_view name) {
+    for (const auto& c : target.components())
+        if (dynamic_cast<Behaviour*>(c.get()) && c->typeInfo() && c->typeInfo()->handler(name)) return c.get();
+    return nullptr;
+}
+
+}  // namespace
+
+bool Button::click() {
+    if (!isLive() || !interactable) return false;
+    // A handler may load a scene or deactivate this button; copies keep the loop safe.
+    const std::vector<ButtonBinding> bindings = onClick;
+    const std::vector<Listener> listeners = listeners_;
+    for (const ButtonBinding& b : bindings) {
+        SceneObject* target = b.target.get();
+        if (!target) continue;
+        if (Component* owner = handlerOwner(*target, b.handler))
+            world().callHandler(*owner, b.handler, b.arg ? std::optional<double>(*b.arg) : std::nullopt);
+    }
+    for (const Listener& l : listeners) l.call();
+    return true;
+}
+
+void registerUiTypes(Registry& registry) {
+    registry.add<Canvas>("Canvas");
+    registry.add<CanvasGroup>("CanvasGroup");
+    registry.add<LayoutRect>("LayoutRect");
+    registry.add<TextLabel>("TextLabel");
+    registry.add<Image>("Image");
+    registry.add<RawImage>("RawImage");
+    registry.add<Button>("Button");
+}
+
+Canvas* canvasOf(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (Canvas* c = o->getComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+std::vector<Canvas*> canvasesInOrder(const World& world) {
+    std::vector<Canvas*> out;
+    world.visitObjects([&](SceneObject& o) {
+        if (!o.activeInHierarchy()) return true;
+        if (Canvas* c = o.getComponent<Canvas>(); c && c->isLive()) out.push_back(c);
+        return true;
+    });
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+UiRect screenRect(const SceneObject& object, Vec2 canvasSize) {
+    const LayoutRect* layout = object.getComponent<LayoutRect>();
+    const bool isCanvas = object.getComponent<Canvas>() != nullptr;
+    if (isCanvas || !object.parent()) return UiRect{0, 0, canvasSize.x, canvasSize.y};
+    const UiRect parent = screenRect(*object.parent(), canvasSize);
+    if (!layout) return parent;
+    const Vec2 parentMin{parent.x, parent.y};
+    const Vec2 parentSize{parent.width, parent.height};
+    const Vec2 spanMin = parentMin + parentSize * layout->anchorMin;
+    const Vec2 spanMax = parentMin + parentSize * layout->anchorMax;
+    const Vec3 local = object.transform().localPosition();
+    const Vec3 scale = object.transform().localScale();
+    const Vec2 size = (spanMax - spanMin + layout->size) * Vec2(scale.x, scale.y);
+    const Vec2 pivotPoint = spanMin + (spanMax - spanMin) * layout->pivot + layout->anchoredPosition + Vec2(local.x, local.y);
+    const Vec2 min = pivotPoint - size * layout->pivot;
+    return UiRect{min.x, min.y, size.x, size.y};
+}
+
+bool isShown(const SceneObject& object, const Component* widget) {
+    if (!object.activeInHierarchy()) return false;
+    if (widget && !widget->enabled()) return false;
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (const Canvas* c = o->getComponent<Canvas>()) return c->enabled();
+    return false;
+}
+
+float effectiveAlpha(const SceneObject& object) {
+    float alpha = 1.0f;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        if (const CanvasGroup* g = o->getComponent<CanvasGroup>(); g && g->enabled()) alpha *= g->alpha;
+        if (o->getComponent<Canvas>()) break;
+    }
+    return alpha;
+}
+
+namespace {
+
+void collectWidgets(SceneObject& o, bool isRoot, std::vector<SceneObject*>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (!isRoot && o.getComponent<Canvas>()) return;
+    out.push_back(&o);
+    for (const auto& child : o.children()) collectWidgets(*child, false, out);
+}
+
+}  // namespace
+
+std::vector<SceneObject*> widgetsInOrder(const Canvas& canvas) {
+    std::vector<SceneObject*> out;
+    collectWidgets(canvas.object(), true, out);
+    return out;
+}
+
+Button* hitTest(const World& world, Vec2 point, Vec2 canvasSize) {
+    const std::vector<Canvas*> canvases = canvasesInOrder(world);
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        const std::vector<SceneObject*> widgets = widgetsInOrder(**c);
+        for (auto w = widgets.rbegin(); w != widgets.rend(); ++w) {
+            Button* b = (*w)->getComponent<Button>();
+            if (!b || !b->isLive() || !b->interactable || effectiveAlpha(**w) <= 0.0f) continue;
+            if (screenRect(**w, canvasSize).contains(point)) return b;
+        }
+    }
+    return nullptr;
+}
+
+void FieldCodec<ButtonBinding>::read(const Json& j, ButtonBinding& out, LoadContext& ctx) {
+    if (!j.is_object()) {
+        ctx.fail("expected {\"target\": PATH, \"handler\": NAME, \"arg\": NUMBER}");
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "target" && it.key() != "handler" && it.key() != "arg") {
+            LoadContext::Scope s(ctx, it.key());
+            ctx.fail("unknown key '" + it.key() + "' of a button binding");
+            return;
+        }
+    if (!j.contains("target") || !j.contains("handler") || !j["handler"].is_string()) {
+        ctx.fail("a button binding needs a \"target\" and a \"handler\"");
+        return;
+    }
+    ButtonBinding b;
+    {
+        LoadContext::Scope s(ctx, "target");
+        FieldCodec<Ref<SceneObject>>::read(j["target"], b.target, ctx);
+        if (ctx.failed()) return;
+        if (!b.target.get()) {
+            ctx.fail("a button binding needs a target");
+            return;
+        }
+    }
+    b.handler = j["handler"].get<std::string>();
+    if (j.contains("arg")) {
+        LoadContext::Scope s(ctx, "arg");
+        int arg = 0;
+        FieldCodec<int>::read(j["arg"], arg, ctx);
+        if (ctx.failed()) return;
+        b.arg = arg;
+    }
+    LoadContext::Scope s(ctx, "handler");
+    Component* owner = handlerOwner(*b.target.get(), b.handler);
+    if (!owner) {
+        ctx.fail("no behaviour of '" + b.target->name() + "' has a handler '" + b.handler + "'");
+        return;
+    }
+    const bool takesArg = owner->typeInfo()->handler(b.handler)->arg != ArgKind::None;
+    if (takesArg != b.arg.has_value()) {
+        ctx.fail(takesArg ? "handler '" + b.handler + "' needs an \"arg\"" : "handler '" + b.handler + "' takes no \"arg\"");
+        return;
+    }
+    out = std::move(b);
+}
+
+Json FieldCodec<ButtonBinding>::write(const ButtonBinding& b) {
+    Json j = Json::object();
+    j["target"] = FieldCodec<Ref<SceneObject>>::write(b.target);
+    j["handler"] = b.handler;
+    if (b.arg) j["arg"] = *b.arg;
+    return j;
+}
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#pragma once
+// UI widgets: canvases, layout rectangles, labels, images and buttons on scene objects. Layout and
+// hit-testing work without a window; a renderer reads the same rectangles, colours and texts.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/assets.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/registry.h"
+
+namespace engine {
+
+class World;
+
+/// The canvas size of headless runs, in canvas pixels.
+inline const Vec2 kHeadlessCanvasSize{1280.0f, 720.0f};
+
+/// A rectangle in canvas pixels: origin at the bottom-left corner of the screen, y up.
+struct UiRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    /// True when `p` lies inside or on the border.
+    bool contains(const Vec2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    friend bool operator==(const UiRect&, const UiRect&) = default;
+};
+
+/// The root of a UI tree: everything below it is drawn in the order of `sortingOrder`, lowest first.
+class Canvas : public Component {
+public:
+    /// Canvases with a higher order are drawn above (and hit before) lower ones.
+    int sortingOrder = 0;
+
+    static void describe(Describe<Canvas>& d);
+};
+
+/// Fades a subtree: the alphas of every group up the hierarchy multiply.
+class CanvasGroup : public Component {
+public:
+    /// 0 transparent .. 1 opaque.
+    float alpha = 1.0f;
+
+    static void describe(Describe<CanvasGroup>& d);
+};
+
+/// The placement of a widget inside its parent's rectangle (the canvas for a direct child).
+/// Anchors are fractions of the parent; with equal anchors `size` is the size, otherwise it is added to
+/// the anchored span. The transform's local x/y offsets the widget and its local x/y scale scales it
+/// about the pivot, so position tweens and shakes move widgets too.
+class LayoutRect : public Component {
+public:
+    /// Lower-left and upper-right anchors, fractions of the parent rectangle.
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    /// The point of the widget, as fractions of its size, that sits at the anchored position.
+    Vec2 pivot{0.5f, 0.5f};
+    /// Offset of the pivot from the anchor point, in canvas pixels.
+    Vec2 anchoredPosition{0.0f, 0.0f};
+    /// Size, or size added to the anchored span when the anchors differ.
+    Vec2 size{100.0f, 100.0f};
+    /// Rotation about the pivot in degrees, counter-clockwise (drawn only; hit-testing ignores it).
+    float rotation = 0.0f;
+
+    static void describe(Describe<LayoutRect>& d);
+};
+
+/// A line of text drawn centred in its rectangle.
+class TextLabel : public Component {
+public:
+    std::string text;
+    /// Height of the text in canvas pixels.
+    float fontSize = 24.0f;
+    /// RGBA, 0..1.
+    Vec4 color{1, 1, 1, 1};
+
+    static void describe(Describe<TextLabel>& d);
+};
+
+/// A sprite or a flat colour filling its rectangle; `fillAmount` below 1 fills only that fraction,
+/// left to right.
+class Image : public Component {
+public:
+    SpriteAsset sprite;
+    Vec4 color{1, 1, 1, 1};
+    /// 0..1.
+    float fillAmount = 1.0f;
+
+    static void describe(Describe<Image>& d);
+};
+
+/// A texture stretched over its rectangle (downloaded pictures set `runtimeTexture`).
+class RawImage : public Component {
+public:
+    TextureAsset texture;
+    Vec4 color{1, 1, 1, 1};
+    /// Decoded RGBA pixels set at run time (a download); a renderer prefers them over `texture`.
+    struct Pixels {
+        int width = 0, height = 0;
+        std::vector<unsigned char> rgba;
+    };
+    std::shared_ptr<const Pixels> runtimeTexture;
+
+    static void describe(Describe<RawImage>& d);
+};
+
+/// One scene-bound click handler: `handler` on a behaviour of the object `target`, with no argument or
+/// one whole number.
+struct ButtonBinding {
+    Ref<SceneObject> target;
+    std::string handler;
+    std::optional<int> arg;
+};
+
+/// A clickable widget. Scene bindings run first, in order, then the run-time listeners.
+class Button : public Component {
+public:
+    /// A button that is not interactable ignores clicks.
+    bool interactable = true;
+    /// The bindings from the scene file.
+    std::vector<ButtonBinding> onClick;
+
+    /// Adds a run-time listener; returns an id for removeListener.
+    int addListener(std::function<void()> listener);
+    /// Removes one run-time listener (the scene's bindings stay).
+    void removeListener(int id);
+    /// Removes every run-time listener (the scene's bindings stay).
+    void removeAllListeners();
+    std::size_t listenerCount() const { return listeners_.size(); }
+
+    /// Runs the bindings and listeners if the button is live and interactable; false otherwise.
+    bool click();
+
+    static void describe(Describe<Button>& d);
+
+private:
+    struct Listener {
+        int id;
+        std::function<void()> call;
+    };
+    std::vector<Listener> listeners_;
+    int nextId_ = 1;
+};
+
+/// Registers Canvas, CanvasGroup, LayoutRect, TextLabel, Image, RawImage and Button.
+void registerUiTypes(Registry& registry);
+
+/// The live canvases of the world in drawing order: ascending sortingOrder, scene order among equals.
+/// Nested canvases are listed too; a widget belongs to its nearest canvas.
+std::vector<Canvas*> canvasesInOrder(const World& world);
+
+/// The canvas a widget belongs to (its nearest Canvas up the hierarchy), or null.
+Canvas* canvasOf(const SceneObject& object);
+
+/// The widget's rectangle on a screen of `canvasSize` pixels (the parent chain up to its canvas; an
+/// object without a LayoutRect takes its parent's rectangle, a canvas the whole screen).
+UiRect screenRect(const SceneObject& object, Vec2 canvasSize = kHeadlessCanvasSize);
+
+/// Whether the widget is drawn: active in the hierarchy, under an enabled canvas, and its own
+/// component (if given) enabled.
+bool isShown(const SceneObject& object, const Component* widget = nullptr);
+
+/// The product of the CanvasGroup alphas from the object up to its canvas.
+float effectiveAlpha(const SceneObject& object);
+
+/// The widget objects of `canvas` in drawing order (depth-first, parents before children), stopping at
+/// nested canvases and at inactive objects.
+std::vector<SceneObject*> widgetsInOrder(const Canvas& canvas);
+
+/// The topmost shown, interactable button whose rectangle holds `point`: canvases from the highest
+/// sorting order, and within one the last drawn first. Null when none.
+Button* hitTest(const World& world, Vec2 point, Vec2 canvasSize = kHeadlessCanvasSize);
+
+/// Reads {"target": "Path/To/Object", "handler": "name", "arg": 3}: the target must resolve and one of
+/// its behaviours must have the handler, taking an argument exactly when "arg" is given.
+template <>
+struct FieldCodec<ButtonBinding> {
+    static constexpr const char* kKind = "button binding";
+    static constexpr bool kReference = true;
+    static void read(const Json& j, ButtonBinding& out, LoadContext& ctx);
+    static Json write(const ButtonBinding& b);
+    static void remap(ButtonBinding& b, const Remap& m) { FieldCodec<Ref<SceneObject>>::remap(b.target, m); }
+    static bool target(const ButtonBinding& b, std::optional<std::size_t> index, Target& out) {
+        return FieldCodec<Ref<SceneObject>>::target(b.target, index, out);
+    }
+};
+
+}  // namespace engine
