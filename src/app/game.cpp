@@ -1,9 +1,12 @@
 #include "app/game.h"
 
+#include "drone/drone_types.h"
+
 namespace app {
 
-void registerAllTypes(engine::Registry&) {
+void registerAllTypes(engine::Registry& registry) {
     // The game's subsystems add their registration calls here as they arrive.
+    registerDroneTypes(registry);
 }
 
 const engine::Registry& gameRegistry() {

@@ -1,0 +1,127 @@
+#pragma once
+// The drone behaviour's record: its modes, its tuning, its working state and the strategies it owns,
+// with the waypoint bookkeeping that patrols and constrained following call back.
+#include <memory>
+#include <span>
+
+#include "drone/drone_contracts.h"
+#include "platform/engine.h"
+
+enum class DroneMode { Maintain = 0, Hover = 1, Manual = 2, Land = 3, Patrol = 4, Follow = 5 };
+enum class DroneTravelMode { Direct = 0, TurnThenMove = 1, Incremental = 2 };
+enum class DroneFollowMode { Constrained = 0, Direct = 1 };
+enum class DroneMotionMode { None = 0, Sine = 1, Simple = 2 };
+enum class DroneMaintainHeightMode { ConstantHeight = 0, VariableHeight = 1 };
+enum class FSMDroneState {
+    Start = 0,
+    OnGround = 1,
+    FreeMovement = 2,
+    AdjustHeight = 3,
+    AtHeight = 4,
+    AdjustLateral = 5,
+    AtDestination = 6,
+    Landing = 7
+};
+
+std::span<const engine::EnumEntry> enumEntries(DroneMode*);
+std::span<const engine::EnumEntry> enumEntries(DroneTravelMode*);
+std::span<const engine::EnumEntry> enumEntries(DroneFollowMode*);
+std::span<const engine::EnumEntry> enumEntries(DroneMotionMode*);
+std::span<const engine::EnumEntry> enumEntries(DroneMaintainHeightMode*);
+std::span<const engine::EnumEntry> enumEntries(FSMDroneState*);
+
+class DroneTravelDirect;
+class DroneTravelTurnThenMove;
+class DroneTravelIncremental;
+class DroneMotionSinusoidal;
+class DroneMotionSimple;
+class DroneMotionNone;
+class DroneTargetDirect;
+class DroneTargetWaypoint;
+class DroneTargetConstrained;
+
+class FlyingDroneScript : public engine::Behaviour {
+public:
+    FlyingDroneScript();
+    ~FlyingDroneScript() override;
+
+    DroneMode userMode = DroneMode::Hover;
+    DroneTravelMode userTravelMode = DroneTravelMode::Incremental;
+    DroneFollowMode userFollowMode = DroneFollowMode::Constrained;
+    DroneMotionMode userMotionMode = DroneMotionMode::Simple;
+    DroneMaintainHeightMode userMaintainHeightMode = DroneMaintainHeightMode::ConstantHeight;
+    engine::Ref<engine::SceneObject> followee;
+    engine::Ref<engine::SceneObject> nextWaypoint;
+    engine::Ref<engine::SceneObject> prevWaypoint;
+    float forceMultiplier = 20;
+    float forceFactor = 0.5f;
+    float upDownFactor = 0.75f;
+    float leftRightFactor = 0.5f;
+    float rotateFactor = 0.1f;
+    float hoverHeight = 10;
+    float distTol = 1;
+    float wpDistTol = 2;
+    float dotTolerance = 0.998f;
+    float heightAboveWaypoint = 0;
+    float motionMagMax = 0.03f;
+    float motionTimeIncr = 0.001f;
+    float motionMagHeight = 5;
+    float motionMagDelta = 0.1f;
+    bool patrolNewNext = true;
+    float journeyFracVert = 0;
+    float journeyFracHoriz = 0;
+    float journeyFracRotate = 0;
+    float journeyDeltaVert = 1e-4f;
+    float journeyDeltaHoriz = 1e-4f;
+    float journeyDeltaRotate = 0.001f;
+    engine::Vec3 smoothVelocity{0, 0, 0};
+    float smoothVelocityf = 0;
+    float smoothTime = 2.5f;
+    float smoothTimeRotate = 2.5f;
+    float smoothMaxSpeed = 10;
+    float smoothMaxSpeedRotate = 1000;
+
+    /// Constrained following: nextWaypoint becomes the graph waypoint nearest to the drone and
+    /// prevWaypoint that waypoint's neighbour nearest to the drone.
+    void UpdateClosestWaypoints();
+    /// Patrol: a random neighbour of the waypoint just reached becomes nextWaypoint and the target.
+    void RandomNextWaypoint();
+    /// Zeroes the vertical, horizontal and turning journey progress.
+    void ResetJourney();
+    /// Creates the drone's nine strategies and starts with the direct target strategy.
+    void InitializeModes();
+
+    void onFirstFrame() override;
+
+    static void describe(engine::Describe<FlyingDroneScript>& d);
+
+private:
+    friend struct DroneTestAccess;
+
+    void recomputeEffectiveTarget();
+
+    DroneMode curMode = DroneMode::Maintain;
+    DroneTravelMode curTravelMode = DroneTravelMode::Direct;
+    DroneFollowMode curFollowMode = DroneFollowMode::Constrained;
+    DroneMotionMode curMotionMode = DroneMotionMode::None;
+    FSMDroneState curState = FSMDroneState::Start;
+    bool manualEnabled = true;
+    engine::Vec3 target{0, 0, 0};
+    engine::Vec3 effectiveTarget{0, 0, 0};
+    float motionMag = 0;
+    engine::Ref<FlyingDroneSpecificScript> droneScr;
+    engine::Ref<FlyingDroneScript> thisScript;
+
+    std::unique_ptr<DroneTravelDirect> travelBehaviorDirect;
+    std::unique_ptr<DroneTravelTurnThenMove> travelBehaviorTurnThenMove;
+    std::unique_ptr<DroneTravelIncremental> travelBehaviorIncremental;
+    std::unique_ptr<DroneMotionSinusoidal> motionBehaviorSine;
+    std::unique_ptr<DroneMotionSimple> motionBehaviorSimple;
+    std::unique_ptr<DroneMotionNone> motionBehaviorNone;
+    std::unique_ptr<DroneTargetDirect> targetDirectBehavior;
+    std::unique_ptr<DroneTargetWaypoint> targetWaypointBehavior;
+    std::unique_ptr<DroneTargetConstrained> targetConstrainedBehavior;
+    DroneTravelStrategy* travelBehavior = nullptr;
+    DroneMotionStrategy* motionBehavior = nullptr;
+    DroneTargetStrategy* targetBehavior = nullptr;
+};

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support/drone_fixture.h"
+
+using engine::SceneObject;
+using engine::Vec3;
+using testing_support::DroneWorld;
+
+namespace {
+
+class Waypoints : public ::testing::Test {
+protected:
+    DroneWorld w;
+    SceneObject* obj(DroneWaypointScript* s) { return &s->object(); }
+};
+
+}  // namespace
+
+TEST_F(Waypoints, RandomNeighborAvoidsOmitWhenThereIsAChoice) {
+    auto* a = w.waypoint("A", Vec3(0));
+    auto* x = w.waypoint("X", Vec3(1, 0, 0));
+    auto* y = w.waypoint("Y", Vec3(2, 0, 0));
+    DroneWorld::link(a, {x, y});
+    w->random().seed(7);
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(a->randomNeighbor(obj(x)), obj(y));
+}
+
+TEST_F(Waypoints, RandomNeighborReturnsTheOnlyNeighbourEvenWhenOmitted) {
+    auto* a = w.waypoint("A", Vec3(0));
+    auto* x = w.waypoint("X", Vec3(1, 0, 0));
+    DroneWorld::link(a, {x});
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(a->randomNeighbor(obj(x)), obj(x));
+}
+
+TEST_F(Waypoints, RandomNeighborDrawsAmongAllWhenOmitIsNotListed) {
+    auto* a = w.waypoint("A", Vec3(0));
+    auto* x = w.waypoint("X", Vec3(1, 0, 0));
+    auto* y = w.waypoint("Y", Vec3(2, 0, 0));
+    auto* z = w.waypoint("Z", Vec3(3, 0, 0));
+    auto* other = w.waypoint("W", Vec3(4, 0, 0));
+    DroneWorld::link(a, {x, y, z});
+    engine::Random random;
+    random.seed(42);
+    std::map<SceneObject*, int> seen;
+    for (int i = 0; i < 300; ++i) ++seen[a->randomNeighbor(obj(other), random)];
+    EXPECT_EQ(seen.size(), 3u);
+    for (auto* s : {x, y, z}) EXPECT_GT(seen[obj(s)], 60) << s->object().name();
+    EXPECT_EQ(a->waypointList.size(), 3u) << "the list itself is never changed";
+}
+
+TEST_F(Waypoints, RandomNeighborIsRepeatableWithTheSameSeed) {
+    auto* a = w.waypoint("A", Vec3(0));
+    auto* x = w.waypoint("X", Vec3(1, 0, 0));
+    auto* y = w.waypoint("Y", Vec3(2, 0, 0));
+    auto* z = w.waypoint("Z", Vec3(3, 0, 0));
+    DroneWorld::link(a, {x, y, z});
+    auto draw = [&](unsigned seed) {
+        w->random().seed(seed);
+        std::vector<SceneObject*> out;
+        for (int i = 0; i < 20; ++i) out.push_back(a->randomNeighbor(obj(y)));
+        return out;
+    };
+    const auto first = draw(99);
+    EXPECT_EQ(draw(99), first);
+    for (SceneObject* o : first) EXPECT_NE(o, obj(y));
+}
+
+TEST_F(Waypoints, RandomNeighborOfADeadEndIsNone) {
+    auto* a = w.waypoint("A", Vec3(0));
+    EXPECT_EQ(a->randomNeighbor(nullptr), nullptr);
+}
+
+TEST_F(Waypoints, NearestWaypointSearchesTheWholeCyclicGraph) {
+    // A -> B -> C -> D -> A, plus C -> A: every cycle must end the search.
+    auto* a = w.waypoint("A", Vec3(0, 0, 0));
+    auto* b = w.waypoint("B", Vec3(10, 0, 0));
+    auto* c = w.waypoint("C", Vec3(10, 0, 10));
+    auto* d = w.waypoint("D", Vec3(0, 0, 10));
+    DroneWorld::link(a, {b});
+    DroneWorld::link(b, {c});
+    DroneWorld::link(c, {d, a});
+    DroneWorld::link(d, {a});
+    EXPECT_EQ(a->NearestWaypoint(Vec3(1, 0, 9)), obj(d));
+    EXPECT_EQ(c->NearestWaypoint(Vec3(9, 5, 1)), obj(b));
+    EXPECT_EQ(b->NearestWaypoint(Vec3(-3, 0, -3)), obj(a));
+}
+
+TEST_F(Waypoints, NearestWaypointTiesGoToTheFirstFound) {
+    // B and D lie at the same distance from q, nearer than A and C; whichever the search meets first wins.
+    auto* a = w.waypoint("A", Vec3(0, 0, 0));
+    auto* b = w.waypoint("B", Vec3(10, 0, 0));
+    auto* c = w.waypoint("C", Vec3(30, 0, 30));
+    auto* d = w.waypoint("D", Vec3(0, 0, 10));
+    DroneWorld::linkBoth(a, b);
+    DroneWorld::linkBoth(b, c);
+    DroneWorld::linkBoth(c, d);
+    DroneWorld::linkBoth(d, a);
+    EXPECT_EQ(a->NearestWaypoint(Vec3(25, 0, 25)), obj(c));
+    const Vec3 q(6, 0, 6);  // equidistant from B and D, and nearer either than A or C
+    EXPECT_EQ(a->NearestWaypoint(q), obj(b));
+    EXPECT_EQ(c->NearestWaypoint(q), obj(b)) << "C lists B before D";
+    c->waypointList = {&d->object(), &b->object()};
+    EXPECT_EQ(c->NearestWaypoint(q), obj(d)) << "now D comes first";
+}
+
+TEST_F(Waypoints, NearestWaypointLetsAWaypointBeatItsOwnSubtreeOnATie) {
+    auto* a = w.waypoint("A", Vec3(0, 0, 0));
+    auto* b = w.waypoint("B", Vec3(2, 0, 0));
+    auto* c = w.waypoint("C", Vec3(2, 0, 0));  // same spot as B, reached through B
+    DroneWorld::link(a, {b});
+    DroneWorld::link(b, {c});
+    EXPECT_EQ(a->NearestWaypoint(Vec3(3, 0, 0)), obj(b));
+}
+
+TEST_F(Waypoints, NearestWaypointFollowsOnlyOutgoingLinks) {
+    auto* a = w.waypoint("A", Vec3(0, 0, 0));
+    auto* b = w.waypoint("B", Vec3(10, 0, 0));
+    DroneWorld::link(b, {a});
+    EXPECT_EQ(a->NearestWaypoint(Vec3(10, 0, 0)), obj(a)) << "B is not reachable from A";
+    EXPECT_EQ(b->NearestWaypoint(Vec3(1, 0, 0)), obj(a));
+}
+
+TEST_F(Waypoints, NearestNeighborToPointTiesGoToTheLowestIndex) {
+    auto* a = w.waypoint("A", Vec3(0));
+    EXPECT_EQ(a->NearestNeighborToPoint(Vec3(1)), nullptr);
+    auto* x = w.waypoint("X", Vec3(5, 0, 0));
+    auto* y = w.waypoint("Y", Vec3(-5, 0, 0));
+    auto* z = w.waypoint("Z", Vec3(0, 0, 4));
+    DroneWorld::link(a, {x, y, z});
+    EXPECT_EQ(a->NearestNeighborToPoint(Vec3(0, 0, -3)), obj(x)) << "X and Y tie; X comes first";
+    EXPECT_EQ(a->NearestNeighborToPoint(Vec3(0, 0, 3)), obj(z));
+    EXPECT_EQ(a->NearestNeighborToPoint(Vec3(-4, 0, 0)), obj(y));
+}
+
+TEST_F(Waypoints, NearestConstrainedNeighborPrefersTheSegmentPassingClose) {
+    auto* a = w.waypoint("A", Vec3(0));
+    EXPECT_EQ(a->NearestConstrainedNeighborToPoint(Vec3(1)), nullptr);
+    auto* far = w.waypoint("Far", Vec3(100, 0, 0));
+    DroneWorld::link(a, {far});
+    EXPECT_EQ(a->NearestConstrainedNeighborToPoint(Vec3(0, 0, 50)), obj(far)) << "a single neighbour always wins";
+    auto* near = w.waypoint("Near", Vec3(0, 0, 8));
+    DroneWorld::link(a, {near});
+    // p lies 1 m off the long segment to Far but 10 m from Near itself and 49 m from Far.
+    EXPECT_EQ(a->NearestConstrainedNeighborToPoint(Vec3(51, 0, 1)), obj(far));
+    EXPECT_EQ(a->NearestConstrainedNeighborToPoint(Vec3(1, 0, 6)), obj(near));
+    // On the shared end both segments pass through p: the lower index wins.
+    EXPECT_EQ(a->NearestConstrainedNeighborToPoint(Vec3(-2, 0, -2)), obj(far));
+}
