@@ -11,6 +11,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/smoothing.h"
 #include "platform/engine/store.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui/widgets.h"
