@@ -9,6 +9,27 @@ void TestDroneBody::describe(engine::Describe<TestDroneBody>& d) {
         .field("heightOfGround", &TestDroneBody::heightOfGround);
 }
 
+std::filesystem::path droneContentDir() { return std::filesystem::path(M120_TEST_DIR) / "scenes" / "drone"; }
+
+namespace {
+
+class NoReferences : public engine::LoadContext {
+public:
+    using LoadContext::LoadContext;
+    engine::SceneObject* resolveObject(std::string_view) override { return nullptr; }
+    bool assetExists(std::string_view, std::string_view) override { return true; }
+};
+
+}  // namespace
+
+bool setField(engine::Component& c, const std::string& name, const engine::Json& value) {
+    const engine::FieldInfo* f = c.typeInfo() ? c.typeInfo()->field(name) : nullptr;
+    if (!f) return false;
+    NoReferences ctx(droneTestRegistry());
+    f->read(&c, value, ctx);
+    return !ctx.failed();
+}
+
 const engine::Registry& droneTestRegistry() {
     static const engine::Registry registry = [] {
         engine::Registry r;

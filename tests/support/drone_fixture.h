@@ -1,6 +1,7 @@
 #pragma once
 // Drone test helpers: waypoint graphs built in code, drones with their strategies ready, and a
 // reach into a drone's private working state.
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -32,13 +33,20 @@ public:
     float heightOfGround = 0;
 };
 
+/// The drone test content: the test yard scene and the breadcrumb template.
+std::filesystem::path droneContentDir();
+
+/// Sets a registered field from its JSON form, as a scene file would; false when it does not take.
+bool setField(engine::Component& c, const std::string& name, const engine::Json& value);
+
 /// The game's types plus TestDroneBody ("Test.DroneBody").
 const engine::Registry& droneTestRegistry();
 
 /// A world with helpers to lay out waypoint graphs and drones.
 class DroneWorld : public TestWorld {
 public:
-    DroneWorld() : TestWorld(droneTestRegistry()) {}
+    explicit DroneWorld(std::filesystem::path contentDir = M120_CONTENT_DIR)
+        : TestWorld(droneTestRegistry(), std::move(contentDir)) {}
 
     /// A waypoint object named `name` at `p`, with no links yet.
     DroneWaypointScript* waypoint(const std::string& name, const engine::Vec3& p);

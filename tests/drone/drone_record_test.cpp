@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "drone/target_strategies.h"
+#include "support/drone_fixture.h"
+
+using engine::Json;
+using engine::SceneObject;
+using engine::Vec3;
+using testing_support::DroneWorld;
+
+namespace {
+
+Json fieldOf(const engine::Component& c, const std::string& name) {
+    const engine::FieldInfo* f = c.typeInfo()->field(name);
+    if (!f) return "<unregistered " + name + ">";
+    return f->write(&c);
+}
+
+}  // namespace
+
+TEST(FlyingDroneRecord, SceneDefaultsMatchTheTuningTable) {
+    DroneWorld w;
+    ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"Drone","components":[{"type":"FlyingDroneScript"}]}]})"));
+    const auto* d = w.object("/Drone").getComponent<FlyingDroneScript>();
+    ASSERT_NE(d, nullptr);
+    const std::pair<const char*, Json> expected[] = {
+        {"userMode", "Hover"},
+        {"userTravelMode", "Incremental"},
+        {"userFollowMode", "Constrained"},
+        {"userMotionMode", "Simple"},
+        {"userMaintainHeightMode", "ConstantHeight"},
+        {"followee", nullptr},
+        {"nextWaypoint", nullptr},
+        {"prevWaypoint", nullptr},
+        {"forceMultiplier", 20.0f},
+        {"forceFactor", 0.5f},
+        {"upDownFactor", 0.75f},
+        {"leftRightFactor", 0.5f},
+        {"rotateFactor", 0.1f},
+        {"hoverHeight", 10.0f},
+        {"distTol", 1.0f},
+        {"wpDistTol", 2.0f},
+        {"dotTolerance", 0.998f},
+        {"heightAboveWaypoint", 0.0f},
+        {"motionMagMax", 0.03f},
+        {"motionTimeIncr", 0.001f},
+        {"motionMagHeight", 5.0f},
+        {"motionMagDelta", 0.1f},
+        {"patrolNewNext", true},
+        {"journeyFracVert", 0.0f},
+        {"journeyFracHoriz", 0.0f},
+        {"journeyFracRotate", 0.0f},
+        {"journeyDeltaVert", 1e-4f},
+        {"journeyDeltaHoriz", 1e-4f},
+        {"journeyDeltaRotate", 0.001f},
+        {"smoothVelocity", Json::array({0.0f, 0.0f, 0.0f})},
+        {"smoothVelocityf", 0.0f},
+        {"smoothTime", 2.5f},
+        {"smoothTimeRotate", 2.5f},
+        {"smoothMaxSpeed", 10.0f},
+        {"smoothMaxSpeedRotate", 1000.0f},
+        {"curMode", "Maintain"},
+        {"curTravelMode", "Direct"},
+        {"curFollowMode", "Constrained"},
+        {"curMotionMode", "None"},
+        {"curState", "Start"},
+        {"manualEnabled", true},
+        {"target", Json::array({0.0f, 0.0f, 0.0f})},
+        {"effectiveTarget", Json::array({0.0f, 0.0f, 0.0f})},
+        {"motionMag", 0.0f},
+    };
+    for (const auto& [name, value] : expected) EXPECT_EQ(fieldOf(*d, name), value) << name;
+    EXPECT_NE(d->typeInfo()->field("droneScr"), nullptr);
+    EXPECT_NE(d->typeInfo()->field("thisScript"), nullptr);
+}
+
+TEST(FlyingDroneRecord, EnumerationsKeepTheirNumbers) {
+    EXPECT_EQ(static_cast<int>(DroneMode::Follow), 5);
+    EXPECT_EQ(static_cast<int>(DroneMode::Patrol), 4);
+    EXPECT_EQ(static_cast<int>(DroneTravelMode::Incremental), 2);
+    EXPECT_EQ(static_cast<int>(DroneFollowMode::Direct), 1);
+    EXPECT_EQ(static_cast<int>(DroneMotionMode::Simple), 2);
+    EXPECT_EQ(static_cast<int>(DroneMaintainHeightMode::VariableHeight), 1);
+    EXPECT_EQ(static_cast<int>(FSMDroneState::Landing), 7);
+    EXPECT_EQ(static_cast<int>(FSMDroneState::AdjustLateral), 5);
+    DroneWorld w;
+    ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"Drone","components":[
+        {"type":"FlyingDroneScript","userMode":4,"userTravelMode":"TurnThenMove","userMotionMode":1}]}]})"));
+    const auto* d = w.object("/Drone").getComponent<FlyingDroneScript>();
+    EXPECT_EQ(d->userMode, DroneMode::Patrol);
+    EXPECT_EQ(d->userTravelMode, DroneTravelMode::TurnThenMove);
+    EXPECT_EQ(d->userMotionMode, DroneMotionMode::Sine);
+}
+
+TEST(FlyingDroneRecord, FirstFrameFindsTheBodyAndCreatesTheStrategies) {
+    DroneWorld w;
+    ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"Drone","components":[
+        {"type":"Test.DroneBody"},{"type":"FlyingDroneScript"}]}]})"));
+    auto* d = w.object("/Drone").getComponent<FlyingDroneScript>();
+    EXPECT_EQ(DroneTestAccess::targetBehavior(*d), nullptr);
+    w.frames(1);
+    EXPECT_NE(DroneTestAccess::targetBehavior(*d), nullptr);
+    EXPECT_EQ(fieldOf(*d, "droneScr"), "/Drone");
+    EXPECT_EQ(fieldOf(*d, "thisScript"), "/Drone");
+}
+
+TEST(FlyingDroneRecord, ResetJourneyZeroesTheThreeProgressValues) {
+    DroneWorld w;
+    auto* d = w.drone(Vec3(0));
+    d->journeyFracVert = 0.3f;
+    d->journeyFracHoriz = 0.6f;
+    d->journeyFracRotate = 0.9f;
+    ASSERT_NE(d->typeInfo()->handler("ResetJourney"), nullptr);
+    d->typeInfo()->handler("ResetJourney")->call(*d, 0);
+    EXPECT_EQ(d->journeyFracVert, 0.0f);
+    EXPECT_EQ(d->journeyFracHoriz, 0.0f);
+    EXPECT_EQ(d->journeyFracRotate, 0.0f);
+    EXPECT_EQ(d->journeyDeltaVert, 1e-4f) << "the increments stay";
+}
+
+class DroneGraph : public ::testing::Test {
+protected:
+    // A square A(0,0,0) - B(20,0,0) - C(20,0,20) - D(0,0,20), linked both ways around.
+    DroneGraph() {
+        a = w.waypoint("A", Vec3(0, 0, 0));
+        b = w.waypoint("B", Vec3(20, 0, 0));
+        c = w.waypoint("C", Vec3(20, 0, 20));
+        d = w.waypoint("D", Vec3(0, 0, 20));
+        DroneWorld::linkBoth(a, b);
+        DroneWorld::linkBoth(b, c);
+        DroneWorld::linkBoth(c, d);
+        DroneWorld::linkBoth(d, a);
+    }
+    SceneObject* obj(DroneWaypointScript* s) { return &s->object(); }
+    DroneWorld w;
+    DroneWaypointScript *a, *b, *c, *d;
+};
+
+TEST_F(DroneGraph, UpdateClosestWaypointsPicksTheNearestWaypointAndItsNearestNeighbour) {
+    auto* drone = w.drone(Vec3(18, 5, 6));
+    drone->nextWaypoint = obj(a);
+    drone->UpdateClosestWaypoints();
+    EXPECT_EQ(drone->nextWaypoint.get(), obj(b));
+    EXPECT_EQ(drone->prevWaypoint.get(), obj(c)) << "of B's neighbours A and C, C is nearer";
+}
+
+TEST_F(DroneGraph, UpdateClosestWaypointsWithoutAWaypointChangesNothing) {
+    auto* drone = w.drone(Vec3(18, 5, 6));
+    drone->UpdateClosestWaypoints();
+    EXPECT_EQ(drone->nextWaypoint.get(), nullptr);
+    EXPECT_EQ(drone->prevWaypoint.get(), nullptr);
+}
+
+TEST_F(DroneGraph, RandomNextWaypointMovesOnWithoutTurningBack) {
+    auto* drone = w.drone(Vec3(0));
+    DroneTargetWaypoint patrol;
+    DroneTestAccess::targetBehavior(*drone) = &patrol;
+    drone->heightAboveWaypoint = 3;
+    drone->prevWaypoint = obj(a);
+    drone->nextWaypoint = obj(b);
+    w->random().seed(5);
+    drone->RandomNextWaypoint();
+    EXPECT_EQ(drone->prevWaypoint.get(), obj(b));
+    EXPECT_EQ(drone->nextWaypoint.get(), obj(c)) << "B's neighbours are A and C; A was just left";
+    EXPECT_EQ(DroneTestAccess::target(*drone), Vec3(20, 0, 20));
+    EXPECT_EQ(DroneTestAccess::effectiveTarget(*drone), Vec3(20, 3, 20)) << "recomputed by the waypoint strategy";
+}
+
+TEST_F(DroneGraph, RandomNextWaypointMayTurnBackWhenAllowed) {
+    auto* drone = w.drone(Vec3(0));
+    drone->patrolNewNext = false;
+    int back = 0;
+    w->random().seed(11);
+    for (int i = 0; i < 40; ++i) {
+        drone->prevWaypoint = obj(a);
+        drone->nextWaypoint = obj(b);
+        drone->RandomNextWaypoint();
+        if (drone->nextWaypoint.get() == obj(a)) ++back;
+    }
+    EXPECT_GT(back, 0);
+    EXPECT_LT(back, 40);
+}
+
+TEST_F(DroneGraph, RandomNextWaypointAtADeadEndLeavesNoNextWaypoint) {
+    auto* lone = w.waypoint("Lone", Vec3(50, 0, 0));
+    auto* drone = w.drone(Vec3(0));
+    DroneTestAccess::target(*drone) = Vec3(1, 2, 3);
+    drone->nextWaypoint = obj(lone);
+    drone->RandomNextWaypoint();
+    EXPECT_EQ(drone->prevWaypoint.get(), obj(lone));
+    EXPECT_EQ(drone->nextWaypoint.get(), nullptr);
+    EXPECT_EQ(DroneTestAccess::target(*drone), Vec3(1, 2, 3));
+}
