@@ -1,12 +1,14 @@
 #include "app/game.h"
 
 #include "drone/drone_types.h"
+#include "platform/engine/physics/physics_module.h"
 
 namespace app {
 
 void registerAllTypes(engine::Registry& registry) {
     // The game's subsystems add their registration calls here as they arrive.
     registerDroneTypes(registry);
+    engine::registerPhysicsTypes(registry);
 }
 
 const engine::Registry& gameRegistry() {
@@ -26,6 +28,7 @@ void HeadlessGuiModule::draw() {
 std::unique_ptr<engine::World> createHeadlessWorld(const engine::Registry& registry, engine::WorldOptions options) {
     options.headless = true;
     auto world = std::make_unique<engine::World>(registry, std::move(options));
+    world->addModule(std::make_unique<engine::PhysicsModule>(*world));
     world->addModule(std::make_unique<HeadlessGuiModule>(*world));
     return world;
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/engine/physics/physics.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/routine.h"

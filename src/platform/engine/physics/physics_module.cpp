@@ -1,0 +1,708 @@
+#include "platform/engine/physics/physics_module.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "platform/engine/physics/bullet_convert.h"
+
+namespace engine {
+
+namespace {
+
+// What a Bullet object stands for: its colliders by child shape index, and the body it belongs to.
+struct ObjectTag {
+    std::vector<Collider*> colliders;
+    Collider* pick(int index) const {
+        if (colliders.empty()) return nullptr;
+        if (index < 0 || static_cast<std::size_t>(index) >= colliders.size()) return colliders.front();
+        return colliders[static_cast<std::size_t>(index)];
+    }
+};
+
+std::uint64_t chainVersion(const Transform& t) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const Transform* p = &t; p; p = p->parent()) {
+        h = (h ^ p->version()) * 1099511628211ull;
+        h = (h ^ reinterpret_cast<std::uintptr_t>(p)) * 1099511628211ull;
+    }
+    return h;
+}
+
+btTransform poseOf(const Transform& t) {
+    return btTransform(toBt(t.rotation()), toBt(t.position()));
+}
+
+struct ShapeMade {
+    std::unique_ptr<btCollisionShape> shape;
+    btVector3 offset;  // of the shape's centre, in the object's unscaled local frame
+};
+
+ShapeMade makeShape(const Collider& c, const Vec3& scale) {
+    const Vec3 s = glm::abs(scale);
+    const Vec3 size = c.shapeSize();
+    ShapeMade made;
+    made.offset = toBt(c.center() * scale);
+    switch (c.shapeKind()) {
+        case Collider::Shape::Box:
+            made.shape = std::make_unique<btBoxShape>(toBt(glm::max(size * s * 0.5f, Vec3(1e-3f))));
+            break;
+        case Collider::Shape::Plane: {
+            const Vec3 half = glm::max(Vec3(5.0f, 0.5f, 5.0f) * s, Vec3(1e-3f));
+            made.shape = std::make_unique<btBoxShape>(toBt(half));
+            made.offset += btVector3(0, -half.y, 0);
+            break;
+        }
+        case Collider::Shape::Sphere:
+            made.shape = std::make_unique<btSphereShape>(std::max(size.x * std::max({s.x, s.y, s.z}), 1e-3f));
+            break;
+        case Collider::Shape::Capsule: {
+            const float r = std::max(size.x * std::max(s.x, s.z), 1e-3f);
+            const float h = size.y * s.y;
+            made.shape = std::make_unique<btCapsuleShape>(r, std::max(h - 2 * r, 0.0f));
+            break;
+        }
+    }
+    return made;
+}
+
+// The nearest live body on the collider's object or above it; character controllers stand alone.
+RigidBody* ownerBody(const Collider& c) {
+    if (dynamic_cast<const CharacterController*>(&c)) return nullptr;
+    for (const SceneObject* o = &c.object(); o; o = o->parent())
+        for (const auto& comp : o->components())
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->isLive()) return rb;
+    return nullptr;
+}
+
+enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, ContactBegin, ContactEnd };
+
+struct PhysicsEvent {
+    EventKind kind;
+    std::shared_ptr<Component> a, b;
+};
+
+using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+struct PairEntry {
+    Collider* a;
+    Collider* b;
+};
+
+void deliverTo(Collider& self, EventKind kind, Collider& other) {
+    std::vector<SceneObject*> targets{&self.object()};
+    if (RigidBody* rb = self.attachedRigidBody(); rb && &rb->object() != &self.object())
+        targets.push_back(&rb->object());
+    for (SceneObject* o : targets) {
+        const auto components = o->components();
+        for (const auto& c : components) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b || !b->isLive()) continue;
+            switch (kind) {
+                case EventKind::TriggerEnter:
+                    b->onTriggerEnter(other);
+                    break;
+                case EventKind::TriggerStay:
+                    b->onTriggerStay(other);
+                    break;
+                case EventKind::TriggerExit:
+                    b->onTriggerExit(other);
+                    break;
+                case EventKind::ContactBegin:
+                    b->onContactBegin(other);
+                    break;
+                case EventKind::ContactEnd:
+                    b->onContactEnd(other);
+                    break;
+            }
+        }
+    }
+}
+
+constexpr float kContactDistance = 0.02f;
+constexpr float kQueryLength = 1e5f;
+
+}  // namespace
+
+struct PhysicsBody {
+    RigidBody* owner = nullptr;
+    std::uint64_t id = 0;
+    std::unique_ptr<btCompoundShape> compound = std::make_unique<btCompoundShape>(true, 0);
+    btEmptyShape empty;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btRigidBody> rb;
+    ObjectTag tag;
+    bool inWorld = false;
+    std::uint64_t version = 0;
+    Vec3 scale{1, 1, 1};
+    struct Child {
+        Collider* collider;
+        std::uint64_t ownVersion;
+        Vec3 scale;
+    };
+    std::vector<Child> children;
+
+    PhysicsBody() {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &empty);
+        rb = std::make_unique<btRigidBody>(info);
+        rb->setUserPointer(&tag);
+    }
+};
+
+// A collider simulated on its own: a static collider, a trigger (following its body, if it has one)
+// or a character controller's capsule.
+struct Standalone {
+    Collider* collider = nullptr;
+    RigidBody* follow = nullptr;
+    btTransform localToBody;
+    std::unique_ptr<btCompoundShape> compound = std::make_unique<btCompoundShape>(true, 1);
+    ShapeMade shape;
+    std::unique_ptr<btCollisionObject> object = std::make_unique<btCollisionObject>();
+    ObjectTag tag;
+    std::uint64_t version = 0;
+    Vec3 scale{1, 1, 1};
+    bool character = false;
+};
+
+struct PhysicsModule::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::map<std::uint64_t, Collider*> colliders;
+    std::map<std::uint64_t, std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<std::unique_ptr<Standalone>> standalones;
+    std::unordered_map<const Collider*, Standalone*> standaloneOf;
+    std::map<PairKey, PairEntry> triggerPairs;
+    std::map<PairKey, PairEntry> contactPairs;
+    std::vector<PhysicsEvent> pending;
+
+    Impl() { world.getSolverInfo().m_numIterations = 10; }
+
+    void clearStructure() {
+        for (auto& s : standalones) world.removeCollisionObject(s->object.get());
+        standalones.clear();
+        standaloneOf.clear();
+        for (auto& [id, pb] : bodies) {
+            if (pb->inWorld) world.removeRigidBody(pb->rb.get());
+            pb->inWorld = false;
+            while (pb->compound->getNumChildShapes() > 0) pb->compound->removeChildShapeByIndex(0);
+            pb->shapes.clear();
+            pb->tag.colliders.clear();
+            pb->children.clear();
+        }
+    }
+
+    void addStandalone(Collider& c, RigidBody* follow) {
+        auto s = std::make_unique<Standalone>();
+        s->collider = &c;
+        s->character = dynamic_cast<CharacterController*>(&c) != nullptr;
+        s->scale = c.transform().lossyScale();
+        s->shape = makeShape(c, s->scale);
+        s->compound->addChildShape(btTransform(btQuaternion::getIdentity(), s->shape.offset),
+                                   s->shape.shape.get());
+        s->object->setCollisionShape(s->compound.get());
+        s->tag.colliders = {&c};
+        s->object->setUserPointer(&s->tag);
+        const btTransform pose =
+            s->character ? btTransform(btQuaternion::getIdentity(), toBt(c.transform().position()))
+                         : poseOf(c.transform());
+        s->object->setWorldTransform(pose);
+        s->version = chainVersion(c.transform());
+        int flags = 0;
+        int group = btBroadphaseProxy::DefaultFilter;
+        int mask = btBroadphaseProxy::AllFilter;
+        if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (follow) {
+            s->follow = follow;
+            s->localToBody = poseOf(follow->transform()).inverse() * pose;
+        }
+        if (follow || s->character) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            s->object->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+            group = btBroadphaseProxy::StaticFilter;
+            mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+        }
+        s->object->setCollisionFlags(flags);
+        world.addCollisionObject(s->object.get(), group, mask);
+        standaloneOf[&c] = s.get();
+        standalones.push_back(std::move(s));
+    }
+
+    void attach(PhysicsBody& pb, Collider& c) {
+        const Vec3 scale = c.transform().lossyScale();
+        ShapeMade made = makeShape(c, scale);
+        const btTransform local = poseOf(pb.owner->transform()).inverse() * poseOf(c.transform()) *
+                                  btTransform(btQuaternion::getIdentity(), made.offset);
+        pb.compound->addChildShape(local, made.shape.get());
+        pb.shapes.push_back(std::move(made.shape));
+        pb.tag.colliders.push_back(&c);
+        pb.children.push_back({&c, c.transform().version(), scale});
+    }
+
+    void finishBody(PhysicsBody& pb, const Vec3& gravity) {
+        RigidBody& r = *pb.owner;
+        btRigidBody& rb = *pb.rb;
+        const bool hasShape = pb.compound->getNumChildShapes() > 0;
+        btCollisionShape* shape = hasShape ? static_cast<btCollisionShape*>(pb.compound.get()) : &pb.empty;
+        if (hasShape) pb.compound->recalculateLocalAabb();
+        rb.setCollisionShape(shape);
+        rb.setWorldTransform(poseOf(r.transform()));
+        rb.setInterpolationWorldTransform(rb.getWorldTransform());
+        pb.version = chainVersion(r.transform());
+        pb.scale = r.transform().lossyScale();
+        int flags = rb.getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (r.isKinematic()) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            rb.setMassProps(0, btVector3(0, 0, 0));
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+        } else {
+            const float mass = std::max(r.mass(), 1e-4f);
+            btVector3 inertia(mass / 6, mass / 6, mass / 6);
+            if (hasShape) pb.compound->calculateLocalInertia(mass, inertia);
+            rb.setMassProps(mass, inertia);
+        }
+        rb.setCollisionFlags(flags);
+        rb.setDamping(0, 0);
+        const int c = r.constraints();
+        rb.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1,
+                                     c & kFreezePositionZ ? 0 : 1));
+        if (r.freezeRotation())
+            rb.setAngularFactor(0);
+        else
+            rb.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1,
+                                          c & kFreezeRotationZ ? 0 : 1));
+        rb.updateInertiaTensor();
+        rb.setActivationState(DISABLE_DEACTIVATION);
+        const int mask = hasShape ? btBroadphaseProxy::AllFilter : 0;
+        world.addRigidBody(&rb, hasShape ? btBroadphaseProxy::DefaultFilter : 0, mask);
+        rb.setGravity(r.useGravity() && !r.isKinematic() ? toBt(gravity) : btVector3(0, 0, 0));
+        pb.inWorld = true;
+    }
+
+    void rebuild(const Vec3& gravity) {
+        clearStructure();
+        std::unordered_map<const RigidBody*, PhysicsBody*> byOwner;
+        for (auto& [id, pb] : bodies) byOwner[pb->owner] = pb.get();
+        for (auto& [id, c] : colliders) {
+            c->builtSignature_ = c->signature();
+            RigidBody* owner = ownerBody(*c);
+            PhysicsBody* pb = owner ? byOwner[owner] : nullptr;
+            if (pb && !c->isTrigger())
+                attach(*pb, *c);
+            else
+                addStandalone(*c, pb ? owner : nullptr);
+        }
+        for (auto& [id, pb] : bodies) {
+            pb->owner->builtSignature_ = pb->owner->signature();
+            finishBody(*pb, gravity);
+        }
+    }
+
+    // Structure that moved under the simulation's feet: scale changes and colliders moved on a body.
+    bool structureStale() const {
+        for (const auto& [id, c] : colliders)
+            if (c->signature() != c->builtSignature_) return true;
+        for (const auto& [id, pb] : bodies) {
+            if (pb->owner->signature() != pb->owner->builtSignature_) return true;
+            if (pb->owner->transform().lossyScale() != pb->scale) return true;
+            for (const auto& ch : pb->children)
+                if (&ch.collider->object() != &pb->owner->object() &&
+                    ch.collider->transform().version() != ch.ownVersion)
+                    return true;
+        }
+        for (const auto& s : standalones)
+            if (s->collider->transform().lossyScale() != s->scale) return true;
+        return false;
+    }
+
+    void syncTransforms(float dt) {
+        for (auto& [id, pb] : bodies) {
+            if (!pb->inWorld) continue;
+            btRigidBody& rb = *pb->rb;
+            const Transform& t = pb->owner->transform();
+            const std::uint64_t v = chainVersion(t);
+            if (v != pb->version) {
+                rb.setWorldTransform(poseOf(t));
+                rb.setInterpolationWorldTransform(rb.getWorldTransform());
+                pb->version = v;
+            }
+            if (dt > 0 && !pb->owner->isKinematic()) {
+                rb.setLinearVelocity(rb.getLinearVelocity() / (1 + pb->owner->drag() * dt));
+                rb.setAngularVelocity(rb.getAngularVelocity() / (1 + pb->owner->angularDrag() * dt));
+            }
+        }
+        for (auto& s : standalones) {
+            const Transform& t = s->collider->transform();
+            if (s->follow) {
+                s->object->setWorldTransform(s->follow->body()->rb->getWorldTransform() * s->localToBody);
+            } else {
+                const std::uint64_t v = chainVersion(t);
+                if (v == s->version) continue;
+                s->version = v;
+                s->object->setWorldTransform(
+                    s->character ? btTransform(btQuaternion::getIdentity(), toBt(t.position())) : poseOf(t));
+            }
+            world.updateSingleAabb(s->object.get());
+        }
+    }
+
+    void writeBack() {
+        for (auto& [id, pb] : bodies) {
+            if (!pb->inWorld || pb->owner->isKinematic()) continue;
+            Transform& t = pb->owner->transform();
+            const btTransform& tr = pb->rb->getWorldTransform();
+            const Vec3 p = toGlm(tr.getOrigin());
+            const Quat q = toGlm(tr.getRotation());
+            // A body at rest keeps its transform's exact values rather than a float round trip.
+            if (glm::length(p - t.position()) > 1e-6f) t.setPosition(p);
+            if (std::abs(glm::dot(q, t.rotation())) < 1 - 1e-7f) t.setRotation(q);
+            pb->version = chainVersion(t);
+        }
+    }
+
+    // Pairs of colliders touching (solid) or overlapping (trigger involved) after this step.
+    void collect(std::map<PairKey, PairEntry>& triggers, std::map<PairKey, PairEntry>& contacts) {
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const auto* tagA = static_cast<const ObjectTag*>(m->getBody0()->getUserPointer());
+            const auto* tagB = static_cast<const ObjectTag*>(m->getBody1()->getUserPointer());
+            if (!tagA || !tagB) continue;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                Collider* a = tagA->pick(pt.m_index0);
+                Collider* b = tagB->pick(pt.m_index1);
+                if (!a || !b || &a->object() == &b->object()) continue;
+                const bool trigger = a->isTrigger() || b->isTrigger();
+                if (pt.getDistance() > (trigger ? 0.0f : kContactDistance)) continue;
+                if (a->id() > b->id()) std::swap(a, b);
+                (trigger ? triggers : contacts).emplace(PairKey{a->id(), b->id()}, PairEntry{a, b});
+            }
+        }
+    }
+};
+
+PhysicsModule* physicsOf(World& world) {
+    return world.module<PhysicsModule>();
+}
+
+PhysicsModule::PhysicsModule(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+    impl_->world.setGravity(toBt(gravity_));
+}
+
+PhysicsModule::~PhysicsModule() {
+    impl_->pending.clear();
+    impl_->clearStructure();
+    for (auto& [id, c] : impl_->colliders) c->module_ = nullptr;
+    for (auto& [id, pb] : impl_->bodies) {
+        pb->owner->module_ = nullptr;
+        pb->owner->body_ = nullptr;
+    }
+}
+
+void PhysicsModule::setGravity(const Vec3& g) {
+    gravity_ = g;
+    impl_->world.setGravity(toBt(g));
+    dirty_ = true;
+}
+
+void PhysicsModule::colliderLive(Collider& c, bool live, bool events) {
+    dirty_ = true;
+    if (live) {
+        if (c.id_ == 0) c.id_ = nextId_++;
+        c.module_ = this;
+        impl_->colliders[c.id_] = &c;
+        return;
+    }
+    impl_->colliders.erase(c.id_);
+    // Pairs it leaves end at the next step, with both sides kept alive until then.
+    auto drop = [&](std::map<PairKey, PairEntry>& pairs, EventKind kind) {
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            if (it->second.a == &c || it->second.b == &c) {
+                if (events)
+                    impl_->pending.push_back({kind, it->second.a->sharedSelf(), it->second.b->sharedSelf()});
+                it = pairs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    drop(impl_->triggerPairs, EventKind::TriggerExit);
+    drop(impl_->contactPairs, EventKind::ContactEnd);
+    if (auto it = impl_->standaloneOf.find(&c); it != impl_->standaloneOf.end()) {
+        Standalone* s = it->second;
+        impl_->world.removeCollisionObject(s->object.get());
+        impl_->standaloneOf.erase(it);
+        std::erase_if(impl_->standalones, [s](const auto& p) { return p.get() == s; });
+    }
+    for (auto& [id, pb] : impl_->bodies)
+        for (auto& col : pb->tag.colliders)
+            if (col == &c) col = nullptr;
+}
+
+void PhysicsModule::bodyLive(RigidBody& b, bool live) {
+    dirty_ = true;
+    if (live) {
+        b.module_ = this;
+        if (!b.body_) {
+            auto pb = std::make_unique<PhysicsBody>();
+            pb->owner = &b;
+            pb->id = nextId_++;
+            b.body_ = pb.get();
+            impl_->bodies[pb->id] = std::move(pb);
+        }
+        return;
+    }
+    if (!b.body_) return;
+    PhysicsBody* pb = b.body_;
+    if (pb->inWorld) impl_->world.removeRigidBody(pb->rb.get());
+    pb->inWorld = false;
+    for (auto& s : impl_->standalones)
+        if (s->follow == &b) s->follow = nullptr;
+    b.body_ = nullptr;
+    impl_->bodies.erase(pb->id);
+}
+
+void PhysicsModule::componentDestroyed(Component& c) {
+    if (auto* col = dynamic_cast<Collider*>(&c); col && impl_->colliders.count(col->id_))
+        colliderLive(*col, false);
+    if (auto* rb = dynamic_cast<RigidBody*>(&c)) bodyLive(*rb, false);
+}
+
+void PhysicsModule::sync() {
+    if (!dirty_ && impl_->structureStale()) dirty_ = true;
+    if (dirty_) {
+        impl_->rebuild(gravity_);
+        dirty_ = false;
+    }
+    impl_->syncTransforms(0);
+    syncedFrame_ = world_.time().frameCount();
+    syncedStep_ = steps_;
+}
+
+void PhysicsModule::physicsStep(float dt) {
+    if (!dirty_ && impl_->structureStale()) dirty_ = true;
+    if (dirty_) {
+        impl_->rebuild(gravity_);
+        dirty_ = false;
+    }
+    impl_->syncTransforms(dt);
+    impl_->world.stepSimulation(dt, 0, dt);
+    ++steps_;
+    impl_->writeBack();
+    impl_->syncTransforms(0);
+    syncedFrame_ = world_.time().frameCount();
+    syncedStep_ = steps_;
+
+    std::map<PairKey, PairEntry> triggers, contacts;
+    impl_->collect(triggers, contacts);
+    std::vector<PhysicsEvent> events = std::move(impl_->pending);
+    impl_->pending.clear();
+    auto diff = [&](const std::map<PairKey, PairEntry>& before, const std::map<PairKey, PairEntry>& now,
+                    EventKind exit, EventKind enter, bool stays) {
+        for (const auto& [key, e] : before)
+            if (!now.count(key)) events.push_back({exit, e.a->sharedSelf(), e.b->sharedSelf()});
+        for (const auto& [key, e] : now) {
+            const bool existed = before.count(key) > 0;
+            if (!existed)
+                events.push_back({enter, e.a->sharedSelf(), e.b->sharedSelf()});
+            else if (stays)
+                events.push_back({EventKind::TriggerStay, e.a->sharedSelf(), e.b->sharedSelf()});
+        }
+    };
+    diff(impl_->triggerPairs, triggers, EventKind::TriggerExit, EventKind::TriggerEnter, true);
+    diff(impl_->contactPairs, contacts, EventKind::ContactEnd, EventKind::ContactBegin, false);
+    impl_->triggerPairs = std::move(triggers);
+    impl_->contactPairs = std::move(contacts);
+
+    for (const PhysicsEvent& e : events) {
+        auto& a = static_cast<Collider&>(*e.a);
+        auto& b = static_cast<Collider&>(*e.b);
+        deliverTo(a, e.kind, b);
+        deliverTo(b, e.kind, a);
+    }
+}
+
+btDiscreteDynamicsWorld* PhysicsModule::bulletWorld() {
+    return &impl_->world;
+}
+
+btRigidBody* PhysicsModule::bulletBody(RigidBody& b) {
+    if (dirty_) sync();
+    return b.body_ && b.body_->inWorld ? b.body_->rb.get() : nullptr;
+}
+
+Collider* PhysicsModule::colliderOf(const btCollisionObject* object, int childIndex) const {
+    const auto* tag = object ? static_cast<const ObjectTag*>(object->getUserPointer()) : nullptr;
+    return tag ? tag->pick(childIndex) : nullptr;
+}
+
+namespace {
+
+bool accepts(const Collider* c, std::uint32_t mask, TriggerQuery triggers) {
+    if (!c) return false;
+    if (triggers == TriggerQuery::Ignore && c->isTrigger()) return false;
+    const int layer = c->layer();
+    return layer >= 0 && layer < 32 && (mask & (1u << layer));
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    const PhysicsModule& module;
+    std::uint32_t mask;
+    TriggerQuery triggers;
+    Collider* collider = nullptr;
+    btVector3 normal;
+    RayCallback(const PhysicsModule& m, std::uint32_t mk, TriggerQuery t)
+        : module(m), mask(mk), triggers(t) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        Collider* c = module.colliderOf(r.m_collisionObject, child);
+        if (!accepts(c, mask, triggers) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return m_closestHitFraction;
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const PhysicsModule& module;
+    std::uint32_t mask;
+    TriggerQuery triggers;
+    const btCollisionObject* self = nullptr;
+    btVector3 direction{0, 0, 0};
+    bool skipStartOverlap = true;
+    Collider* collider = nullptr;
+    btVector3 normal, point;
+    SweepCallback(const PhysicsModule& m, std::uint32_t mk, TriggerQuery t)
+        : module(m), mask(mk), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (proxy->m_clientObject == self) return false;
+        return ConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        Collider* c = module.colliderOf(r.m_hitCollisionObject, child);
+        if (!accepts(c, mask, triggers) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        if (skipStartOverlap && r.m_hitFraction <= 0) return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (!direction.isZero() && n.dot(direction) >= 0) return m_closestHitFraction;  // moving away from it
+        m_closestHitFraction = r.m_hitFraction;
+        collider = c;
+        normal = n;
+        point = r.m_hitPointLocal;
+        return m_closestHitFraction;
+    }
+};
+
+}  // namespace
+
+bool PhysicsModule::raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
+                            std::uint32_t layerMask, TriggerQuery triggers) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-9f) || !(maxDistance > 0)) return false;
+    if (dirty_ || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_) sync();
+    const float reach = std::min(maxDistance, kQueryLength);
+    const Vec3 dir = direction / len;
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+    RayCallback cb(*this, layerMask, triggers);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.collider) return false;
+    if (hit) {
+        hit->distance = cb.m_closestHitFraction * reach;
+        hit->point = origin + dir * hit->distance;
+        hit->normal = toGlm(cb.normal.normalized());
+        hit->collider = cb.collider;
+    }
+    return true;
+}
+
+bool PhysicsModule::sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
+                               float maxDistance, std::uint32_t layerMask, TriggerQuery triggers) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-9f) || !(maxDistance > 0) || !(radius > 0)) return false;
+    if (dirty_ || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_) sync();
+    const float reach = std::min(maxDistance, kQueryLength);
+    const Vec3 dir = direction / len;
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * reach));
+    SweepCallback cb(*this, layerMask, triggers);
+    impl_->world.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.collider) return false;
+    if (hit) {
+        hit->distance = cb.m_closestHitFraction * reach;
+        hit->point = toGlm(cb.point);
+        hit->normal = toGlm(cb.normal.normalized());
+        hit->collider = cb.collider;
+    }
+    return true;
+}
+
+int PhysicsModule::moveCharacter(CharacterController& cc, const Vec3& motion, bool& grounded) {
+    if (dirty_ || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_) sync();
+    grounded = false;
+    Transform& t = cc.transform();
+    auto it = impl_->standaloneOf.find(&cc);
+    if (it == impl_->standaloneOf.end()) {
+        t.setPosition(t.position() + motion);
+        return kCollidedNone;
+    }
+    Standalone& s = *it->second;
+    auto* shape = static_cast<btConvexShape*>(s.shape.shape.get());
+    const float skin = 0.01f;
+    const float cosSlope = std::cos(cc.slopeLimit() * math::kDeg2Rad);
+    btVector3 pos = toBt(t.position()) + s.shape.offset;
+    btVector3 rest = toBt(motion);
+    int flags = kCollidedNone;
+    for (int i = 0; i < 4 && rest.length() > 1e-6f; ++i) {
+        SweepCallback cb(*this, kAllLayers, TriggerQuery::Ignore);
+        cb.self = s.object.get();
+        cb.direction = rest;
+        cb.skipStartOverlap = false;
+        impl_->world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), pos),
+                                     btTransform(btQuaternion::getIdentity(), pos + rest), cb);
+        if (!cb.collider) {
+            pos += rest;
+            break;
+        }
+        const float dist = rest.length() * cb.m_closestHitFraction;
+        const btVector3 dir = rest.normalized();
+        pos += dir * std::max(dist - skin, 0.0f);
+        const btVector3 n = cb.normal.normalized();
+        if (n.y() >= cosSlope)
+            flags |= kCollidedBelow;
+        else if (n.y() < -0.7f)
+            flags |= kCollidedAbove;
+        else
+            flags |= kCollidedSides;
+        rest *= 1 - cb.m_closestHitFraction;
+        const float into = rest.dot(n);
+        if (into < 0) rest -= n * into;
+    }
+    t.setPosition(toGlm(pos - s.shape.offset));
+    s.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(t.position())));
+    s.version = chainVersion(t);
+    impl_->world.updateSingleAabb(s.object.get());
+    grounded = (flags & kCollidedBelow) != 0;
+    return flags;
+}
+
+}  // namespace engine
