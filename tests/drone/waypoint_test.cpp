@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 
 #include "support/drone_fixture.h"
 
@@ -147,4 +149,48 @@ TEST_F(Waypoints, NearestConstrainedNeighborPrefersTheSegmentPassingClose) {
     EXPECT_EQ(a->NearestConstrainedNeighborToPoint(Vec3(1, 0, 6)), obj(near));
     // On the shared end both segments pass through p: the lower index wins.
     EXPECT_EQ(a->NearestConstrainedNeighborToPoint(Vec3(-2, 0, -2)), obj(far));
+}
+
+namespace {
+
+// The search as first written, recursive with a visited list, recording the order of its visits.
+SceneObject* visitWithList(DroneWaypointScript* w, const Vec3& p, std::vector<SceneObject*>& visited) {
+    SceneObject* best = &w->object();
+    float bestDistance = glm::distance(p, best->transform().position());
+    visited.push_back(best);
+    for (const auto& ref : w->waypointList) {
+        SceneObject* n = ref.get();
+        if (std::find(visited.begin(), visited.end(), n) != visited.end()) continue;
+        SceneObject* c = visitWithList(n->getComponent<DroneWaypointScript>(), p, visited);
+        const float d = glm::distance(p, c->transform().position());
+        if (d < bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST_F(Waypoints, NearestWaypointAgreesWithTheVisitedListSearchOnRandomGraphs) {
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 30; ++round) {
+        DroneWorld g;
+        // Few distinct grid spots, so many waypoints tie on distance.
+        std::uniform_int_distribution<int> spot(0, 4);
+        const int n = 5 + round * 3;
+        std::vector<DroneWaypointScript*> wps;
+        for (int i = 0; i < n; ++i)
+            wps.push_back(g.waypoint("W" + std::to_string(i), Vec3(spot(rng), 0, spot(rng))));
+        std::uniform_int_distribution<int> pick(0, n - 1);
+        for (auto* w : wps)
+            for (int k = 0; k < 3; ++k) DroneWorld::link(w, {wps[pick(rng)]});
+        for (int q = 0; q < 5; ++q) {
+            const Vec3 p(spot(rng) + 0.5f, 0, spot(rng));
+            DroneWaypointScript* from = wps[pick(rng)];
+            std::vector<SceneObject*> visited;
+            ASSERT_EQ(from->NearestWaypoint(p), visitWithList(from, p, visited)) << "round " << round;
+        }
+    }
 }
