@@ -3,6 +3,7 @@
 // time, the store, the log and the application services.
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
+#include "platform/engine/audio/audio.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/gui.h"
 #include "platform/engine/log.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/physics/physics.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/render/components.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/smoothing.h"
 #include "platform/engine/store.h"

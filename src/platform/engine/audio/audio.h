@@ -1,0 +1,102 @@
+#pragma once
+// Sound: clips from WAV files or generated tones, audio sources on objects, and the module that plays
+// them through OpenAL (or silently, with the same timing, headless and without a sound device).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/assets.h"
+#include "platform/engine/object.h"
+#include "platform/engine/registry.h"
+#include "platform/engine/world.h"
+
+namespace engine {
+
+/// Decoded sound: 16-bit samples, interleaved when there are two channels.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<std::int16_t> samples;
+
+    /// Length in seconds.
+    double duration() const;
+};
+
+/// Reads a RIFF WAV (PCM 8 or 16 bits, mono or stereo); on failure returns nothing and sets `error`.
+std::shared_ptr<AudioClip> parseWav(const std::vector<std::uint8_t>& bytes, std::string& error);
+
+/// The generated clips: "click" (a short tick) and "engine" (a seamless motor loop); null for others.
+std::shared_ptr<AudioClip> generatedClip(const std::string& name);
+
+/// Plays a clip from its object. Plays when it becomes live if `playOnAwake`; stops when it stops
+/// being live. The global audio pause holds every source where it is.
+class AudioSource : public Component {
+public:
+    ClipAsset clip;
+    /// 0..1.
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    /// Starts the clip from the beginning (again, if it is playing).
+    void play();
+    void stop();
+    /// True from play() until the clip ends (never for a loop) or stop().
+    bool isPlaying() const;
+    void setVolume(float v) { volume = v; }
+
+    static void describe(Describe<AudioSource>& d);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+};
+
+/// Plays the world's audio sources: through OpenAL when a device opens, else silently, keeping the
+/// same play/stop timing so the game behaves alike.
+class AudioModule : public EngineModule {
+public:
+    /// `useDevice` false keeps it silent (headless); a device that does not open does the same.
+    AudioModule(World& world, bool useDevice);
+    ~AudioModule() override;
+    AudioModule(const AudioModule&) = delete;
+    AudioModule& operator=(const AudioModule&) = delete;
+
+    void beginFrame() override;
+    void componentDestroyed(Component& c) override;
+
+    void play(AudioSource& source);
+    void stop(AudioSource& source);
+    bool isPlaying(const AudioSource& source) const;
+    /// True when sound goes to a real device.
+    bool hasDevice() const { return device_ != nullptr; }
+    /// The clip of a name, loaded once; null (with an error line) when it cannot be read.
+    std::shared_ptr<const AudioClip> clip(const std::string& name);
+
+private:
+    struct Voice {
+        std::shared_ptr<const AudioClip> clip;
+        double position = 0;  // seconds into the clip, silent playback only
+        unsigned alSource = 0;
+    };
+    void release(Voice& v);
+    void applyPause(bool paused);
+    unsigned bufferFor(const AudioClip& clip);
+
+    World& world_;
+    void* device_ = nullptr;
+    void* context_ = nullptr;
+    bool paused_ = false;
+    std::map<const AudioSource*, Voice> voices_;
+    std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    std::map<const AudioClip*, unsigned> buffers_;
+};
+
+/// Registers AudioSource.
+void registerAudioTypes(Registry& registry);
+
+}  // namespace engine

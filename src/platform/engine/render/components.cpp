@@ -1,0 +1,66 @@
+#include "platform/engine/render/components.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/audio/audio.h"
+#include "platform/engine/world.h"
+
+namespace engine {
+
+namespace {
+
+// Scene files may write the shape in lower or upper case.
+constexpr EnumEntry kMeshes[] = {
+    {"box", 0},      {"sphere", 1},  {"cylinder", 2},  {"capsule", 3},  {"plane", 4},
+    {"Box", 0},      {"Sphere", 1},  {"Cylinder", 2},  {"Capsule", 3},  {"Plane", 4},
+    {"cube", 0},     {"Cube", 0},
+};
+
+}  // namespace
+
+std::span<const EnumEntry> enumEntries(PrimitiveMesh*) { return kMeshes; }
+
+glm::mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    glm::mat4 world = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    // The game looks along +z; OpenGL's view space looks along -z.
+    return glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(world);
+}
+
+glm::mat4 Camera::projectionMatrix(float aspect) const {
+    const float nearPlane = std::max(nearClipPlane, 0.001f);
+    const float farPlane = std::max(farClipPlane, nearPlane * 1.01f);
+    return glm::perspective(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), std::max(aspect, 0.01f),
+                            nearPlane, farPlane);
+}
+
+void Camera::describe(Describe<Camera>& d) {
+    d.field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("depth", &Camera::depth)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("fogDensity", &Camera::fogDensity);
+}
+
+void MeshRenderer::describe(Describe<MeshRenderer>& d) {
+    d.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color);
+}
+
+void Light::describe(Describe<Light>& d) { d.field("color", &Light::color).field("intensity", &Light::intensity); }
+
+std::vector<Camera*> camerasInOrder(const World& world) {
+    std::vector<Camera*> cameras = world.findObjectsOfType<Camera>();
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+void registerRenderTypes(Registry& registry) {
+    registry.add<Camera>("Camera");
+    registry.add<MeshRenderer>("MeshRenderer");
+    registry.add<Light>("Light");
+    registerAudioTypes(registry);
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// The 3D view's components: cameras, primitive mesh renderers and the directional light.
+#include <span>
+
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/registry.h"
+
+namespace engine {
+
+class World;
+
+/// A view of the scene. Every live camera draws, lowest `depth` first, so a camera with a higher depth
+/// draws over the others; switching cameras is activating their objects.
+class Camera : public Component {
+public:
+    /// Vertical field of view in degrees.
+    float fieldOfView = 60.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    /// Drawing order among the live cameras.
+    float depth = 0.0f;
+    /// The colour the lowest camera clears to, and the colour of the fog.
+    Vec4 backgroundColor{0.53f, 0.72f, 0.90f, 1.0f};
+    /// Exponential-squared fog density per metre; 0 turns the fog off.
+    float fogDensity = 0.004f;
+
+    /// World-to-view matrix: the camera looks along its forward (+z), y up, in OpenGL's view space.
+    glm::mat4 viewMatrix() const;
+    /// Perspective projection for a viewport of `aspect` = width / height.
+    glm::mat4 projectionMatrix(float aspect) const;
+
+    static void describe(Describe<Camera>& d);
+};
+
+/// The primitive shapes a MeshRenderer draws, in object units: a box of 1×1×1, a sphere of
+/// diameter 1, a cylinder and a capsule of radius 0.5 and height 2 along y, a plane of 10×10 on xz.
+enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane };
+std::span<const EnumEntry> enumEntries(PrimitiveMesh*);
+
+/// Draws a primitive mesh in a flat colour, lit by the directional light; a disabled renderer or an
+/// inactive object draws nothing.
+class MeshRenderer : public Component {
+public:
+    PrimitiveMesh mesh = PrimitiveMesh::Box;
+    /// RGBA, 0..1; alpha below 1 blends.
+    Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
+
+    static void describe(Describe<MeshRenderer>& d);
+};
+
+/// The scene's directional light: it shines along its object's forward. Without one the view uses a
+/// sun from above and behind the default camera.
+class Light : public Component {
+public:
+    Vec4 color{1.0f, 0.96f, 0.88f, 1.0f};
+    float intensity = 1.0f;
+
+    static void describe(Describe<Light>& d);
+};
+
+/// The live cameras of the world in drawing order: ascending depth, scene order among equals.
+std::vector<Camera*> camerasInOrder(const World& world);
+
+/// Registers Camera, MeshRenderer, Light and the audio components.
+void registerRenderTypes(Registry& registry);
+
+}  // namespace engine

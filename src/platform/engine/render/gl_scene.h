@@ -1,0 +1,39 @@
+#pragma once
+// Draws the 3D view: every live camera in depth order, the mesh renderers lit by one directional light,
+// with fog. Needs a current OpenGL 3.3 context.
+#include <array>
+
+#include "platform/engine/render/components.h"
+
+namespace engine {
+
+class World;
+
+class GlScene {
+public:
+    GlScene();
+    ~GlScene();
+    GlScene(const GlScene&) = delete;
+    GlScene& operator=(const GlScene&) = delete;
+
+    /// Draws into the bound framebuffer of `width`×`height`; returns the number of draw calls.
+    int draw(const World& world, int width, int height);
+    /// Draws the scene from above `centre` into the viewport (x, y, size) of the bound framebuffer,
+    /// showing `span` metres across; returns the draw calls.
+    int drawTopDown(const World& world, const Vec3& centre, float span, int x, int y, int size);
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+    };
+    int drawObjects(const World& world, const glm::mat4& viewProjection, const Vec3& eye, const Vec4& fogColor,
+                    float fogDensity);
+
+    unsigned program_ = 0;
+    std::array<GpuMesh, 5> meshes_{};
+    int uModel_ = -1, uViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
+        uEye_ = -1, uFogColor_ = -1, uFogDensity_ = -1;
+};
+
+}  // namespace engine

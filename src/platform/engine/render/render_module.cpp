@@ -1,0 +1,220 @@
+#include "platform/engine/render/render_module.h"
+
+#include <epoxy/gl.h>
+#include <GLFW/glfw3.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/engine/log.h"
+#include "platform/engine/render/gl_scene.h"
+#include "platform/engine/render/imgui_gui.h"
+#include "platform/engine/render/ui_draw.h"
+#include "platform/engine/ui/widgets.h"
+
+namespace engine {
+
+std::unique_ptr<RenderModule> RenderModule::open(World& world, const WindowOptions& options) {
+    auto window = Window::open(options);
+    if (!window) return nullptr;
+    return std::unique_ptr<RenderModule>(new RenderModule(world, std::move(window)));
+}
+
+RenderModule::RenderModule(World& world, std::unique_ptr<Window> window)
+    : world_(world), window_(std::move(window)) {
+    scene_ = std::make_unique<GlScene>();
+    ui_ = std::make_unique<UiPainter>();
+    gui_ = std::make_unique<ImGuiGui>();
+    window_->addListener(this);
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    ImGui::StyleColorsDark();
+    if (std::filesystem::exists(M120_FONT_FILE)) {
+        guiFont_ = io.Fonts->AddFontFromFileTTF(M120_FONT_FILE, 18.0f);
+        // Canvas texts are drawn at many sizes from one large bake.
+        uiFont_ = io.Fonts->AddFontFromFileTTF(M120_FONT_FILE, 64.0f);
+    } else {
+        Log::warning(std::string("render: ") + M120_FONT_FILE + ": font missing; using the built-in one");
+    }
+    if (!guiFont_) guiFont_ = io.Fonts->AddFontDefault();
+    if (!uiFont_) uiFont_ = guiFont_;
+    ImGui_ImplGlfw_InitForOpenGL(window_->handle(), true);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+RenderModule::~RenderModule() {
+    window_->removeListener(this);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    ui_.reset();
+    scene_.reset();
+    if (fbo_) {
+        glDeleteFramebuffers(1, &fbo_);
+        glDeleteRenderbuffers(1, &colour_);
+        glDeleteRenderbuffers(1, &depth_);
+    }
+}
+
+Vec2 RenderModule::canvasSize() const {
+    return {static_cast<float>(std::max(window_->width(), 1)), static_cast<float>(std::max(window_->height(), 1))};
+}
+
+void RenderModule::beginFrame() { window_->pollEvents(); }
+
+void RenderModule::keyChanged(int key, bool down) {
+    if (key == GLFW_KEY_F1 && down) overlay_ = !overlay_;
+}
+
+void RenderModule::mouseButtonChanged(int button, bool down, Vec2 position) {
+    if (button != 0) return;
+    if (down) {
+        pressed_ = (guiWantsPointer_ || ImGui::GetIO().WantCaptureMouse) ? nullptr
+                                                                        : hitTest(world_, position, canvasSize());
+        return;
+    }
+    Button* held = pressed_.get();
+    pressed_ = nullptr;
+    // A click is a press and a release on the same button, as on a touch screen.
+    if (held && hitTest(world_, position, canvasSize()) == held) held->click();
+}
+
+void RenderModule::ensureTarget(int width, int height) {
+    if (fbo_ && width == targetWidth_ && height == targetHeight_) return;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colour_);
+        glGenRenderbuffers(1, &depth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::error("render: the offscreen frame cannot be set up");
+    targetWidth_ = width;
+    targetHeight_ = height;
+}
+
+void RenderModule::draw() {
+    const auto start = std::chrono::steady_clock::now();
+    const int width = std::max(window_->width(), 1), height = std::max(window_->height(), 1);
+    const Vec2 canvas(static_cast<float>(width), static_cast<float>(height));
+    ensureTarget(width, height);
+    // Every frame is drawn offscreen first, so screenshots read exactly what was shown.
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    int calls = scene_->draw(world_, width, height);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& background = *ImGui::GetBackgroundDrawList();
+    ui_->paint(world_, background, uiFont_, canvas, pressed_.get());
+    if (world_.app().busyIndicator())
+        UiPainter::paintSpinner(*ImGui::GetForegroundDrawList(), canvas, world_.time().unscaledNow());
+    gui_->beginPass(canvas.x, canvas.y);
+    world_.runGuiPass(*gui_);
+    gui_->endPass();
+    guiWantsPointer_ = gui_->wantsPointer();
+    if (overlay_) drawOverlay();
+    ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    for (int i = 0; i < data->CmdListsCount; ++i) calls += data->CmdLists[i]->CmdBuffer.Size;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    window_->swapBuffers();
+    ++framesDrawn_;
+
+    stats_.drawCalls = calls;
+    stats_.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const float dt = world_.time().unscaledDelta();
+    if (dt > 0) fps_ = fps_ == 0 ? 1.0 / dt : fps_ * 0.95 + 0.05 / dt;
+}
+
+Picture RenderModule::lastFrame() const {
+    Picture p;
+    if (!fbo_ || framesDrawn_ == 0) return p;
+    p.width = targetWidth_;
+    p.height = targetHeight_;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(p.width) * p.height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // OpenGL's first row is the bottom one.
+    p.rgba.resize(raw.size());
+    const std::size_t row = static_cast<std::size_t>(p.width) * 4;
+    for (int y = 0; y < p.height; ++y)
+        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>((p.height - 1 - y) * row), row,
+                    p.rgba.begin() + static_cast<std::ptrdiff_t>(y * row));
+    for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+    return p;
+}
+
+void RenderModule::drawTreeNode(SceneObject& object) {
+    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+    if (object.children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
+    if (selected_.get() == &object) flags |= ImGuiTreeNodeFlags_Selected;
+    if (!object.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1));
+    const std::string label = object.name() + (object.activeSelf() ? "" : "  (inactive)");
+    const bool open = ImGui::TreeNodeEx(static_cast<void*>(&object), flags, "%s", label.c_str());
+    if (!object.activeInHierarchy()) ImGui::PopStyleColor();
+    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) selected_ = &object;
+    if (!open) return;
+    for (const auto& child : object.children()) drawTreeNode(*child);
+    ImGui::TreePop();
+}
+
+void RenderModule::drawOverlay() {
+    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(420, 560), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.88f);
+    if (!ImGui::Begin("Developer (F1)", &overlay_)) {
+        ImGui::End();
+        return;
+    }
+    ImGui::Text("%.1f fps   %d draw calls   scene %s", fps_, stats_.drawCalls, world_.sceneName().c_str());
+    ImGui::Text("time scale %.2f   game time %.1f s", world_.time().scale(), world_.time().now());
+    ImGui::Separator();
+    ImGui::BeginChild("tree", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.5f), true);
+    for (const auto& root : world_.roots()) drawTreeNode(*root);
+    for (const auto& root : world_.persistentRoots()) drawTreeNode(*root);
+    ImGui::EndChild();
+    ImGui::BeginChild("fields", ImVec2(0, 0), true);
+    if (SceneObject* o = selected_.get()) {
+        ImGui::Text("%s  (%s)", o->path().c_str(), o->activeInHierarchy() ? "active" : "inactive");
+        for (const auto& c : o->components()) {
+            const std::string type(c->typeName());
+            if (!ImGui::CollapsingHeader((type + (c->enabled() ? "" : "  (disabled)") + "##" +
+                                          std::to_string(reinterpret_cast<std::uintptr_t>(c.get())))
+                                             .c_str(),
+                                         ImGuiTreeNodeFlags_DefaultOpen))
+                continue;
+            if (!c->typeInfo()) continue;
+            for (const FieldInfo& f : c->typeInfo()->fields) {
+                std::string value = f.write ? f.write(c.get()).dump() : "";
+                if (value.size() > 120) value = value.substr(0, 117) + "...";
+                ImGui::TextWrapped("%s = %s", f.name.c_str(), value.c_str());
+            }
+        }
+    } else {
+        ImGui::TextUnformatted("Select an object in the tree.");
+    }
+    ImGui::EndChild();
+    ImGui::End();
+}
+
+}  // namespace engine

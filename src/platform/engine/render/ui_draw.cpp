@@ -1,0 +1,177 @@
+#include "platform/engine/render/ui_draw.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <sstream>
+
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+
+namespace engine {
+
+namespace {
+
+ImU32 toColour(const Vec4& c, float alpha) {
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(std::clamp(c.x, 0.0f, 1.0f), std::clamp(c.y, 0.0f, 1.0f), std::clamp(c.z, 0.0f, 1.0f),
+               std::clamp(c.w * alpha, 0.0f, 1.0f)));
+}
+
+unsigned upload(int width, int height, const unsigned char* rgba) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return tex;
+}
+
+// The four corners of a part of a widget's rectangle (fractions u0..u1 of its width), turned by the
+// rectangle's rotation about its pivot, in ImGui's top-left screen space.
+struct Quad {
+    ImVec2 p[4];
+};
+
+Quad quadOf(const UiRect& r, float canvasHeight, float u0, float u1, const LayoutRect* layout) {
+    const float top = canvasHeight - (r.y + r.height);
+    const float x0 = r.x + r.width * u0, x1 = r.x + r.width * u1;
+    Quad q{{ImVec2(x0, top), ImVec2(x1, top), ImVec2(x1, top + r.height), ImVec2(x0, top + r.height)}};
+    if (!layout || layout->rotation == 0.0f) return q;
+    const ImVec2 pivot(r.x + r.width * layout->pivot.x, top + r.height * (1.0f - layout->pivot.y));
+    // Counter-clockwise on screen is clockwise in y-down coordinates.
+    const float a = -glm::radians(layout->rotation), c = std::cos(a), s = std::sin(a);
+    for (ImVec2& p : q.p) {
+        const float dx = p.x - pivot.x, dy = p.y - pivot.y;
+        p = ImVec2(pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c);
+    }
+    return q;
+}
+
+void fill(ImDrawList& list, const Quad& q, unsigned texture, float u0, float u1, ImU32 colour) {
+    if (texture == 0) {
+        list.AddQuadFilled(q.p[0], q.p[1], q.p[2], q.p[3], colour);
+        return;
+    }
+    list.AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), q.p[0], q.p[1], q.p[2], q.p[3],
+                      ImVec2(u0, 0), ImVec2(u1, 0), ImVec2(u1, 1), ImVec2(u0, 1), colour);
+}
+
+void paintText(ImDrawList& list, ImFont* font, const TextLabel& label, const UiRect& r, float canvasHeight,
+               float alpha) {
+    if (!font || label.text.empty()) return;
+    const float size = std::max(label.fontSize, 1.0f);
+    std::vector<std::string> lines;
+    std::istringstream in(label.text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const float lineHeight = size * 1.15f;
+    const float blockTop = canvasHeight - (r.y + r.height) + (r.height - lineHeight * static_cast<float>(lines.size())) * 0.5f;
+    const ImU32 colour = toColour(label.color, alpha);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, lines[i].c_str());
+        const ImVec2 at(r.x + (r.width - extent.x) * 0.5f, blockTop + lineHeight * static_cast<float>(i) + (lineHeight - size) * 0.5f);
+        list.AddText(font, size, at, colour, lines[i].c_str());
+    }
+}
+
+}  // namespace
+
+Vec4 buttonTint(const Button& button, bool pressed) {
+    if (!button.interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
+    if (pressed) return {0.78f, 0.78f, 0.78f, 1.0f};
+    return {1, 1, 1, 1};
+}
+
+UiPainter::~UiPainter() {
+    for (auto& [name, tex] : files_)
+        if (tex) glDeleteTextures(1, &tex);
+    for (auto& [pixels, tex] : runtime_) glDeleteTextures(1, &tex);
+}
+
+unsigned UiPainter::textureFor(World& world, std::string_view kind, const std::string& name) {
+    const std::string key = std::string(kind) + ":" + name;
+    if (auto it = files_.find(key); it != files_.end()) return it->second;
+    const auto file = world.assets().fileFor(kind, name);
+    int w = 0, h = 0, channels = 0;
+    unsigned tex = 0;
+    if (unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4)) {
+        if (w <= 8192 && h <= 8192) tex = upload(w, h, data);
+        stbi_image_free(data);
+    }
+    if (tex == 0) Log::warning("render: " + file.string() + ": cannot read the picture; drawing a flat colour");
+    files_[key] = tex;
+    return tex;
+}
+
+unsigned UiPainter::textureFor(const std::shared_ptr<const RawImage::Pixels>& pixels) {
+    if (auto it = runtime_.find(pixels); it != runtime_.end()) return it->second;
+    // Pictures no longer shown by anything else go first, so downloads do not pile up.
+    for (auto it = runtime_.begin(); it != runtime_.end();) {
+        if (it->first.use_count() > 1) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second);
+        it = runtime_.erase(it);
+    }
+    if (pixels->width <= 0 || pixels->height <= 0 ||
+        pixels->rgba.size() != static_cast<std::size_t>(pixels->width) * pixels->height * 4)
+        return 0;
+    const unsigned tex = upload(pixels->width, pixels->height, pixels->rgba.data());
+    runtime_[pixels] = tex;
+    return tex;
+}
+
+void UiPainter::paint(World& world, ImDrawList& list, ImFont* font, Vec2 canvasSize, const Button* pressed) {
+    for (const Canvas* canvas : canvasesInOrder(world)) {
+        for (SceneObject* o : widgetsInOrder(*canvas)) {
+            const UiRect r = screenRect(*o, canvasSize);
+            const float alpha = effectiveAlpha(*o);
+            if (alpha <= 0.0f) continue;
+            const LayoutRect* layout = o->getComponent<LayoutRect>();
+            const Button* button = o->getComponent<Button>();
+            const Vec4 tint = button && isShown(*o, button) ? buttonTint(*button, button == pressed) : Vec4(1);
+            if (const Image* image = o->getComponent<Image>(); image && isShown(*o, image)) {
+                const float amount = std::clamp(image->fillAmount, 0.0f, 1.0f);
+                const unsigned tex = image->sprite.empty() ? 0 : textureFor(world, "sprite", image->sprite.name);
+                if (amount > 0.0f)
+                    fill(list, quadOf(r, canvasSize.y, 0.0f, amount, layout), tex, 0.0f, amount,
+                         toColour(image->color * tint, alpha));
+            }
+            if (const RawImage* raw = o->getComponent<RawImage>(); raw && isShown(*o, raw)) {
+                unsigned tex = 0;
+                if (raw->runtimeTexture) tex = textureFor(raw->runtimeTexture);
+                else if (!raw->texture.empty()) tex = textureFor(world, "texture", raw->texture.name);
+                fill(list, quadOf(r, canvasSize.y, 0.0f, 1.0f, layout), tex, 0.0f, 1.0f, toColour(raw->color * tint, alpha));
+            }
+            if (const TextLabel* label = o->getComponent<TextLabel>(); label && isShown(*o, label))
+                paintText(list, font, *label, r, canvasSize.y, alpha);
+        }
+    }
+}
+
+void UiPainter::paintSpinner(ImDrawList& list, Vec2 canvasSize, double time) {
+    const ImVec2 centre(canvasSize.x * 0.5f, canvasSize.y * 0.5f);
+    const float radius = std::min(canvasSize.x, canvasSize.y) * 0.05f;
+    constexpr int kDots = 12;
+    const int lead = static_cast<int>(time * kDots) % kDots;
+    list.AddCircleFilled(centre, radius * 1.6f, IM_COL32(0, 0, 0, 110), 32);
+    for (int i = 0; i < kDots; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / kDots;
+        const int age = (lead - i + kDots) % kDots;
+        const auto alpha = static_cast<int>(255.0f * (1.0f - static_cast<float>(age) / kDots));
+        list.AddCircleFilled(ImVec2(centre.x + std::sin(a) * radius, centre.y - std::cos(a) * radius), radius * 0.16f,
+                             IM_COL32(255, 255, 255, alpha), 12);
+    }
+}
+
+}  // namespace engine

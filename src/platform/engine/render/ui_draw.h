@@ -1,0 +1,42 @@
+#pragma once
+// Draws the canvases over the 3D view through Dear ImGui's draw lists: rectangles, sprites, textures,
+// texts and button looks, in the rectangles that headless layout and hit-testing use.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/engine/ui/widgets.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace engine {
+
+class World;
+
+class UiPainter {
+public:
+    UiPainter() = default;
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    /// Draws every live canvas in sorting order; `pressed` is the button held down under the pointer.
+    void paint(World& world, ImDrawList& list, ImFont* font, Vec2 canvasSize, const Button* pressed);
+    /// The spinner of the busy indicator, centred on the screen; `time` turns it.
+    static void paintSpinner(ImDrawList& list, Vec2 canvasSize, double time);
+
+private:
+    /// A GL texture for a sprite or texture asset (0 when it cannot be read: drawn as a flat colour).
+    unsigned textureFor(World& world, std::string_view kind, const std::string& name);
+    unsigned textureFor(const std::shared_ptr<const RawImage::Pixels>& pixels);
+
+    std::map<std::string, unsigned> files_;
+    std::map<std::shared_ptr<const RawImage::Pixels>, unsigned> runtime_;
+};
+
+/// The tint a button gives its own image: full colour normally, darker while pressed, faded when it
+/// is not interactable.
+Vec4 buttonTint(const Button& button, bool pressed);
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "platform/engine/render/window.h"
+
+#include <epoxy/gl.h>
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+
+#include "platform/engine/log.h"
+
+namespace engine {
+
+namespace {
+
+void reportGlfwError(int code, const char* text) {
+    Log::error("window: GLFW error " + std::to_string(code) + ": " + (text ? text : ""));
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options) {
+    glfwSetErrorCallback(reportGlfwError);
+    if (!glfwInit()) {
+        Log::error("window: no display to open a window on");
+        return nullptr;
+    }
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
+    GLFWwindow* w = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    if (!w) {
+        Log::error("window: cannot create an OpenGL 3.3 core window");
+        glfwTerminate();
+        return nullptr;
+    }
+    glfwMakeContextCurrent(w);
+    glfwSwapInterval(options.vsync ? 1 : 0);
+    std::unique_ptr<Window> window(new Window(w));
+    glfwSetWindowUserPointer(w, window.get());
+    glfwSetKeyCallback(w, [](GLFWwindow* gw, int key, int, int action, int) {
+        if (action == GLFW_REPEAT) return;
+        for (auto* l : of(gw)->listeners_) l->keyChanged(key, action == GLFW_PRESS);
+    });
+    glfwSetMouseButtonCallback(w, [](GLFWwindow* gw, int button, int action, int) {
+        double x = 0, y = 0;
+        glfwGetCursorPos(gw, &x, &y);
+        const Vec2 p = of(gw)->toCanvas(x, y);
+        for (auto* l : of(gw)->listeners_) l->mouseButtonChanged(button, action == GLFW_PRESS, p);
+    });
+    glfwSetCursorPosCallback(w, [](GLFWwindow* gw, double x, double y) {
+        const Vec2 p = of(gw)->toCanvas(x, y);
+        for (auto* l : of(gw)->listeners_) l->cursorMoved(p);
+    });
+    glfwSetScrollCallback(w, [](GLFWwindow* gw, double x, double y) {
+        for (auto* l : of(gw)->listeners_) l->scrolled(Vec2(static_cast<float>(x), static_cast<float>(y)));
+    });
+    Log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return window;
+}
+
+Window::~Window() {
+    glfwDestroyWindow(window_);
+    glfwTerminate();
+}
+
+Window* Window::of(GLFWwindow* w) { return static_cast<Window*>(glfwGetWindowUserPointer(w)); }
+
+Vec2 Window::toCanvas(double x, double y) const {
+    int ww = 1, wh = 1;
+    glfwGetWindowSize(window_, &ww, &wh);
+    const float sx = static_cast<float>(width()) / static_cast<float>(std::max(ww, 1));
+    const float sy = static_cast<float>(height()) / static_cast<float>(std::max(wh, 1));
+    return {static_cast<float>(x) * sx, static_cast<float>(height()) - static_cast<float>(y) * sy};
+}
+
+void Window::pollEvents() { glfwPollEvents(); }
+void Window::swapBuffers() { glfwSwapBuffers(window_); }
+bool Window::closeRequested() const { return glfwWindowShouldClose(window_); }
+
+int Window::width() const {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window_, &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window_, &w, &h);
+    return h;
+}
+
+void Window::addListener(WindowEventListener* listener) { listeners_.push_back(listener); }
+
+void Window::removeListener(WindowEventListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+GamepadState Window::gamepad(int index) const {
+    GamepadState s;
+    GLFWgamepadstate g;
+    if (!glfwJoystickIsGamepad(index) || !glfwGetGamepadState(index, &g)) return s;
+    s.connected = true;
+    for (int i = 0; i < 6; ++i) s.axes[i] = g.axes[i];
+    for (int i = 0; i < 15; ++i) s.buttons[i] = g.buttons[i] == GLFW_PRESS;
+    return s;
+}
+
+bool Window::keyHeld(int key) const { return glfwGetKey(window_, key) == GLFW_PRESS; }
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// The game's window: a GLFW window with an OpenGL 3.3 core context (functions through libepoxy), and
+// the events that the input package and the UI read from it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+struct GLFWwindow;
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Mission 120";
+    /// Phone-like landscape by default.
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+    bool resizable = true;
+};
+
+/// One gamepad's state as GLFW maps it (standard layout).
+struct GamepadState {
+    bool connected = false;
+    /// Left x, left y, right x, right y, left trigger, right trigger: -1..1.
+    float axes[6] = {};
+    /// A, B, X, Y, LB, RB, Back, Start, Guide, LThumb, RThumb, Up, Right, Down, Left.
+    bool buttons[15] = {};
+};
+
+/// Receives the window's events while the frame samples input (World's beginFrame). Positions are
+/// window pixels from the bottom-left corner, y up (the canvas convention).
+class WindowEventListener {
+public:
+    virtual ~WindowEventListener() = default;
+    /// `key` is a GLFW key number (printable keys are their upper-case ASCII codes).
+    virtual void keyChanged(int /*key*/, bool /*down*/) {}
+    /// `button` 0 left, 1 right, 2 middle.
+    virtual void mouseButtonChanged(int /*button*/, bool /*down*/, Vec2 /*position*/) {}
+    virtual void cursorMoved(Vec2 /*position*/) {}
+    virtual void scrolled(Vec2 /*offset*/) {}
+};
+
+/// Owns the GLFW window and its context; one at a time.
+class Window {
+public:
+    /// Opens the window and makes its context current; null (with an error line) when no display or
+    /// no OpenGL 3.3 core context is available.
+    static std::unique_ptr<Window> open(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Delivers the pending events to the listeners.
+    void pollEvents();
+    void swapBuffers();
+    bool closeRequested() const;
+    /// Framebuffer size in pixels.
+    int width() const;
+    int height() const;
+    /// Listeners are not owned; remove them before they go.
+    void addListener(WindowEventListener* listener);
+    void removeListener(WindowEventListener* listener);
+    /// Gamepad 0..15 now.
+    GamepadState gamepad(int index) const;
+    bool keyHeld(int key) const;
+    GLFWwindow* handle() const { return window_; }
+
+private:
+    explicit Window(GLFWwindow* w) : window_(w) {}
+    static Window* of(GLFWwindow* w);
+    Vec2 toCanvas(double x, double y) const;
+
+    GLFWwindow* window_;
+    std::vector<WindowEventListener*> listeners_;
+};
+
+}  // namespace engine
