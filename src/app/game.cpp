@@ -1,6 +1,11 @@
 #include "app/game.h"
 
 #include "drone/drone_types.h"
+#include "flow/game_manager.h"
+#include "flow/preferences.h"
+#include "monetisation/admob_mediation.h"
+#include "platform/ads.h"
+#include "platform/tween.h"
 #include "platform/engine/physics/physics_module.h"
 
 namespace app {
@@ -8,6 +13,9 @@ namespace app {
 void registerAllTypes(engine::Registry& registry) {
     // The game's subsystems add their registration calls here as they arrive.
     registerDroneTypes(registry);
+    engine::registerUiTypes(registry);
+    registerFlowTypes(registry);
+    registerMonetisationTypes(registry);
     engine::registerPhysicsTypes(registry);
 }
 
@@ -28,6 +36,9 @@ void HeadlessGuiModule::draw() {
 std::unique_ptr<engine::World> createHeadlessWorld(const engine::Registry& registry, engine::WorldOptions options) {
     options.headless = true;
     auto world = std::make_unique<engine::World>(registry, std::move(options));
+    world->addModule(std::make_unique<PreferencesBinding>(*world));
+    world->addModule(std::make_unique<ads::AdNetwork>(*world));
+    world->addModule(std::make_unique<tween::TweenModule>(*world));
     world->addModule(std::make_unique<engine::PhysicsModule>(*world));
     world->addModule(std::make_unique<HeadlessGuiModule>(*world));
     return world;

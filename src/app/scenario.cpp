@@ -39,8 +39,8 @@ const std::map<std::string, Arity>& commands() {
 // Commands that drive parts of the platform this build does not have yet, and what brings them.
 const std::map<std::string, std::string>& laterCommands() {
     static const std::map<std::string, std::string> table = {
-        {"click", "the UI widgets"},   {"axis", "the input package"}, {"key", "the input package"},
-        {"serve", "the HTTP client"},  {"serve-fail", "the HTTP client"}, {"ads", "the ads SDK"},
+        {"axis", "the input package"}, {"key", "the input package"},
+        {"serve", "the HTTP client"}, {"serve-fail", "the HTTP client"},
     };
     return table;
 }
@@ -57,8 +57,6 @@ const std::map<std::string, Arity>& expectations() {
 
 const std::map<std::string, std::string>& laterExpectations() {
     static const std::map<std::string, std::string> table = {
-        {"text", "the UI widgets"},
-        {"ads", "the ads SDK"},
     };
     return table;
 }

@@ -2,10 +2,13 @@
 
 namespace app {
 
+void addFlowCommands(std::vector<ScenarioCommand>& all);
+
 // Each package that scenarios drive adds its commands here.
 const std::vector<ScenarioCommand>& scenarioExtensions() {
     static const std::vector<ScenarioCommand> list = [] {
         std::vector<ScenarioCommand> all;
+        addFlowCommands(all);
         return all;
     }();
     return list;

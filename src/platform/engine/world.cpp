@@ -695,13 +695,10 @@ bool World::loadSceneFromJson(const Json& doc, const std::string& file) {
     finishDestroys();
     unloadScene();
     sceneName_ = std::filesystem::path(file).stem().string();
-    const std::size_t first = roots_.size();
     for (auto& r : *loaded) roots_.push_back(r);
-    // Install in scene order; objects that creation hooks add are already installed.
-    for (std::size_t i = first; i < first + loaded->size(); ++i) {
-        auto root = roots_[i];
-        install(*root);
-    }
+    // Install in scene order; objects that creation hooks add are already installed, and a hook may
+    // move a root to the persistent objects meanwhile, so the loaded list is walked, not roots_.
+    for (auto& root : *loaded) install(*root);
     return true;
 }
 

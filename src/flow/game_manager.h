@@ -1,0 +1,60 @@
+#pragma once
+// One play of a level: the countdown, pause and resume, completion or game over, unlocking the next
+// level, and the panels' buttons.
+#include "flow/level_manager.h"
+#include "platform/engine.h"
+
+class GameManager : public engine::Behaviour {
+public:
+    engine::Ref<engine::SceneObject> pnLevelComplete;
+    engine::Ref<engine::SceneObject> pnGamePlay;
+    engine::Ref<engine::SceneObject> pnGameOver;
+    engine::Ref<engine::SceneObject> pnPause;
+    engine::Ref<engine::SceneObject> nextButton;
+    engine::Ref<engine::SceneObject> pnGameComplete;
+    engine::Ref<LevelManager> levelManager;
+    static engine::Ref<GameManager> instance;
+    bool isCompleted = false;
+    bool isOver = false;
+    bool timer = false;
+    bool timerRotate = true;
+    float m_leftTime = 0;
+    float Minutes = 0;
+    float Seconds = 0;
+    engine::Ref<engine::TextLabel> m_text;
+    engine::Ref<engine::Image> timerBG;
+
+    void Timer(float laptime);
+    void LevelComplete();
+    void GameOver();
+    int GetLeftMinutes() const;
+    int GetLeftSeconds() const;
+
+    void btn_pause();
+    void btn_resume();
+    void btn_Next();
+    void btn_Replay();
+    void btn_MainMenu();
+    void btn_moreFun();
+
+    /// The countdown label for a time left: " M:SS".
+    static std::string formatTime(int minutes, int seconds);
+    /// The unlock rule: the highest unlocked level after completing `level`.
+    static int unlockedAfter(int level, int levelUnlock, int levelCount);
+
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onFrame() override;
+
+    static void describe(engine::Describe<GameManager>& d);
+
+private:
+    engine::Routine waitGameOver();
+    engine::Routine waitlevelComplete();
+    engine::Routine lateMenuGo();
+    int levelCount() const;
+    void setLabel(const std::string& text);
+};
+
+/// Registers Preferences' users of the game flow: LevelManager and GameManager.
+void registerFlowTypes(engine::Registry& registry);

@@ -1,0 +1,43 @@
+#include "flow/level_manager.h"
+
+#include "flow/preferences.h"
+
+void LevelManager::onFirstFrame() {
+    if (testLevel) {
+        curLevel = testLevelNum;
+        Preferences::Instance().Level(testLevelNum);
+    } else {
+        curLevel = Preferences::Instance().Level();
+    }
+    // A stored level the scene does not hold would index past the arrays: play level 1 and store it,
+    // so completion, unlocking and the next-level button agree with what is played.
+    if (curLevel < 1 || curLevel > levelCount()) {
+        engine::Log::error("level " + std::to_string(curLevel) + " is not a level of this scene (1 to " +
+                           std::to_string(levelCount()) + "); playing level 1");
+        if (levelCount() == 0) return;
+        curLevel = 1;
+        Preferences::Instance().Level(1);
+    }
+    if (Player && respawnPlayer) {
+        engine::SceneObject* spawn =
+            curLevel <= static_cast<int>(playerSpawns.size()) ? playerSpawns[curLevel - 1].get() : nullptr;
+        if (spawn) {
+            Player->transform().setPosition(spawn->transform().position());
+            Player->transform().setRotation(spawn->transform().rotation());
+        } else {
+            engine::Log::error("level " + std::to_string(curLevel) + " has no player spawn point");
+        }
+    }
+    if (engine::SceneObject* root = Levels[curLevel - 1].get()) root->setActive(true);
+    engine::Log::info("level " + std::to_string(Preferences::Instance().Level()));
+}
+
+void LevelManager::describe(engine::Describe<LevelManager>& d) {
+    d.field("Levels", &LevelManager::Levels)
+        .field("Player", &LevelManager::Player)
+        .field("respawnPlayer", &LevelManager::respawnPlayer)
+        .field("playerSpawns", &LevelManager::playerSpawns)
+        .field("curLevel", &LevelManager::curLevel)
+        .field("testLevel", &LevelManager::testLevel)
+        .field("testLevelNum", &LevelManager::testLevelNum);
+}
