@@ -10,11 +10,7 @@ namespace {
 
 // The breadcrumb's renderer shows or hides the trail.
 void setRendererEnabled(SceneObject& o, bool on) {
-    for (const auto& c : o.components())
-        if (c->typeName() == "MeshRenderer") {
-            c->setEnabled(on);
-            return;
-        }
+    if (auto* r = o.getComponent<engine::MeshRenderer>()) r->setEnabled(on);
 }
 
 }  // namespace
@@ -122,7 +118,13 @@ bool DroneDynamicWaypointFollower::TargetOccluded(const Vec3& targetPos) {
     return blocked;
 }
 
-bool DroneDynamicWaypointFollower::sweepHits(const Vec3&, const Vec3&, float) { return false; }
+bool DroneDynamicWaypointFollower::sweepHits(const Vec3& from, const Vec3& direction, float length) {
+    hitInfo = engine::RaycastHit{};
+    // A target on the drone itself leaves nothing in between.
+    if (direction == Vec3(0)) return false;
+    return engine::Physics::sphereCast(world(), from, castRadius, direction, hitInfo, length,
+                                       engine::kDefaultRaycastLayers);
+}
 
 void DroneDynamicWaypointFollower::recordLines(const Vec3& targetPos, bool blocked) {
     const engine::Color color = blocked ? engine::Color(0, 1, 1, 1) : engine::Color(1, 0, 0, 1);

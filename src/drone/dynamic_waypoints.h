@@ -67,7 +67,9 @@ public:
     /// "Ignore Raycast" layer.
     bool TargetOccluded(const engine::Vec3& targetPos);
 
-    /// The strokes of the latest sight test, while drawRayCasts is on.
+    /// What the last sight test hit (no collider when the way was clear).
+    const engine::RaycastHit& lastHit() const { return hitInfo; }
+    /// The strokes of the sight tests of the last second, while drawRayCasts is on.
     const std::vector<DroneSightLine>& debugLines() const { return lines_; }
 
     void onFirstFrame() override;
@@ -78,5 +80,6 @@ private:
     bool sweepHits(const engine::Vec3& from, const engine::Vec3& direction, float length);
     void recordLines(const engine::Vec3& targetPos, bool blocked);
 
+    engine::RaycastHit hitInfo;
     std::vector<DroneSightLine> lines_;
 };

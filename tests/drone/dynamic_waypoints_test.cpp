@@ -185,3 +185,103 @@ TEST(DroneYard, TheTestYardLoadsWithItsGraphDronesAndTrail) {
     EXPECT_FALSE(w.logged("It is recommended that a drone that follows dynamic waypoints should be in the 'Ignore "
                           "Raycast' layer, but FollowDrone is not."));
 }
+
+namespace {
+
+// A drone at (0, 2, 0) in the "Ignore Raycast" layer, a wall across z = 10 from x = -15 to 15, and a
+// runner that drops breadcrumbs where it is told to go.
+class Follower : public ::testing::Test {
+protected:
+    Follower() : w(testing_support::droneContentDir()) {
+        EXPECT_TRUE(w.loadScene(R"({"objects":[
+            {"name":"Drone","position":[0,2,0],"layer":"Ignore Raycast",
+             "components":[{"type":"DroneDynamicWaypointFollower","castRadius":0.5},
+                           {"type":"SphereCollider"}]},
+            {"name":"Wall","position":[0,2,10],"components":[{"type":"BoxCollider","size":[30,4,1]}]},
+            {"name":"Runner","position":[30,2,0],
+             "components":[{"type":"DroneDynamicWaypointEmitter","wpPrefab":"template:DroneBreadcrumb",
+                            "wpLifetime":100}]},
+            {"name":"Loner","position":[0,2,30]}]})"));
+        follower = w.object("/Drone").getComponent<DroneDynamicWaypointFollower>();
+        runner = &w.object("/Runner");
+        w.frames(1);
+    }
+    void runTo(const Vec3& p) {
+        runner->transform().setPosition(p);
+        w.advance(0.6);
+    }
+    DroneWorld w;
+    DroneDynamicWaypointFollower* follower;
+    SceneObject* runner;
+};
+
+}  // namespace
+
+TEST_F(Follower, TheWallHidesWhatLiesBehindIt) {
+    EXPECT_FALSE(follower->TargetOccluded(Vec3(20, 2, 0)));
+    EXPECT_EQ(follower->lastHit().collider, nullptr);
+    EXPECT_TRUE(follower->TargetOccluded(Vec3(0, 2, 20)));
+    EXPECT_EQ(follower->lastHit().object(), &w.object("/Wall"));
+    EXPECT_NEAR(follower->lastHit().distance, 9.0f, 0.1f) << "the sphere's edge meets the wall's face";
+    EXPECT_TRUE(follower->TargetOccluded(Vec3(14.8f, 2, 20))) << "the cast is a sphere, not a thin ray";
+}
+
+TEST_F(Follower, ATargetInSightIsFollowedItselfWhateverTheTrail) {
+    runTo(Vec3(20, 2, 20));
+    runTo(Vec3(25, 2, 0));
+    EXPECT_EQ(follower->GetTargetPos(runner), Vec3(25, 2, 0));
+}
+
+TEST_F(Follower, AHiddenTargetIsChasedThroughItsNewestBreadcrumbInSight) {
+    // Oldest first: (30,2,0) in sight, (20,2,0) in sight, then two behind the wall, the runner too.
+    runTo(Vec3(20, 2, 0));
+    runTo(Vec3(20, 2, 20));
+    runTo(Vec3(5, 2, 20));
+    runTo(Vec3(0, 2, 26));
+    const auto* list = runner->getComponent<DroneDynamicWaypointEmitter>()->GetWaypointList();
+    ASSERT_EQ(list->size(), 5u);
+    EXPECT_EQ(follower->GetTargetPos(runner), Vec3(20, 2, 0));
+}
+
+TEST_F(Follower, WhenEveryBreadcrumbIsHiddenTheTargetItselfIsUsed) {
+    runTo(Vec3(5, 2, 20));
+    auto* e = runner->getComponent<DroneDynamicWaypointEmitter>();
+    e->DeleteWaypointFromList((*e->GetWaypointList())[0].get());
+    ASSERT_EQ(e->GetWaypointList()->size(), 1u);
+    EXPECT_EQ(follower->GetTargetPos(runner), Vec3(5, 2, 20));
+    EXPECT_TRUE(w.log().lines().empty() || !w.logged("DroneDynamicWaypointFollower.GetTarget():  No waypoint list."));
+}
+
+TEST_F(Follower, AHiddenTargetWithoutEmitterIsUsedAsItIsWithAnError) {
+    EXPECT_EQ(follower->GetTargetPos(&w.object("/Loner")), Vec3(0, 2, 30));
+    EXPECT_TRUE(w.logged(
+        "DroneDynamicWaypointFollower.GetTargetPos():  Supplied realTarget is not a waypoint emitter."));
+}
+
+TEST_F(Follower, AnEmitterBeforeItsFirstFrameHasNoList) {
+    SceneObject* late = w->createObject("Late");
+    late->transform().setPosition(Vec3(0, 2, 40));
+    late->addComponent<DroneDynamicWaypointEmitter>();
+    EXPECT_EQ(follower->GetTargetPos(late), Vec3(0, 2, 40));
+    EXPECT_TRUE(w.logged("DroneDynamicWaypointFollower.GetTarget():  No waypoint list."));
+}
+
+TEST_F(Follower, SightTestsLeaveStrokesForASecond) {
+    follower->TargetOccluded(Vec3(0, 2, 20));
+    ASSERT_EQ(follower->debugLines().size(), 4u);
+    const auto& ray = follower->debugLines()[0];
+    EXPECT_EQ(ray.from, Vec3(0, 2, 0));
+    EXPECT_EQ(ray.to, Vec3(0, 2, 20));
+    EXPECT_EQ(ray.color, engine::Color(0, 1, 1, 1)) << "cyan: blocked";
+    EXPECT_EQ(follower->debugLines()[2].from, Vec3(0, 1.5f, 20));
+    EXPECT_EQ(follower->debugLines()[2].to, Vec3(0, 2.5f, 20));
+    follower->TargetOccluded(Vec3(20, 2, 0));
+    EXPECT_EQ(follower->debugLines().size(), 8u);
+    EXPECT_EQ(follower->debugLines()[4].color, engine::Color(1, 0, 0, 1)) << "red: clear";
+    w.advance(1.1);
+    follower->TargetOccluded(Vec3(20, 2, 0));
+    EXPECT_EQ(follower->debugLines().size(), 4u) << "older strokes are gone";
+    follower->drawRayCasts = false;
+    follower->TargetOccluded(Vec3(20, 2, 0));
+    EXPECT_EQ(follower->debugLines().size(), 4u);
+}
