@@ -7,6 +7,8 @@
 #include "platform/ads.h"
 #include "platform/tween.h"
 #include "platform/engine/physics/physics_module.h"
+#include "platform/input.h"
+#include "platform/engine/render/render_module.h"
 
 namespace app {
 
@@ -17,6 +19,8 @@ void registerAllTypes(engine::Registry& registry) {
     registerFlowTypes(registry);
     registerMonetisationTypes(registry);
     engine::registerPhysicsTypes(registry);
+    input::registerInputTypes(registry);
+    engine::registerRenderTypes(registry);
 }
 
 const engine::Registry& gameRegistry() {
@@ -36,12 +40,32 @@ void HeadlessGuiModule::draw() {
 std::unique_ptr<engine::World> createHeadlessWorld(const engine::Registry& registry, engine::WorldOptions options) {
     options.headless = true;
     auto world = std::make_unique<engine::World>(registry, std::move(options));
+    world->addModule(std::make_unique<engine::AudioModule>(*world, false));
+    addFrameModules(*world);
+    world->addModule(std::make_unique<HeadlessGuiModule>(*world));
+    return world;
+}
+
+std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registry, engine::WorldOptions options,
+                                                 const engine::WindowOptions& window) {
+    options.headless = false;
+    auto world = std::make_unique<engine::World>(registry, std::move(options));
+    auto render = engine::RenderModule::open(*world, window);
+    if (!render) return nullptr;
+    // The window samples input before the other modules run.
+    world->addModule(std::move(render));
+    world->addModule(std::make_unique<engine::AudioModule>(*world, true));
+    addFrameModules(*world);
+    return world;
+}
+
+void addFrameModules(engine::World& target) {
+    engine::World* world = &target;
     world->addModule(std::make_unique<PreferencesBinding>(*world));
     world->addModule(std::make_unique<ads::AdNetwork>(*world));
     world->addModule(std::make_unique<tween::TweenModule>(*world));
+    world->addModule(std::make_unique<input::InputModule>(*world));
     world->addModule(std::make_unique<engine::PhysicsModule>(*world));
-    world->addModule(std::make_unique<HeadlessGuiModule>(*world));
-    return world;
 }
 
 }  // namespace app

@@ -8,6 +8,8 @@
 
 #include "app/game.h"
 #include "app/scenario.h"
+#include "app/window_face.h"
+#include "platform/engine/render/render_module.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scenario", scenario, "Play a .play scenario script headless and check it")->check(CLI::ExistingFile);
     cli.add_option("--prefs", prefs, "Keep progress in this file instead of the default store");
     cli.add_option("--scene", scene, "Start in this scene instead of the first of the build order");
-    cli.add_option("--frames", frames, "Headless: run this many frames, then stop (default 600)")
+    cli.add_option("--frames", frames, "Run this many frames, then stop (headless default 600; the window runs until closed)")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--verbose", verbose, "Print every log line to standard error");
     cli.add_option("--content", content, "Folder of scenes, templates and assets")->check(CLI::ExistingDirectory);
@@ -64,19 +66,27 @@ int main(int argc, char** argv) {
         options.prefsPath = prefs;
         options.verbose = verbose;
         options.contentDir = content;
+        // Under --window the scenario draws every frame, so it can take screenshots.
+        if (window) options.makeWorld = [](const engine::Registry& r, engine::WorldOptions o) {
+            engine::WindowOptions w;
+            w.vsync = false;
+            return app::createWindowWorld(r, std::move(o), w);
+        };
         app::ScenarioRunner runner(registry, options);
         return runner.runFile(scenario);
     }
-
-    if (window || (!headless && hasDisplay()))
-        std::fprintf(stderr, "mission120: this build has no window yet; running headless\n");
 
     engine::StderrLogSink stderrSink;
     engine::ScopedLogSink logScope(stderrSink);
     engine::WorldOptions options;
     options.contentDir = content;
     options.storePath = prefs.empty() ? engine::defaultStorePath() : prefs;
-    auto world = app::createHeadlessWorld(registry, options);
+    std::unique_ptr<engine::World> world;
+    if (window || (!headless && hasDisplay())) {
+        world = app::createWindowWorld(registry, options);
+        if (!world) std::fprintf(stderr, "mission120: no window could be opened; running headless\n");
+    }
+    if (!world) world = app::createHeadlessWorld(registry, options);
     if (!appId.empty()) world->app().setIdentifier(appId);
     if (platform == "android") world->app().setPlatform(engine::RuntimePlatform::Android);
     if (platform == "ios") world->app().setPlatform(engine::RuntimePlatform::IPhonePlayer);
@@ -89,8 +99,12 @@ int main(int argc, char** argv) {
         scene = world->buildScenes().front();
     }
     if (!world->loadSceneNow(scene)) return 1;
-    const int total = frames < 0 ? 600 : frames;
-    for (int i = 0; i < total && !world->app().quitRequested(); ++i) world->runFrame(1.0f / 60.0f);
+    if (world->module<engine::RenderModule>()) {
+        app::runWindowLoop(*world, frames);
+    } else {
+        const int total = frames < 0 ? 600 : frames;
+        for (int i = 0; i < total && !world->app().quitRequested(); ++i) world->runFrame(1.0f / 60.0f);
+    }
     world->store().flush();
     return 0;
 }

@@ -39,7 +39,6 @@ const std::map<std::string, Arity>& commands() {
 // Commands that drive parts of the platform this build does not have yet, and what brings them.
 const std::map<std::string, std::string>& laterCommands() {
     static const std::map<std::string, std::string> table = {
-        {"axis", "the input package"}, {"key", "the input package"},
         {"serve", "the HTTP client"}, {"serve-fail", "the HTTP client"},
     };
     return table;
@@ -144,7 +143,8 @@ ScenarioRunner::ScenarioRunner(const engine::Registry& registry, ScenarioOptions
     engine::WorldOptions wo;
     wo.contentDir = options_.contentDir;
     wo.storePath = storePath;
-    world_ = createHeadlessWorld(registry_, std::move(wo));
+    if (options_.makeWorld) world_ = options_.makeWorld(registry_, wo);
+    if (!world_) world_ = createHeadlessWorld(registry_, std::move(wo));
 }
 
 ScenarioRunner::~ScenarioRunner() {

@@ -16,6 +16,8 @@ struct ScenarioOptions {
     std::string prefsPath;
     bool verbose = false;
     std::filesystem::path contentDir;
+    /// Builds the world (the window face for screenshots); empty or returning null: headless.
+    std::function<std::unique_ptr<engine::World>(const engine::Registry&, engine::WorldOptions)> makeWorld;
 };
 
 struct ScenarioFailure {

@@ -3,12 +3,16 @@
 namespace app {
 
 void addFlowCommands(std::vector<ScenarioCommand>& all);
+void addRenderCommands(std::vector<ScenarioCommand>& all);
+void addPhysicsCommands(std::vector<ScenarioCommand>& all);
 
 // Each package that scenarios drive adds its commands here.
 const std::vector<ScenarioCommand>& scenarioExtensions() {
     static const std::vector<ScenarioCommand> list = [] {
         std::vector<ScenarioCommand> all;
         addFlowCommands(all);
+        addRenderCommands(all);
+        addPhysicsCommands(all);
         return all;
     }();
     return list;

@@ -1,0 +1,123 @@
+// Scenario commands of the window face: screenshots and checks on the drawn frame.
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/scenario.h"
+#include "platform/engine/render/picture.h"
+#include "platform/engine/render/render_module.h"
+
+namespace app {
+
+namespace {
+
+using Words = std::vector<std::string>;
+using Result = std::optional<ScenarioFailure>;
+
+ScenarioFailure failed(std::string message) { return ScenarioFailure{1, std::move(message)}; }
+
+bool isFraction(const std::string& s) {
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0' && v >= 0 && v <= 1;
+}
+
+bool isCount(const std::string& s) {
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0' && v > 0;
+}
+
+// The frame last drawn in the window, or why there is none.
+std::optional<engine::Picture> drawnFrame(ScenarioContext& ctx, std::string& why) {
+    auto* render = ctx.world().module<engine::RenderModule>();
+    if (!render) {
+        why = "this run is headless (use --window under a display)";
+        return std::nullopt;
+    }
+    if (!render->hasFrame()) {
+        why = "no frame drawn yet (run frames first)";
+        return std::nullopt;
+    }
+    return render->lastFrame();
+}
+
+Result screenshot(ScenarioContext& ctx, const Words& w) {
+    if (!ctx.world().module<engine::RenderModule>()) {
+        engine::Log::info("scenario: screenshot " + w[0] + " skipped (headless)");
+        return std::nullopt;
+    }
+    std::string why;
+    auto frame = drawnFrame(ctx, why);
+    if (!frame) return failed("expected a frame to save in " + w[0] + ", got " + why);
+    std::error_code ec;
+    const std::filesystem::path file(w[0]);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (!engine::writePng(*frame, w[0])) return failed("expected to write " + w[0] + ", got a write error");
+    engine::Log::info("scenario: screenshot " + w[0]);
+    return std::nullopt;
+}
+
+// expect pixels SELECTOR COLOUR [FRACTION|none]: at least that fraction of the widget's rectangle (0.9
+// by default) shows the colour, or (none) almost no pixel does.
+Result expectPixels(ScenarioContext& ctx, const Words& w) {
+    std::string why;
+    auto frame = drawnFrame(ctx, why);
+    if (!frame) return failed("expected a drawn frame, got " + why);
+    auto t = ctx.resolve(w[0]);
+    if (!t) return failed("expected " + w[0] + " to select something, got nothing");
+    engine::Vec3 rgb;
+    engine::parseColour(w[1], rgb);
+    const bool none = w.size() > 2 && w[2] == "none";
+    const float want = none ? 0.0f : w.size() > 2 ? std::strtof(w[2].c_str(), nullptr) : 0.9f;
+    engine::UiRect r = engine::screenRect(*t->object, {static_cast<float>(frame->width), static_cast<float>(frame->height)});
+    // Edges are blended by the rasteriser; judge the inside.
+    r = {r.x + 2, r.y + 2, r.width - 4, r.height - 4};
+    const float got = engine::coverage(*frame, r, rgb, 12);
+    if (none && got > 0.001f)
+        return failed("expected no " + w[1] + " in " + w[0] + "'s rectangle, got " + std::to_string(got) + " of it");
+    if (got + 1e-6f < want)
+        return failed("expected " + w[1] + " over " + std::to_string(want) + " of " + w[0] + "'s rectangle, got " +
+                      std::to_string(got));
+    return std::nullopt;
+}
+
+// expect view-varied MIN: the frame shows at least MIN distinct colours (a blank view shows one).
+Result expectVaried(ScenarioContext& ctx, const Words& w) {
+    std::string why;
+    auto frame = drawnFrame(ctx, why);
+    if (!frame) return failed("expected a drawn frame, got " + why);
+    const int want = std::atoi(w[0].c_str());
+    const engine::UiRect all{0, 0, static_cast<float>(frame->width), static_cast<float>(frame->height)};
+    const int got = engine::distinctColours(*frame, all);
+    if (got < want)
+        return failed("expected at least " + std::to_string(want) + " colours in the frame, got " + std::to_string(got));
+    return std::nullopt;
+}
+
+}  // namespace
+
+void addRenderCommands(std::vector<ScenarioCommand>& out) {
+    out.push_back({"screenshot", 1, 1,
+                   [](const Words& w) -> std::optional<std::string> {
+                       if (!w[0].ends_with(".png")) return "screenshot takes a FILE.png";
+                       return std::nullopt;
+                   },
+                   screenshot});
+    out.push_back({"expect pixels", 2, 3,
+                   [](const Words& w) -> std::optional<std::string> {
+                       engine::Vec3 rgb;
+                       if (!engine::parseColour(w[1], rgb)) return "a colour is #RRGGBB or R,G,B from 0 to 1";
+                       if (w.size() > 2 && w[2] != "none" && !isFraction(w[2]))
+                           return "the fraction is a number from 0 to 1, or none";
+                       return std::nullopt;
+                   },
+                   expectPixels});
+    out.push_back({"expect view-varied", 1, 1,
+                   [](const Words& w) -> std::optional<std::string> {
+                       if (!isCount(w[0])) return "expect view-varied takes a number of colours";
+                       return std::nullopt;
+                   },
+                   expectVaried});
+}
+
+}  // namespace app

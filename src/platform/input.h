@@ -1,0 +1,178 @@
+#pragma once
+// Input: named axes and key queries, fed by the keyboard and gamepad back ends of a window, the
+// on-screen touch controls and the scenario runner. Behaviours read it through their world.
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace input {
+
+/// Engine key codes: ASCII for letters (lower case), digits and space; named keys above 255.
+enum Key : int {
+    kKeyNone = 0,
+    kKeyBackspace = 8,
+    kKeyTab = 9,
+    kKeyReturn = 13,
+    kKeyEscape = 27,
+    kKeySpace = 32,
+    kKey0 = '0',
+    kKey9 = '9',
+    kKeyA = 'a',
+    kKeyZ = 'z',
+    kKeyUpArrow = 273,
+    kKeyDownArrow = 274,
+    kKeyRightArrow = 275,
+    kKeyLeftArrow = 276,
+    kKeyRightShift = 303,
+    kKeyLeftShift = 304,
+    kKeyRightControl = 305,
+    kKeyLeftControl = 306,
+};
+/// The code of a letter or digit key, upper or lower case ('W' and 'w' give the same key).
+constexpr int keyOf(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+
+/// The gamepad's analogue inputs (-1..1; the triggers 0..1) and buttons.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, kCount };
+enum class PadButton { South, East, West, North, LeftShoulder, RightShoulder, Start, Back, kCount };
+
+/// An axis made from two keys (-1 while `negative` is held, +1 while `positive`, 0 with both).
+struct KeyAxis {
+    std::string axis;
+    int negative;
+    int positive;
+};
+/// An axis read from a gamepad input, scaled (use -1 to flip it).
+struct PadAxisMapping {
+    std::string axis;
+    PadAxis input;
+    float scale = 1;
+};
+
+/// The engine module holding input state. Back ends write into it between frames; at the start of
+/// every frame it settles what is held and what went down this frame.
+class InputModule : public engine::EngineModule {
+public:
+    explicit InputModule(engine::World& world);
+
+    void beginFrame() override;
+
+    // Reading (what behaviours use).
+    /// The axis value: the strongest of the keyboard, gamepad, touch controls and held values.
+    float axis(std::string_view name) const;
+    /// Whether the key is held this frame.
+    bool keyHeld(int code) const;
+    /// Whether the key went down since the previous frame (true for exactly one frame).
+    bool keyDown(int code) const;
+    /// Whether the key was released since the previous frame.
+    bool keyUp(int code) const;
+
+    // Writing (what back ends use).
+    /// Keyboard state from a window, or a key press from a scenario; applied at the next frame start.
+    void setKey(int code, bool down);
+    /// Holds an axis at `value` from `source` ("scenario", a touch control) until changed; 0 lets go.
+    void holdAxis(std::string_view name, float value, std::string_view source = "scenario");
+    void setPadAxis(PadAxis a, float value);
+    void setPadButton(PadButton b, bool down);
+    /// Pointer (touch or mouse) state in canvas pixels, for the on-screen controls.
+    void setPointer(int id, bool down, engine::Vec2 position);
+
+    /// The mappings; scenes' own car axis names can be added here.
+    std::vector<KeyAxis>& keyAxes() { return keyAxes_; }
+    std::vector<PadAxisMapping>& padAxes() { return padAxes_; }
+    /// Gamepad buttons act as these keys.
+    std::array<int, static_cast<int>(PadButton::kCount)>& padButtonKeys() { return padButtonKeys_; }
+
+    struct Pointer {
+        int id;
+        engine::Vec2 position;
+    };
+    /// Pointers held down this frame.
+    const std::vector<Pointer>& pointers() const { return pointers_; }
+
+private:
+    engine::World& world_;
+    std::map<int, bool> pendingKeys_;
+    std::map<int, bool> pressedSince_;  // went down between frames, even if already released
+    std::map<int, bool> held_, down_, up_;
+    std::map<std::string, std::map<std::string, float>, std::less<>> holds_;
+    std::array<float, static_cast<int>(PadAxis::kCount)> pad_{};
+    std::array<bool, static_cast<int>(PadButton::kCount)> padButtons_{};
+    std::array<int, static_cast<int>(PadButton::kCount)> padButtonKeys_{};
+    std::vector<KeyAxis> keyAxes_;
+    std::vector<PadAxisMapping> padAxes_;
+    std::map<int, engine::Vec2> pendingPointers_;
+    std::vector<Pointer> pointers_;
+};
+
+/// The input of a world (null without the module).
+InputModule* inputOf(engine::World& world);
+/// Shorthands for behaviours: 0 / false when the world has no input module.
+float axis(engine::World& world, std::string_view name);
+bool keyHeld(engine::World& world, int code);
+bool keyDown(engine::World& world, int code);
+
+/// An on-screen stick: while a pointer that went down on it is held, writes the pointer's offset from
+/// the centre (over `radius` canvas pixels, clamped to the unit circle) to `horizontalAxis` and
+/// `verticalAxis`.
+class TouchJoystick : public engine::Component {
+public:
+    std::string horizontalAxis = "Horizontal";
+    std::string verticalAxis = "Vertical";
+    float radius = 100;
+    static void describe(engine::Describe<TouchJoystick>& d);
+    /// The current deflection.
+    engine::Vec2 value() const { return value_; }
+    void update(InputModule& in);
+
+protected:
+    void onDisable() override;
+
+private:
+    engine::Vec2 value_{0, 0};
+};
+
+/// An on-screen button: holds `axis` at `value` and `key` down while pressed.
+class TouchButton : public engine::Component {
+public:
+    std::string axis;
+    float value = 1;
+    int key = 0;
+    static void describe(engine::Describe<TouchButton>& d);
+    bool pressed() const { return pressed_; }
+    /// The input it gives now: `value` while pressed, else 0.
+    float input() const { return pressed_ ? value : 0; }
+    void update(InputModule& in);
+
+protected:
+    void onDisable() override;
+
+private:
+    bool pressed_ = false;
+};
+
+/// An on-screen pedal: like a button, but the axis rises to `value` over `riseTime` seconds while
+/// pressed and falls back as fast when let go.
+class TouchPedal : public engine::Component {
+public:
+    std::string axis = "Vertical";
+    float value = 1;
+    float riseTime = 0.2f;
+    static void describe(engine::Describe<TouchPedal>& d);
+    float input() const { return level_; }
+    void update(InputModule& in, float dt);
+
+protected:
+    void onDisable() override;
+
+private:
+    float level_ = 0;
+};
+
+/// Registers the touch controls.
+void registerInputTypes(engine::Registry& registry);
+
+}  // namespace input

@@ -1,0 +1,93 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/input.h"
+
+namespace input {
+
+namespace {
+
+std::string sourceOf(const engine::Component& c) {
+    return "touch:" + c.object().path() + ":" + std::string(c.typeName());
+}
+
+bool pressedOn(const engine::Component& c, const InputModule& in, engine::Vec2* where = nullptr) {
+    if (!engine::isShown(c.object(), &c)) return false;
+    const engine::UiRect r = engine::screenRect(c.object());
+    for (const auto& p : in.pointers())
+        if (r.contains(p.position)) {
+            if (where) *where = p.position;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+void TouchJoystick::describe(engine::Describe<TouchJoystick>& d) {
+    d.field("horizontalAxis", &TouchJoystick::horizontalAxis)
+        .field("verticalAxis", &TouchJoystick::verticalAxis)
+        .field("radius", &TouchJoystick::radius);
+}
+
+void TouchJoystick::update(InputModule& in) {
+    engine::Vec2 at;
+    value_ = {0, 0};
+    if (pressedOn(*this, in, &at) && radius > 0) {
+        value_ = (at - engine::screenRect(object()).center()) / radius;
+        if (const float len = glm::length(value_); len > 1) value_ /= len;
+    }
+    in.holdAxis(horizontalAxis, value_.x, sourceOf(*this));
+    in.holdAxis(verticalAxis, value_.y, sourceOf(*this));
+}
+
+void TouchJoystick::onDisable() {
+    value_ = {0, 0};
+    if (InputModule* in = inputOf(world())) {
+        in->holdAxis(horizontalAxis, 0, sourceOf(*this));
+        in->holdAxis(verticalAxis, 0, sourceOf(*this));
+    }
+}
+
+void TouchButton::describe(engine::Describe<TouchButton>& d) {
+    d.field("axis", &TouchButton::axis).field("value", &TouchButton::value).field("key", &TouchButton::key);
+}
+
+void TouchButton::update(InputModule& in) {
+    const bool now = pressedOn(*this, in);
+    if (!axis.empty()) in.holdAxis(axis, now ? value : 0, sourceOf(*this));
+    if (key != kKeyNone && now != pressed_) in.setKey(key, now);
+    pressed_ = now;
+}
+
+void TouchButton::onDisable() {
+    InputModule* in = inputOf(world());
+    if (in && !axis.empty()) in->holdAxis(axis, 0, sourceOf(*this));
+    if (in && pressed_ && key != kKeyNone) in->setKey(key, false);
+    pressed_ = false;
+}
+
+void TouchPedal::describe(engine::Describe<TouchPedal>& d) {
+    d.field("axis", &TouchPedal::axis).field("value", &TouchPedal::value).field("riseTime", &TouchPedal::riseTime);
+}
+
+void TouchPedal::update(InputModule& in, float dt) {
+    const float target = pressedOn(*this, in) ? value : 0;
+    const float rate = riseTime > 0 ? std::abs(value) / riseTime : 1e9f;
+    level_ = level_ < target ? std::min(target, level_ + rate * dt) : std::max(target, level_ - rate * dt);
+    if (!axis.empty()) in.holdAxis(axis, level_, sourceOf(*this));
+}
+
+void TouchPedal::onDisable() {
+    level_ = 0;
+    if (InputModule* in = inputOf(world()); in && !axis.empty()) in->holdAxis(axis, 0, sourceOf(*this));
+}
+
+void registerInputTypes(engine::Registry& registry) {
+    registry.add<TouchJoystick>("TouchJoystick");
+    registry.add<TouchButton>("TouchButton");
+    registry.add<TouchPedal>("TouchPedal");
+}
+
+}  // namespace input
