@@ -8,6 +8,8 @@
 #include "platform/tween.h"
 #include "platform/engine/physics/physics_module.h"
 #include "platform/input.h"
+#include "platform/minimap.h"
+#include "platform/vehicle.h"
 #include "platform/engine/render/render_module.h"
 
 namespace app {
@@ -21,6 +23,9 @@ void registerAllTypes(engine::Registry& registry) {
     engine::registerPhysicsTypes(registry);
     input::registerInputTypes(registry);
     engine::registerRenderTypes(registry);
+    engine::registerAnimationTypes(registry);
+    vehicle::registerVehicleTypes(registry);
+    minimap::registerMinimapTypes(registry);
 }
 
 const engine::Registry& gameRegistry() {
@@ -65,6 +70,7 @@ void addFrameModules(engine::World& target) {
     world->addModule(std::make_unique<ads::AdNetwork>(*world));
     world->addModule(std::make_unique<tween::TweenModule>(*world));
     world->addModule(std::make_unique<input::InputModule>(*world));
+    world->addModule(std::make_unique<vehicle::VehicleModule>(*world));
     world->addModule(std::make_unique<engine::PhysicsModule>(*world));
 }
 

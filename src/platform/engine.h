@@ -1,6 +1,7 @@
 #pragma once
 // The engine as the game sees it: objects, transforms, behaviours, routines, the registry, scenes,
-// time, the store, the log and the application services.
+// time, the store, the log, animation and the application services.
+#include "platform/engine/animation/animation.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/audio/audio.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Named assets in scene fields: "clip:click", "sprite:lock", "template:TimeBomb", "texture:promo".
+// Named assets in scene fields: "clip:click", "sprite:lock", "template:TimeBomb", "texture:promo",
+// "animation:Intro".
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ struct TextureAsset : AssetRef {
 };
 struct TemplateAsset : AssetRef {
     static constexpr std::string_view kKind = "template";
+};
+/// A keyframed clip in animations/NAME.json (see Animation).
+struct AnimationAsset : AssetRef {
+    static constexpr std::string_view kKind = "animation";
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <concepts>
 #include <limits>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -310,6 +311,32 @@ struct FieldCodec<A, std::enable_if_t<std::is_base_of_v<AssetRef, A>>> : PlainCo
     static Json write(const A& a) {
         if (a.empty()) return nullptr;
         return std::string(A::kKind) + ":" + a.name;
+    }
+};
+
+/// Named values, written as a JSON object ({"Speed": 0, "Direction": 0}).
+template <class V>
+struct FieldCodec<std::map<std::string, V, std::less<>>> : PlainCodec {
+    static constexpr const char* kKind = "map";
+    static void read(const Json& j, std::map<std::string, V, std::less<>>& out, LoadContext& ctx) {
+        if (!j.is_object()) {
+            ctx.fail("expected an object");
+            return;
+        }
+        std::map<std::string, V, std::less<>> result;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            LoadContext::Scope scope(ctx, it.key());
+            V value{};
+            FieldCodec<V>::read(it.value(), value, ctx);
+            if (ctx.failed()) return;
+            result[it.key()] = std::move(value);
+        }
+        out = std::move(result);
+    }
+    static Json write(const std::map<std::string, V, std::less<>>& m) {
+        Json o = Json::object();
+        for (const auto& [k, v] : m) o[k] = FieldCodec<V>::write(v);
+        return o;
     }
 };
 

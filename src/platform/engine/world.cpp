@@ -756,6 +756,7 @@ std::filesystem::path AssetCatalog::fileFor(std::string_view kind, std::string_v
     const std::string n(name);
     if (kind == "clip") return contentDir_ / "audio" / (n + ".wav");
     if (kind == "template") return contentDir_ / "templates" / (n + ".json");
+    if (kind == "animation") return contentDir_ / "animations" / (n + ".json");
     return contentDir_ / "sprites" / (n + ".png");
 }
 
