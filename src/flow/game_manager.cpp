@@ -27,6 +27,8 @@ void GameManager::onCreate() {
 void GameManager::onFirstFrame() {
     world().audio().setPaused(false);
     if (!levelManager) levelManager = world().findObjectOfType<LevelManager>();
+    // Without one the game has no levels: nothing unlocks, and a completion counts as the last level.
+    if (!levelManager) engine::Log::error("GameManager: the scene holds no LevelManager");
     withAds(world(), [](AdmobMediation& a) { a.HideBanner(); });
     withAds(world(), [](AdmobMediation& a) { a.RequestInterstitial(false); });
 }

@@ -12,9 +12,12 @@ void LevelManager::onFirstFrame() {
     // A stored level the scene does not hold would index past the arrays: play level 1 and store it,
     // so completion, unlocking and the next-level button agree with what is played.
     if (curLevel < 1 || curLevel > levelCount()) {
-        engine::Log::error("level " + std::to_string(curLevel) + " is not a level of this scene (1 to " +
-                           std::to_string(levelCount()) + "); playing level 1");
-        if (levelCount() == 0) return;
+        if (levelCount() == 0) {
+            engine::Log::error("LevelManager: the scene holds no level roots; no level is played");
+            return;
+        }
+        engine::Log::error("LevelManager: stored level " + std::to_string(curLevel) + " is outside 1 to " +
+                           std::to_string(levelCount()) + "; playing level 1");
         curLevel = 1;
         Preferences::Instance().Level(1);
     }
@@ -25,10 +28,11 @@ void LevelManager::onFirstFrame() {
             Player->transform().setPosition(spawn->transform().position());
             Player->transform().setRotation(spawn->transform().rotation());
         } else {
-            engine::Log::error("level " + std::to_string(curLevel) + " has no player spawn point");
+            engine::Log::error("LevelManager: level " + std::to_string(curLevel) + " has no player spawn point");
         }
     }
     if (engine::SceneObject* root = Levels[curLevel - 1].get()) root->setActive(true);
+    else engine::Log::error("LevelManager: level " + std::to_string(curLevel) + " has no root object");
     engine::Log::info("level " + std::to_string(Preferences::Instance().Level()));
 }
 

@@ -8,7 +8,7 @@ class LevelManager : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::SceneObject>> Levels;
     engine::Ref<engine::SceneObject> Player;
-    bool respawnPlayer = true;
+    bool respawnPlayer = false;
     std::vector<engine::Ref<engine::SceneObject>> playerSpawns;
     int curLevel = 1;
     bool testLevel = false;

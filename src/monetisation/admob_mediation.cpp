@@ -1,7 +1,6 @@
 #include "monetisation/admob_mediation.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
 
 AdmobMediation::CompleteRewarded AdmobMediation::OnRewardedVideoCompletedEvent;
 engine::Ref<AdmobMediation> AdmobMediation::_instance;
@@ -37,12 +36,14 @@ void AdmobMediation::onCreate() {
     } else if (_instance.get() != this) {
         world().destroy(&object());
     }
+    // A duplicate that destroyed itself ignores the completion: otherwise it would show a banner of
+    // its own that no HideBanner call could reach.
     engine::Ref<AdmobMediation> self(this);
     ads::MobileAds::Initialize(world(), [self](ads::InitializationStatus status) {
-        if (AdmobMediation* m = self.get()) m->HandleInitCompleteAction(status);
+        if (AdmobMediation* m = self.get(); m && m == _instance.get()) m->HandleInitCompleteAction(status);
     });
     ads::MediationAdapter::Initialize(world());
-    ads::SplashAds::Instance(world()).setApplicationId(GPStartAppID);
+    if (_instance.get() == this) ads::SplashAds::Instance(world()).setApplicationId(GPStartAppID);
 }
 
 void AdmobMediation::HandleInitCompleteAction(ads::InitializationStatus) {
@@ -146,14 +147,12 @@ void AdmobMediation::HandleRewardedAdClosed(const void*, const ads::EventArgs&) 
 }
 
 namespace {
-// A double in its shortest round-trip text: 10 as "10", 2.5 as "2.5".
+// A double in its shortest round-trip text, fixed notation for everyday amounts: 10 as "10", 2.5
+// as "2.5".
 std::string defaultText(double v) {
-    char buf[32];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
-        if (std::strtod(buf, nullptr) == v) break;
-    }
-    return buf;
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
 }
 }  // namespace
 
@@ -166,19 +165,25 @@ void AdmobMediation::HandleOnAdLoaded(const void*, const ads::EventArgs&) {
     engine::Log::info("HandleAdLoaded event received");
 }
 
-void AdmobMediation::HandleOnAdFailedToLoad(const void*, const ads::AdErrorEventArgs& args) {
+void AdmobMediation::HandleOnAdFailedToLoad(const void* sender, const ads::AdErrorEventArgs& args) {
     engine::Log::info("Int HandleFailedToReceiveAd event received with message: " + args.Message);
-    if (interstitialAd) interstitialAd->Destroy();
-    interstitialAd.reset();
+    dropInterstitial(sender);
 }
 
 void AdmobMediation::HandleOnAdOpened(const void*, const ads::EventArgs&) {
     engine::Log::info("HandleAdOpened event received");
 }
 
-void AdmobMediation::HandleOnAdClosed(const void*, const ads::EventArgs&) {
+void AdmobMediation::HandleOnAdClosed(const void* sender, const ads::EventArgs&) {
     engine::Log::info("HandleAdClosed event received");
-    if (interstitialAd) interstitialAd->Destroy();
+    dropInterstitial(sender);
+}
+
+void AdmobMediation::dropInterstitial(const void* sender) {
+    // Only the interstitial that raised the event goes: closing the loading scene's ad must not
+    // throw away the in-game one requested while it was showing.
+    if (!interstitialAd || interstitialAd.get() != sender) return;
+    interstitialAd->Destroy();
     interstitialAd.reset();
 }
 

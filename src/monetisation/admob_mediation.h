@@ -77,6 +77,8 @@ public:
 
 private:
     void HandleInitCompleteAction(ads::InitializationStatus status);
+    /// Destroys the current interstitial if it is `sender`.
+    void dropInterstitial(const void* sender);
     template <class Args>
     std::function<void(const void*, Args)> bind(void (AdmobMediation::*handler)(const void*, const Args&));
 

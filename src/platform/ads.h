@@ -117,6 +117,7 @@ public:
     /// Loads; the result arrives as OnAdLoaded or OnAdFailedToLoad.
     void LoadAd(const AdRequest& request);
     /// Shows a loaded ad (OnAdOpening); it stays showing until the network closes it (OnAdClosed).
+    /// Does nothing while another full-screen ad is showing.
     void Show();
     /// Ends the object: no more events, not loaded.
     void Destroy();
@@ -137,7 +138,8 @@ public:
     Event<Reward> OnUserEarnedReward;
     Event<EventArgs> OnAdClosed;
     void LoadAd(const AdRequest& request);
-    /// Shows a loaded ad; showing one that is not loaded raises OnAdFailedToShow.
+    /// Shows a loaded ad; showing one that is not loaded, or while another full-screen ad is showing,
+    /// raises OnAdFailedToShow.
     void Show();
 
 private:

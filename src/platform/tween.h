@@ -74,6 +74,9 @@ Tween& moveLocal(engine::SceneObject& object, engine::Vec3 to, float duration);
 Tween& rotate(engine::SceneObject& object, engine::Vec3 toEulerDegrees, float duration);
 /// Shakes the object's local position around where it starts, ending back there.
 Tween& shakePosition(engine::SceneObject& object, const ShakeSettings& settings);
+/// Turns a LayoutRect's rotation (degrees about the axis out of the screen, the one widgets are
+/// drawn with) to `toDegrees`, the shortest way.
+Tween& rotateRect(engine::LayoutRect& rect, float toDegrees, float duration);
 /// Animates the x / y of a LayoutRect's anchored position.
 Tween& anchorX(engine::LayoutRect& rect, float to, float duration);
 Tween& anchorY(engine::LayoutRect& rect, float to, float duration);

@@ -43,7 +43,8 @@ std::shared_ptr<InterstitialAd> InterstitialAd::Create(engine::World& world, std
 void InterstitialAd::LoadAd(const AdRequest&) { requestLoad(); }
 
 void InterstitialAd::Show() {
-    if (!IsLoaded()) return;
+    // One full-screen ad at a time: it covers the game until closed.
+    if (!IsLoaded() || network().showing()) return;
     network().startShowing(*this);
     OnAdOpening.raise(this, EventArgs{});
 }
@@ -68,6 +69,10 @@ void RewardedAd::LoadAd(const AdRequest&) { requestLoad(); }
 void RewardedAd::Show() {
     if (!IsLoaded()) {
         OnAdFailedToShow.raise(this, AdErrorEventArgs{"Ad is not ready"});
+        return;
+    }
+    if (network().showing()) {
+        OnAdFailedToShow.raise(this, AdErrorEventArgs{"Another ad is showing"});
         return;
     }
     network().startShowing(*this);

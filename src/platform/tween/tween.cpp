@@ -73,8 +73,10 @@ bool Tween::advance(float dt) {
         started_ = true;
         if (!begin()) return false;
     }
-    const float t = duration_ > 0 ? (elapsed_ - delay_) / duration_ : 1.0f;
-    if (!apply(evaluate(ease_, std::min(t, 1.0f)))) return false;
+    // Frame times add up with rounding: a tween within a hair of its end has ended.
+    const float raw = duration_ > 0 ? (elapsed_ - delay_) / duration_ : 1.0f;
+    const float t = raw > 1.0f - 1e-5f ? 1.0f : raw;
+    if (!apply(evaluate(ease_, t))) return false;
     if (t < 1.0f) return true;
     finished_ = true;
     if (onComplete_) onComplete_();
@@ -223,6 +225,30 @@ private:
     float from_ = 0, to_;
 };
 
+class RectRotationTween : public Tween {
+public:
+    RectRotationTween(engine::LayoutRect& r, float to, float duration) : Tween(duration), target_(&r), to_(to) {}
+
+private:
+    bool begin() override {
+        engine::LayoutRect* r = target_.get();
+        if (!r) return false;
+        from_ = r->rotation;
+        // The shortest way round: a turn of at most half a circle either way.
+        delta_ = std::remainder(to_ - from_, 360.0f);
+        return true;
+    }
+    bool apply(float e) override {
+        engine::LayoutRect* r = target_.get();
+        if (!r) return false;
+        r->rotation = snap(from_ + delta_ * e);
+        return true;
+    }
+    engine::Ref<engine::LayoutRect> target_;
+    float to_;
+    float from_ = 0, delta_ = 0;
+};
+
 }  // namespace
 
 Tween& move(engine::SceneObject& object, Vec3 to, float duration) {
@@ -239,6 +265,10 @@ Tween& rotate(engine::SceneObject& object, Vec3 toEulerDegrees, float duration) 
 
 Tween& shakePosition(engine::SceneObject& object, const ShakeSettings& settings) {
     return moduleOf(object.world()).add(std::make_unique<ShakeTween>(object, settings));
+}
+
+Tween& rotateRect(engine::LayoutRect& rect, float toDegrees, float duration) {
+    return moduleOf(rect.world()).add(std::make_unique<RectRotationTween>(rect, toDegrees, duration));
 }
 
 Tween& anchorX(engine::LayoutRect& rect, float to, float duration) {
