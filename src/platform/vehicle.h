@@ -42,8 +42,10 @@ public:
     /// Rolling resistance and air drag: newtons per kilogram, and newtons per (m/s)².
     float rollingResistance = 0.15f;
     float airDrag = 0.8f;
-    /// Wheel angle at full steer (degrees) and how fast the wheels turn towards it (degrees per second).
+    /// Wheel angle at full steer (degrees) standing still, narrowing to `highSpeedSteerAngle` at
+    /// `maxSpeed` so a fast car does not roll over; how fast the wheels turn (degrees per second).
     float maxSteerAngle = 32;
+    float highSpeedSteerAngle = 7;
     float steerSpeed = 180;
     /// Wheel layout in the chassis frame (+z forward): axle distance, wheel spacing, height of the
     /// suspension mounts, wheel radius.
@@ -57,7 +59,7 @@ public:
     float suspensionCompression = 4.4f;
     float suspensionDamping = 2.3f;
     float frictionSlip = 1.6f;
-    float rollInfluence = 0.1f;
+    float rollInfluence = 0.05f;
     /// Drives all four wheels instead of the rear ones.
     bool allWheelDrive = false;
     /// Objects posed like the wheels, front left, front right, rear left, rear right (any may be empty).
@@ -108,7 +110,7 @@ public:
     /// Buoyancy at full immersion, as a multiple of the boat's weight.
     float buoyancy = 2.0f;
     /// Water drag: along the hull, across it (keeps the boat from sliding sideways) and up-down.
-    float waterDrag = 0.6f;
+    float waterDrag = 0.35f;
     float lateralDrag = 4.0f;
     float heaveDrag = 3.0f;
     /// How fast the water damps turning and rolling (per second), and how hard the hull rights itself.

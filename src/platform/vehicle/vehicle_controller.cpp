@@ -88,6 +88,7 @@ void VehicleController::describe(engine::Describe<VehicleController>& d) {
         .field("rollingResistance", &VehicleController::rollingResistance)
         .field("airDrag", &VehicleController::airDrag)
         .field("maxSteerAngle", &VehicleController::maxSteerAngle)
+        .field("highSpeedSteerAngle", &VehicleController::highSpeedSteerAngle)
         .field("steerSpeed", &VehicleController::steerSpeed)
         .field("wheelBase", &VehicleController::wheelBase)
         .field("trackWidth", &VehicleController::trackWidth)
@@ -158,7 +159,9 @@ VehicleController::Pedals VehicleController::pedals(float speed, float fullForce
 }
 
 void VehicleController::turnWheels(float dt) {
-    const float wanted = canControl ? std::clamp(steerInput, -1.0f, 1.0f) * maxSteerAngle : 0.0f;
+    const float fast = maxSpeed > 0 ? std::clamp(std::abs(forwardSpeed()) / maxSpeed, 0.0f, 1.0f) : 0.0f;
+    const float limit = maxSteerAngle + (std::min(highSpeedSteerAngle, maxSteerAngle) - maxSteerAngle) * fast;
+    const float wanted = canControl ? std::clamp(steerInput, -1.0f, 1.0f) * limit : 0.0f;
     const float step = steerSpeed * dt;
     steerAngle_ += std::clamp(wanted - steerAngle_, -step, step);
 }
