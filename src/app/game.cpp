@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include "app/window_face.h"
+
 #include "drone/drone_types.h"
 #include "flow/game_manager.h"
 #include "flow/preferences.h"
@@ -58,7 +60,7 @@ std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registr
     auto render = engine::RenderModule::open(*world, window);
     if (!render) return nullptr;
     // The window samples input before the other modules run.
-    world->addModule(std::move(render));
+    addWindowModules(*world, *world->addModule(std::move(render)));
     world->addModule(std::make_unique<engine::AudioModule>(*world, true));
     addFrameModules(*world);
     return world;

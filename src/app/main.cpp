@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
         if (window) options.makeWorld = [](const engine::Registry& r, engine::WorldOptions o) {
             engine::WindowOptions w;
             w.vsync = false;
-            return app::createWindowWorld(r, std::move(o), w);
+            auto world = app::createWindowWorld(r, std::move(o), w);
+            if (world) world->module<engine::RenderModule>()->setKeepSceneLayer(true);
+            return world;
         };
         app::ScenarioRunner runner(registry, options);
         return runner.runFile(scenario);

@@ -57,8 +57,10 @@ Result screenshot(ScenarioContext& ctx, const Words& w) {
     return std::nullopt;
 }
 
-// expect pixels SELECTOR COLOUR [FRACTION|none]: at least that fraction of the widget's rectangle (0.9
-// by default) shows the colour, or (none) almost no pixel does.
+// expect pixels SELECTOR COLOUR|image [FRACTION|none]: at least that fraction of the widget's rectangle
+// (0.9 by default) shows the colour, or (none) almost no pixel does. `image` takes the colour and
+// alpha the widget's own image is drawn with, so checks follow the scene file; a translucent colour
+// matches any pixel it could give over whatever lies below.
 Result expectPixels(ScenarioContext& ctx, const Words& w) {
     std::string why;
     auto frame = drawnFrame(ctx, why);
@@ -66,13 +68,21 @@ Result expectPixels(ScenarioContext& ctx, const Words& w) {
     auto t = ctx.resolve(w[0]);
     if (!t) return failed("expected " + w[0] + " to select something, got nothing");
     engine::Vec3 rgb;
-    engine::parseColour(w[1], rgb);
+    float alpha = 1.0f;
+    if (w[1] == "image") {
+        const auto* image = t->object->getComponent<engine::Image>();
+        if (!image) return failed("expected " + w[0] + " to have an Image, got none");
+        rgb = engine::Vec3(image->color);
+        alpha = image->color.w * engine::effectiveAlpha(*t->object);
+    } else {
+        engine::parseColour(w[1], rgb);
+    }
     const bool none = w.size() > 2 && w[2] == "none";
     const float want = none ? 0.0f : w.size() > 2 ? std::strtof(w[2].c_str(), nullptr) : 0.9f;
     engine::UiRect r = engine::screenRect(*t->object, {static_cast<float>(frame->width), static_cast<float>(frame->height)});
     // Edges are blended by the rasteriser; judge the inside.
     r = {r.x + 2, r.y + 2, r.width - 4, r.height - 4};
-    const float got = engine::coverage(*frame, r, rgb, 12);
+    const float got = engine::coverageOver(*frame, r, rgb, alpha, 12);
     if (none && got > 0.001f)
         return failed("expected no " + w[1] + " in " + w[0] + "'s rectangle, got " + std::to_string(got) + " of it");
     if (got + 1e-6f < want)
@@ -81,11 +91,14 @@ Result expectPixels(ScenarioContext& ctx, const Words& w) {
     return std::nullopt;
 }
 
-// expect view-varied MIN: the frame shows at least MIN distinct colours (a blank view shows one).
+// expect view-varied MIN: the 3D view, under the canvases, shows at least MIN distinct colours (a
+// blank view shows one).
 Result expectVaried(ScenarioContext& ctx, const Words& w) {
     std::string why;
     auto frame = drawnFrame(ctx, why);
     if (!frame) return failed("expected a drawn frame, got " + why);
+    frame = ctx.world().module<engine::RenderModule>()->lastSceneLayer();
+    if (frame->width == 0) return failed("expected the 3D view of the frame to be kept, got none");
     const int want = std::atoi(w[0].c_str());
     const engine::UiRect all{0, 0, static_cast<float>(frame->width), static_cast<float>(frame->height)};
     const int got = engine::distinctColours(*frame, all);
@@ -106,7 +119,8 @@ void addRenderCommands(std::vector<ScenarioCommand>& out) {
     out.push_back({"expect pixels", 2, 3,
                    [](const Words& w) -> std::optional<std::string> {
                        engine::Vec3 rgb;
-                       if (!engine::parseColour(w[1], rgb)) return "a colour is #RRGGBB or R,G,B from 0 to 1";
+                       if (w[1] != "image" && !engine::parseColour(w[1], rgb))
+                           return "a colour is #RRGGBB, R,G,B from 0 to 1, or image";
                        if (w.size() > 2 && w[2] != "none" && !isFraction(w[2]))
                            return "the fraction is a number from 0 to 1, or none";
                        return std::nullopt;

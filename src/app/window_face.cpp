@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/ads/ad_screen.h"
 #include "platform/engine/render/render_module.h"
+#include "platform/input.h"
+#include "platform/minimap/minimap_inset.h"
 
 namespace app {
+
+void addWindowModules(engine::World& world, engine::RenderModule& render) {
+    world.addModule(std::make_unique<input::WindowInput>(world, render.window()));
+    render.addLayer(minimap::makeInsetLayer(world));
+    render.addLayer(ads::makeAdScreenLayer(world));
+}
 
 void runWindowLoop(engine::World& world, int maxFrames) {
     auto* render = world.module<engine::RenderModule>();

@@ -2,7 +2,15 @@
 // The window face: running the game's frames in real time in a window.
 #include "platform/engine.h"
 
+namespace engine {
+class RenderModule;
+}
+
 namespace app {
+
+/// What the window face adds beside the drawing: the window's keyboard, mouse and gamepad into the
+/// input package, and the packages' frame layers (minimap insets, the simulated ads on screen).
+void addWindowModules(engine::World& world, engine::RenderModule& render);
 
 /// Runs frames in real time until the window is closed or the game quits. `maxFrames` < 0: no limit.
 void runWindowLoop(engine::World& world, int maxFrames = -1);

@@ -40,12 +40,22 @@ public:
     void setBusyIndicator(bool on) { busy_ = on; }
     bool busyIndicator() const { return busy_; }
 
+    /// The screen the canvases are laid out on, in pixels: the window's framebuffer, 1280×720 headless.
+    void setScreenSize(int width, int height) {
+        screenWidth_ = width > 0 ? width : 1;
+        screenHeight_ = height > 0 ? height : 1;
+    }
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+
 private:
     std::string identifier_ = "com.mission120.game";
     RuntimePlatform platform_ = RuntimePlatform::Other;
     bool headless_ = true;
     bool quit_ = false;
     bool busy_ = false;
+    int screenWidth_ = 1280;
+    int screenHeight_ = 720;
     std::vector<std::string> opened_;
     std::vector<int> launched_;  // browser launchers not yet reaped
     void reapLaunched();

@@ -14,7 +14,7 @@ std::string sourceOf(const engine::Component& c) {
 
 bool pressedOn(const engine::Component& c, const InputModule& in, engine::Vec2* where = nullptr) {
     if (!engine::isShown(c.object(), &c)) return false;
-    const engine::UiRect r = engine::screenRect(c.object());
+    const engine::UiRect r = engine::screenRect(c.object(), engine::screenSizeOf(c.world()));
     for (const auto& p : in.pointers())
         if (r.contains(p.position)) {
             if (where) *where = p.position;
@@ -35,7 +35,7 @@ void TouchJoystick::update(InputModule& in) {
     engine::Vec2 at;
     value_ = {0, 0};
     if (pressedOn(*this, in, &at) && radius > 0) {
-        value_ = (at - engine::screenRect(object()).center()) / radius;
+        value_ = (at - engine::screenRect(object(), engine::screenSizeOf(world())).center()) / radius;
         if (const float len = glm::length(value_); len > 1) value_ /= len;
     }
     in.holdAxis(horizontalAxis, value_.x, sourceOf(*this));

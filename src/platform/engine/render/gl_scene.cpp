@@ -153,19 +153,25 @@ int GlScene::draw(const World& world, int width, int height) {
     return calls;
 }
 
-int GlScene::drawTopDown(const World& world, const Vec3& centre, float span, int x, int y, int size) {
-    glViewport(x, y, size, size);
+int GlScene::drawTopDown(const World& world, const Vec3& centre, const Vec3& up, float span, float height, int x,
+                         int y, int width, int heightPixels) {
+    if (width <= 0 || heightPixels <= 0 || span <= 0) return 0;
+    const Vec4 ground(0.15f, 0.2f, 0.15f, 1);
+    glViewport(x, y, width, heightPixels);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, size, size);
-    glClearColor(0.15f, 0.2f, 0.15f, 1.0f);
+    glScissor(x, y, width, heightPixels);
+    glClearColor(ground.x, ground.y, ground.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    const float h = span * 0.5f;
-    const Vec3 eye = centre + Vec3(0, 500, 0);
-    // Looking straight down with +z (the game's forward) at the top of the inset.
-    const glm::mat4 view = glm::lookAt(eye, centre, Vec3(0, 0, 1));
-    const glm::mat4 proj = glm::ortho(h, -h, -h, h, 1.0f, 1000.0f);
-    return drawObjects(world, proj * view, eye, Vec4(0.15f, 0.2f, 0.15f, 1), 0.0f);
+    Vec3 top(up.x, 0, up.z);
+    top = glm::length(top) > 1e-4f ? glm::normalize(top) : Vec3(0, 0, 1);
+    const float lift = std::max(height, 1.0f);
+    const Vec3 eye = centre + Vec3(0, lift, 0);
+    const float hx = span * 0.5f, hy = hx * static_cast<float>(heightPixels) / static_cast<float>(width);
+    const glm::mat4 view = glm::lookAt(eye, centre, top);
+    // The game's world is left-handed (+x right of +z): swapping left and right keeps it unmirrored.
+    const glm::mat4 proj = glm::ortho(hx, -hx, -hy, hy, 0.1f, lift + 500.0f);
+    return drawObjects(world, proj * view, eye, ground, 0.0f);
 }
 
 int GlScene::drawObjects(const World& world, const glm::mat4& viewProjection, const Vec3& eye, const Vec4& fogColor,

@@ -18,9 +18,11 @@ public:
 
     /// Draws into the bound framebuffer of `width`×`height`; returns the number of draw calls.
     int draw(const World& world, int width, int height);
-    /// Draws the scene from above `centre` into the viewport (x, y, size) of the bound framebuffer,
-    /// showing `span` metres across; returns the draw calls.
-    int drawTopDown(const World& world, const Vec3& centre, float span, int x, int y, int size);
+    /// Draws the scene straight down from `height` metres above `centre` into the viewport (x, y,
+    /// width, height in pixels, y up) of the bound framebuffer, `span` metres across, with `up` (a
+    /// horizontal direction) at the top; returns the draw calls.
+    int drawTopDown(const World& world, const Vec3& centre, const Vec3& up, float span, float height, int x, int y,
+                    int width, int heightPixels);
 
 private:
     struct GpuMesh {

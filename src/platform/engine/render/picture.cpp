@@ -73,6 +73,28 @@ float coverage(const Picture& picture, const UiRect& rect, const Vec3& rgb, int 
     return static_cast<float>(hits) / static_cast<float>(total);
 }
 
+float coverageOver(const Picture& picture, const UiRect& rect, const Vec3& rgb, float alpha, int tolerance) {
+    const PixelSpan s = toPixels(picture, rect);
+    const long total = static_cast<long>(std::max(s.x1 - s.x0, 0)) * std::max(s.y1 - s.y0, 0);
+    if (total == 0) return 0.0f;
+    const float a = std::clamp(alpha, 0.0f, 1.0f);
+    int low[3], high[3];
+    for (int i = 0; i < 3; ++i) {
+        const float c = std::clamp(rgb[i], 0.0f, 1.0f) * a * 255.0f;
+        low[i] = static_cast<int>(std::floor(c)) - tolerance;
+        high[i] = static_cast<int>(std::ceil(c + (1.0f - a) * 255.0f)) + tolerance;
+    }
+    long hits = 0;
+    for (int y = s.y0; y < s.y1; ++y)
+        for (int x = s.x0; x < s.x1; ++x) {
+            const std::uint8_t* px = picture.at(x, y);
+            bool inside = true;
+            for (int i = 0; i < 3; ++i) inside = inside && px[i] >= low[i] && px[i] <= high[i];
+            if (inside) ++hits;
+        }
+    return static_cast<float>(hits) / static_cast<float>(total);
+}
+
 bool parseColour(const std::string& text, Vec3& rgb) {
     if (text.size() == 7 && text[0] == '#') {
         for (int i = 0; i < 3; ++i) {

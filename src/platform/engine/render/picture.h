@@ -32,6 +32,11 @@ int distinctColours(const Picture& picture, const UiRect& rect);
 /// (0..255, per channel) of `rgb` (0..1).
 float coverage(const Picture& picture, const UiRect& rect, const Vec3& rgb, int tolerance);
 
+/// The fraction of pixels inside `rect` that could be `rgb` (0..1) drawn at `alpha` over anything: each
+/// channel lies between alpha·c and alpha·c + (1 − alpha), within `tolerance` (0..255). With alpha 1
+/// this is `coverage`.
+float coverageOver(const Picture& picture, const UiRect& rect, const Vec3& rgb, float alpha, int tolerance);
+
 /// Parses "#RRGGBB" or "R,G,B" (0..1); false when it is neither.
 bool parseColour(const std::string& text, Vec3& rgb);
 

@@ -54,10 +54,13 @@ RenderModule::~RenderModule() {
     ImGui::DestroyContext();
     ui_.reset();
     scene_.reset();
+    layers_.clear();
     if (fbo_) {
         glDeleteFramebuffers(1, &fbo_);
         glDeleteRenderbuffers(1, &colour_);
         glDeleteRenderbuffers(1, &depth_);
+        glDeleteFramebuffers(1, &sceneFbo_);
+        glDeleteRenderbuffers(1, &sceneColour_);
     }
 }
 
@@ -65,7 +68,10 @@ Vec2 RenderModule::canvasSize() const {
     return {static_cast<float>(std::max(window_->width(), 1)), static_cast<float>(std::max(window_->height(), 1))};
 }
 
-void RenderModule::beginFrame() { window_->pollEvents(); }
+void RenderModule::beginFrame() {
+    window_->pollEvents();
+    world_.app().setScreenSize(std::max(window_->width(), 1), std::max(window_->height(), 1));
+}
 
 void RenderModule::keyChanged(int key, bool down) {
     if (key == GLFW_KEY_F1 && down) overlay_ = !overlay_;
@@ -73,6 +79,12 @@ void RenderModule::keyChanged(int key, bool down) {
 
 void RenderModule::mouseButtonChanged(int button, bool down, Vec2 position) {
     if (button != 0) return;
+    // The last layer added lies on top, so it is asked first.
+    for (auto it = layers_.rbegin(); it != layers_.rend(); ++it)
+        if ((*it)->pointer(down, position, canvasSize())) {
+            pressed_ = nullptr;
+            return;
+        }
     if (down) {
         pressed_ = (guiWantsPointer_ || ImGui::GetIO().WantCaptureMouse) ? nullptr
                                                                         : hitTest(world_, position, canvasSize());
@@ -90,7 +102,13 @@ void RenderModule::ensureTarget(int width, int height) {
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &colour_);
         glGenRenderbuffers(1, &depth_);
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColour_);
     }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
     glBindRenderbuffer(GL_RENDERBUFFER, colour_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
@@ -112,17 +130,27 @@ void RenderModule::draw() {
     // Every frame is drawn offscreen first, so screenshots read exactly what was shown.
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     int calls = scene_->draw(world_, width, height);
+    if (keepSceneLayer_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    }
+    sceneLayerKept_ = keepSceneLayer_;
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
+    FrameTools tools{*scene_, *ImGui::GetForegroundDrawList(), uiFont_, canvas, world_.time().unscaledNow()};
+    for (const auto& layer : layers_) calls += layer->drawScene(tools);
+    glViewport(0, 0, width, height);
     ImDrawList& background = *ImGui::GetBackgroundDrawList();
     ui_->paint(world_, background, uiFont_, canvas, pressed_.get());
-    if (world_.app().busyIndicator())
-        UiPainter::paintSpinner(*ImGui::GetForegroundDrawList(), canvas, world_.time().unscaledNow());
     gui_->beginPass(canvas.x, canvas.y);
     world_.runGuiPass(*gui_);
     gui_->endPass();
+    for (const auto& layer : layers_) layer->drawOverlay(tools);
+    if (world_.app().busyIndicator()) UiPainter::paintSpinner(tools.foreground, canvas, tools.time);
     guiWantsPointer_ = gui_->wantsPointer();
     if (overlay_) drawOverlay();
     ImGui::Render();
@@ -144,13 +172,17 @@ void RenderModule::draw() {
     if (dt > 0) fps_ = fps_ == 0 ? 1.0 / dt : fps_ * 0.95 + 0.05 / dt;
 }
 
-Picture RenderModule::lastFrame() const {
+Picture RenderModule::lastFrame() const { return readFrame(fbo_); }
+
+Picture RenderModule::lastSceneLayer() const { return sceneLayerKept_ ? readFrame(sceneFbo_) : Picture{}; }
+
+Picture RenderModule::readFrame(unsigned fbo) const {
     Picture p;
-    if (!fbo_ || framesDrawn_ == 0) return p;
+    if (!fbo || framesDrawn_ == 0) return p;
     p.width = targetWidth_;
     p.height = targetHeight_;
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(p.width) * p.height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

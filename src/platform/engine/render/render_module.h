@@ -3,12 +3,14 @@
 // GUI pass and the developer overlay (F1) every frame, routes pointer clicks to the UI's buttons and
 // keeps the last frame for screenshots.
 #include <memory>
+#include <vector>
 
 #include "platform/engine/ref.h"
 #include "platform/engine/render/picture.h"
 #include "platform/engine/render/window.h"
 #include "platform/engine/world.h"
 
+struct ImDrawList;
 struct ImFont;
 
 namespace engine {
@@ -24,6 +26,30 @@ struct FrameStats {
     int drawCalls = 0;
     /// Wall time spent in draw().
     double drawSeconds = 0;
+};
+
+/// What a frame layer draws with: the 3D view's renderer, the foreground draw list (over the canvases
+/// and the GUI pass), the UI font and the canvas size in pixels.
+struct FrameTools {
+    GlScene& scene;
+    ImDrawList& foreground;
+    ImFont* font;
+    Vec2 canvasSize;
+    /// Seconds of unscaled time since the start (turns spinners and counts down).
+    double time;
+};
+
+/// Something a package draws in the window on top of the game: an inset of the 3D view after the
+/// scene, shapes and texts over everything, and the pointer presses it takes before the UI.
+class FrameLayer {
+public:
+    virtual ~FrameLayer() = default;
+    /// After the 3D view, before the canvases, with GL state free to use; returns the draw calls made.
+    virtual int drawScene(FrameTools& /*tools*/) { return 0; }
+    /// After the canvases and the GUI pass, into `tools.foreground`.
+    virtual void drawOverlay(FrameTools& /*tools*/) {}
+    /// A left-button press or release at `position` (canvas pixels, y up); true takes it from the UI.
+    virtual bool pointer(bool /*down*/, Vec2 /*position*/, Vec2 /*canvasSize*/) { return false; }
 };
 
 class RenderModule : public EngineModule, private WindowEventListener {
@@ -46,6 +72,12 @@ public:
     Picture lastFrame() const;
     bool hasFrame() const { return framesDrawn_ > 0; }
     const FrameStats& stats() const { return stats_; }
+    /// Layers draw in the order they were added; the module owns them.
+    void addLayer(std::unique_ptr<FrameLayer> layer) { layers_.push_back(std::move(layer)); }
+    /// Keeps a copy of each frame's 3D view before the canvases are drawn over it (for checks).
+    void setKeepSceneLayer(bool on) { keepSceneLayer_ = on; }
+    /// The 3D view of the last frame, without the UI (empty unless kept).
+    Picture lastSceneLayer() const;
     void setOverlayVisible(bool on) { overlay_ = on; }
     bool overlayVisible() const { return overlay_; }
 
@@ -54,6 +86,7 @@ private:
     void keyChanged(int key, bool down) override;
     void mouseButtonChanged(int button, bool down, Vec2 position) override;
     void ensureTarget(int width, int height);
+    Picture readFrame(unsigned fbo) const;
     void drawOverlay();
     void drawTreeNode(SceneObject& object);
 
@@ -65,6 +98,10 @@ private:
     ImFont* guiFont_ = nullptr;
     ImFont* uiFont_ = nullptr;
     unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
+    unsigned sceneFbo_ = 0, sceneColour_ = 0;
+    bool keepSceneLayer_ = false;
+    bool sceneLayerKept_ = false;
+    std::vector<std::unique_ptr<FrameLayer>> layers_;
     int targetWidth_ = 0, targetHeight_ = 0;
     int framesDrawn_ = 0;
     bool overlay_ = false;

@@ -99,6 +99,10 @@ std::vector<Canvas*> canvasesInOrder(const World& world) {
     return out;
 }
 
+Vec2 screenSizeOf(World& world) {
+    return {static_cast<float>(world.app().screenWidth()), static_cast<float>(world.app().screenHeight())};
+}
+
 UiRect screenRect(const SceneObject& object, Vec2 canvasSize) {
     const LayoutRect* layout = object.getComponent<LayoutRect>();
     const bool isCanvas = object.getComponent<Canvas>() != nullptr;

@@ -154,6 +154,9 @@ std::vector<Canvas*> canvasesInOrder(const World& world);
 /// The canvas a widget belongs to (its nearest Canvas up the hierarchy), or null.
 Canvas* canvasOf(const SceneObject& object);
 
+/// The size of the world's screen in canvas pixels (the window's, or kHeadlessCanvasSize).
+Vec2 screenSizeOf(World& world);
+
 /// The widget's rectangle on a screen of `canvasSize` pixels (the parent chain up to its canvas; an
 /// object without a LayoutRect takes its parent's rectangle, a canvas the whole screen).
 UiRect screenRect(const SceneObject& object, Vec2 canvasSize = kHeadlessCanvasSize);

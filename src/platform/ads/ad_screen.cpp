@@ -1,0 +1,153 @@
+#include "platform/ads/ad_screen.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace ads {
+
+namespace {
+
+float dpScale(engine::Vec2 canvasSize) { return std::min(canvasSize.x, canvasSize.y) / 360.0f; }
+
+ImVec2 topLeft(const engine::UiRect& r, engine::Vec2 canvasSize) { return {r.x, canvasSize.y - (r.y + r.height)}; }
+ImVec2 bottomRight(const engine::UiRect& r, engine::Vec2 canvasSize) { return {r.x + r.width, canvasSize.y - r.y}; }
+
+void centredText(ImDrawList& list, ImFont* font, float size, ImVec2 centre, ImU32 colour, const std::string& text) {
+    if (!font) return;
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str());
+    list.AddText(font, size, ImVec2(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f), colour, text.c_str());
+}
+
+// The yellow "Test Ad" badge that real test ads carry.
+void badge(ImDrawList& list, ImFont* font, float size, ImVec2 at) {
+    const std::string text = "Test Ad";
+    const ImVec2 extent = font ? font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str()) : ImVec2(size * 3, size);
+    const float pad = size * 0.25f;
+    list.AddRectFilled(at, ImVec2(at.x + extent.x + pad * 2, at.y + extent.y + pad), IM_COL32(250, 200, 40, 255), 3.0f);
+    if (font) list.AddText(font, size, ImVec2(at.x + pad, at.y + pad * 0.5f), IM_COL32(20, 20, 20, 255), text.c_str());
+}
+
+class AdScreenLayer : public engine::FrameLayer {
+public:
+    explicit AdScreenLayer(engine::World& world) : world_(world) {}
+
+    void drawOverlay(engine::FrameTools& tools) override {
+        AdNetwork* network = world_.module<AdNetwork>();
+        if (!network) return;
+        now_ = tools.time;
+        if (auto banner = network->newestBanner(); banner && banner->visible()) drawBanner(tools, *banner);
+        const Ad* showing = network->showing();
+        if (showing != shownAd_) {
+            shownAd_ = showing;
+            shownSince_ = tools.time;
+        }
+        if (showing) drawFullScreen(tools, *showing);
+    }
+
+    bool pointer(bool down, engine::Vec2 position, engine::Vec2 canvasSize) override {
+        AdNetwork* network = world_.module<AdNetwork>();
+        const Ad* showing = network ? network->showing() : nullptr;
+        if (!showing) {
+            closePressed_ = false;
+            return false;
+        }
+        // A full-screen ad takes every press; only the close button does anything.
+        const bool onClose = closeButtonRect(canvasSize).contains(position);
+        if (down) {
+            closePressed_ = onClose;
+            return true;
+        }
+        if (closePressed_ && onClose) network->closeShowing(rewardOnClose(*showing, now_ - shownSince_));
+        closePressed_ = false;
+        return true;
+    }
+
+private:
+    void drawBanner(engine::FrameTools& tools, const BannerView& banner) {
+        const engine::UiRect r = bannerRect(banner, tools.canvasSize);
+        ImDrawList& list = tools.foreground;
+        const ImVec2 a = topLeft(r, tools.canvasSize), b = bottomRight(r, tools.canvasSize);
+        list.AddRectFilled(a, b, IM_COL32(245, 245, 245, 255));
+        list.AddRect(a, b, IM_COL32(120, 120, 120, 255));
+        const float size = std::clamp(r.height * 0.42f, 10.0f, 40.0f);
+        badge(list, tools.font, size * 0.8f, ImVec2(a.x + size * 0.3f, a.y + (r.height - size) * 0.5f));
+        centredText(list, tools.font, size, ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f), IM_COL32(40, 40, 40, 255),
+                    "Test banner  " + banner.adUnitId());
+    }
+
+    void drawFullScreen(engine::FrameTools& tools, const Ad& ad) {
+        ImDrawList& list = tools.foreground;
+        const engine::Vec2 size = tools.canvasSize;
+        const float unit = dpScale(size);
+        list.AddRectFilled(ImVec2(0, 0), ImVec2(size.x, size.y), IM_COL32(24, 28, 40, 255));
+        badge(list, tools.font, 18.0f * unit, ImVec2(16.0f * unit, 14.0f * unit));
+        const bool rewarded = ad.kind() == AdKind::Rewarded;
+        const ImU32 white = IM_COL32(255, 255, 255, 255);
+        centredText(list, tools.font, 34.0f * unit, ImVec2(size.x * 0.5f, size.y * 0.40f), white,
+                    rewarded ? "Test rewarded ad" : "Test interstitial ad");
+        centredText(list, tools.font, 14.0f * unit, ImVec2(size.x * 0.5f, size.y * 0.40f + 34.0f * unit),
+                    IM_COL32(180, 190, 210, 255), ad.adUnitId());
+        if (rewarded) {
+            const double left = kRewardSeconds - (tools.time - shownSince_);
+            const std::string line = left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
+                                              : "Reward earned: close the ad to collect it";
+            centredText(list, tools.font, 20.0f * unit, ImVec2(size.x * 0.5f, size.y * 0.62f),
+                        IM_COL32(250, 200, 40, 255), line);
+        }
+        const engine::UiRect close = closeButtonRect(size);
+        const ImVec2 a = topLeft(close, size), b = bottomRight(close, size);
+        const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+        list.AddCircleFilled(c, close.width * 0.5f, IM_COL32(255, 255, 255, 230), 24);
+        const float arm = close.width * 0.22f;
+        const ImU32 dark = IM_COL32(30, 30, 30, 255);
+        list.AddLine(ImVec2(c.x - arm, c.y - arm), ImVec2(c.x + arm, c.y + arm), dark, 3.0f);
+        list.AddLine(ImVec2(c.x - arm, c.y + arm), ImVec2(c.x + arm, c.y - arm), dark, 3.0f);
+    }
+
+    engine::World& world_;
+    const Ad* shownAd_ = nullptr;
+    double shownSince_ = 0;
+    double now_ = 0;
+    bool closePressed_ = false;
+};
+
+}  // namespace
+
+Reward testReward() { return Reward{"Reward", 1}; }
+
+engine::UiRect bannerRect(const BannerView& banner, engine::Vec2 canvasSize) {
+    const float unit = dpScale(canvasSize);
+    const AdSize s = banner.size();
+    const float w = s.fullWidth ? canvasSize.x : std::min(static_cast<float>(s.width) * unit, canvasSize.x);
+    const float h = std::min(static_cast<float>(s.height) * unit, canvasSize.y);
+    float x = (canvasSize.x - w) * 0.5f, y = canvasSize.y - h;
+    switch (banner.position()) {
+        case AdPosition::Top: break;
+        case AdPosition::Bottom: y = 0; break;
+        case AdPosition::TopLeft: x = 0; break;
+        case AdPosition::TopRight: x = canvasSize.x - w; break;
+        case AdPosition::BottomLeft: x = 0, y = 0; break;
+        case AdPosition::BottomRight: x = canvasSize.x - w, y = 0; break;
+        case AdPosition::Center: y = (canvasSize.y - h) * 0.5f; break;
+    }
+    return {x, y, w, h};
+}
+
+engine::UiRect closeButtonRect(engine::Vec2 canvasSize) {
+    const float side = 36.0f * dpScale(canvasSize), margin = 12.0f * dpScale(canvasSize);
+    return {canvasSize.x - margin - side, canvasSize.y - margin - side, side, side};
+}
+
+std::optional<Reward> rewardOnClose(const Ad& showing, double secondsShown) {
+    if (showing.kind() != AdKind::Rewarded || secondsShown < kRewardSeconds) return std::nullopt;
+    return testReward();
+}
+
+std::unique_ptr<engine::FrameLayer> makeAdScreenLayer(engine::World& world) {
+    return std::make_unique<AdScreenLayer>(world);
+}
+
+}  // namespace ads

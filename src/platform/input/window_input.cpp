@@ -1,0 +1,81 @@
+#include <GLFW/glfw3.h>
+
+#include "platform/input.h"
+
+namespace input {
+
+int keyFromWindow(int windowKey) {
+    if (windowKey >= GLFW_KEY_A && windowKey <= GLFW_KEY_Z) return 'a' + (windowKey - GLFW_KEY_A);
+    if (windowKey >= GLFW_KEY_0 && windowKey <= GLFW_KEY_9) return '0' + (windowKey - GLFW_KEY_0);
+    switch (windowKey) {
+        case GLFW_KEY_SPACE: return kKeySpace;
+        case GLFW_KEY_ESCAPE: return kKeyEscape;
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER: return kKeyReturn;
+        case GLFW_KEY_TAB: return kKeyTab;
+        case GLFW_KEY_BACKSPACE: return kKeyBackspace;
+        case GLFW_KEY_UP: return kKeyUpArrow;
+        case GLFW_KEY_DOWN: return kKeyDownArrow;
+        case GLFW_KEY_RIGHT: return kKeyRightArrow;
+        case GLFW_KEY_LEFT: return kKeyLeftArrow;
+        case GLFW_KEY_LEFT_SHIFT: return kKeyLeftShift;
+        case GLFW_KEY_RIGHT_SHIFT: return kKeyRightShift;
+        case GLFW_KEY_LEFT_CONTROL: return kKeyLeftControl;
+        case GLFW_KEY_RIGHT_CONTROL: return kKeyRightControl;
+        default: return kKeyNone;
+    }
+}
+
+void applyGamepad(InputModule& in, const engine::GamepadState& pad) {
+    // A pad that goes away lets go of everything it held.
+    const engine::GamepadState idle;
+    const engine::GamepadState& p = pad.connected ? pad : idle;
+    in.setPadAxis(PadAxis::LeftX, p.axes[GLFW_GAMEPAD_AXIS_LEFT_X]);
+    in.setPadAxis(PadAxis::LeftY, -p.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]);
+    in.setPadAxis(PadAxis::RightX, p.axes[GLFW_GAMEPAD_AXIS_RIGHT_X]);
+    in.setPadAxis(PadAxis::RightY, -p.axes[GLFW_GAMEPAD_AXIS_RIGHT_Y]);
+    // Triggers rest at -1 on the window's scale.
+    const auto trigger = [&](int axis) { return pad.connected ? (p.axes[axis] + 1.0f) * 0.5f : 0.0f; };
+    in.setPadAxis(PadAxis::LeftTrigger, trigger(GLFW_GAMEPAD_AXIS_LEFT_TRIGGER));
+    in.setPadAxis(PadAxis::RightTrigger, trigger(GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER));
+    constexpr std::pair<PadButton, int> kButtons[] = {
+        {PadButton::South, GLFW_GAMEPAD_BUTTON_A},
+        {PadButton::East, GLFW_GAMEPAD_BUTTON_B},
+        {PadButton::West, GLFW_GAMEPAD_BUTTON_X},
+        {PadButton::North, GLFW_GAMEPAD_BUTTON_Y},
+        {PadButton::LeftShoulder, GLFW_GAMEPAD_BUTTON_LEFT_BUMPER},
+        {PadButton::RightShoulder, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER},
+        {PadButton::Start, GLFW_GAMEPAD_BUTTON_START},
+        {PadButton::Back, GLFW_GAMEPAD_BUTTON_BACK},
+    };
+    for (const auto& [button, index] : kButtons) in.setPadButton(button, p.buttons[index]);
+}
+
+WindowInput::WindowInput(engine::World& world, engine::Window& window) : world_(world), window_(window) {
+    window_.addListener(this);
+}
+
+WindowInput::~WindowInput() { window_.removeListener(this); }
+
+void WindowInput::beginFrame() {
+    if (InputModule* in = inputOf(world_)) applyGamepad(*in, window_.gamepad(0));
+}
+
+void WindowInput::keyChanged(int key, bool down) {
+    InputModule* in = inputOf(world_);
+    const int code = keyFromWindow(key);
+    if (in && code != kKeyNone) in->setKey(code, down);
+}
+
+void WindowInput::mouseButtonChanged(int button, bool down, engine::Vec2 position) {
+    if (button != 0) return;
+    mouseHeld_ = down;
+    if (InputModule* in = inputOf(world_)) in->setPointer(0, down, position);
+}
+
+void WindowInput::cursorMoved(engine::Vec2 position) {
+    if (!mouseHeld_) return;
+    if (InputModule* in = inputOf(world_)) in->setPointer(0, true, position);
+}
+
+}  // namespace input
