@@ -242,4 +242,18 @@ TEST_F(AdsManager, ClosingAnOlderInterstitialKeepsTheOneRequestedMeanwhile) {
     EXPECT_EQ(m.currentInterstitial(), nullptr);
 }
 
+TEST_F(AdsManager, HideBannerHidesOnlyTheNewestBannerView) {
+    ASSERT_TRUE(world.loadScene(scene("Ads", false)));
+    AdmobMediation& m = manager();
+    ads::BannerView* first = m.currentBanner();  // shown at the initialisation
+    m.ShowBanner();
+    ads::BannerView* second = m.currentBanner();
+    ASSERT_NE(first, second);
+    world.advance(1.1);
+    m.HideBanner();
+    EXPECT_FALSE(second->visible());
+    EXPECT_TRUE(first->visible());
+    EXPECT_EQ(network().bannerCount(), 2u);
+}
+
 }  // namespace
