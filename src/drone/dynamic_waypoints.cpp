@@ -15,6 +15,15 @@ void setRendererEnabled(SceneObject& o, bool on) {
 
 }  // namespace
 
+engine::Json engine::FieldCodec<engine::RaycastHit>::write(const RaycastHit& hit) {
+    Json o = Json::object();
+    o["collider"] = hit.object() ? Json(hit.object()->path()) : Json(nullptr);
+    o["distance"] = hit.distance;
+    o["point"] = FieldCodec<Vec3>::write(hit.point);
+    o["normal"] = FieldCodec<Vec3>::write(hit.normal);
+    return o;
+}
+
 const std::vector<engine::Ref<SceneObject>>* DroneDynamicWaypointEmitter::GetWaypointList() const {
     return hasList ? &wpList : nullptr;
 }
@@ -63,7 +72,8 @@ void DroneDynamicWaypointEmitter::describe(engine::Describe<DroneDynamicWaypoint
         .field("wpOffset", &DroneDynamicWaypointEmitter::wpOffset)
         .field("wpList", &DroneDynamicWaypointEmitter::wpList)
         .field("lastTimeEmitted", &DroneDynamicWaypointEmitter::lastTimeEmitted)
-        .field("lastPositionEmitted", &DroneDynamicWaypointEmitter::lastPositionEmitted);
+        .field("lastPositionEmitted", &DroneDynamicWaypointEmitter::lastPositionEmitted)
+        .handler("GetWaypointList", &DroneDynamicWaypointEmitter::GetWaypointList);
 }
 
 void DroneDynamicWaypoint::onFrame() {
@@ -139,5 +149,6 @@ void DroneDynamicWaypointFollower::recordLines(const Vec3& targetPos, bool block
 
 void DroneDynamicWaypointFollower::describe(engine::Describe<DroneDynamicWaypointFollower>& d) {
     d.field("castRadius", &DroneDynamicWaypointFollower::castRadius)
-        .field("drawRayCasts", &DroneDynamicWaypointFollower::drawRayCasts);
+        .field("drawRayCasts", &DroneDynamicWaypointFollower::drawRayCasts)
+        .field("hitInfo", &DroneDynamicWaypointFollower::hitInfo);
 }

@@ -5,6 +5,20 @@
 
 #include "platform/engine.h"
 
+namespace engine {
+
+/// The follower's last sight test, as {"collider": the object hit or null, "distance", "point",
+/// "normal"}. Only the test itself writes it; a copied follower has made no test yet.
+template <>
+struct FieldCodec<RaycastHit> : PlainCodec {
+    static constexpr const char* kKind = "hit";
+    static void read(const Json&, RaycastHit&, LoadContext& ctx) { ctx.fail("only a sight test sets the hit"); }
+    static Json write(const RaycastHit& hit);
+    static void remap(RaycastHit& hit, const Remap&) { hit = RaycastHit{}; }
+};
+
+}  // namespace engine
+
 class DroneDynamicWaypointEmitter : public engine::Behaviour {
 public:
     float frequency = 0.5f;

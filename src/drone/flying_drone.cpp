@@ -3,8 +3,6 @@
 #include <array>
 
 #include "drone/drone_waypoint.h"
-#include "drone/target_strategies.h"
-#include "drone/travel_strategies.h"
 
 using engine::EnumEntry;
 using engine::SceneObject;
@@ -43,9 +41,6 @@ std::span<const EnumEntry> enumEntries(DroneMotionMode*) { return kDroneMotionMo
 std::span<const EnumEntry> enumEntries(DroneMaintainHeightMode*) { return kDroneMaintainHeightMode; }
 std::span<const EnumEntry> enumEntries(FSMDroneState*) { return kFSMDroneState; }
 
-FlyingDroneScript::FlyingDroneScript() = default;
-FlyingDroneScript::~FlyingDroneScript() = default;
-
 void FlyingDroneScript::UpdateClosestWaypoints() {
     DroneWaypointScript* graph = waypointOf(nextWaypoint);
     if (!graph) return;
@@ -76,18 +71,18 @@ void FlyingDroneScript::ResetJourney() {
 }
 
 void FlyingDroneScript::InitializeModes() {
-    travelBehaviorDirect = std::make_unique<DroneTravelDirect>();
-    travelBehaviorTurnThenMove = std::make_unique<DroneTravelTurnThenMove>();
-    travelBehaviorIncremental = std::make_unique<DroneTravelIncremental>();
-    motionBehaviorSine = std::make_unique<DroneMotionSinusoidal>();
-    motionBehaviorSimple = std::make_unique<DroneMotionSimple>();
-    motionBehaviorNone = std::make_unique<DroneMotionNone>();
-    targetDirectBehavior = std::make_unique<DroneTargetDirect>();
-    targetWaypointBehavior = std::make_unique<DroneTargetWaypoint>();
-    targetConstrainedBehavior = std::make_unique<DroneTargetConstrained>();
-    travelBehavior = travelBehaviorDirect.get();
-    motionBehavior = motionBehaviorNone.get();
-    targetBehavior = targetDirectBehavior.get();
+    travelBehaviorDirect = DroneTravelDirect();
+    travelBehaviorTurnThenMove = DroneTravelTurnThenMove();
+    travelBehaviorIncremental = DroneTravelIncremental();
+    motionBehaviorSine = DroneMotionSinusoidal();
+    motionBehaviorSimple = DroneMotionSimple();
+    motionBehaviorNone = DroneMotionNone();
+    targetDirectBehavior = DroneTargetDirect();
+    targetWaypointBehavior = DroneTargetWaypoint();
+    targetConstrainedBehavior = DroneTargetConstrained();
+    travelBehavior = &travelBehaviorDirect;
+    motionBehavior = &motionBehaviorNone;
+    targetBehavior = &targetDirectBehavior;
 }
 
 void FlyingDroneScript::onFirstFrame() {
@@ -148,6 +143,18 @@ void FlyingDroneScript::describe(engine::Describe<FlyingDroneScript>& d) {
         .field("motionMag", &FlyingDroneScript::motionMag)
         .field("droneScr", &FlyingDroneScript::droneScr)
         .field("thisScript", &FlyingDroneScript::thisScript)
+        .field("travelBehaviorDirect", &FlyingDroneScript::travelBehaviorDirect)
+        .field("travelBehaviorTurnThenMove", &FlyingDroneScript::travelBehaviorTurnThenMove)
+        .field("travelBehaviorIncremental", &FlyingDroneScript::travelBehaviorIncremental)
+        .field("motionBehaviorSine", &FlyingDroneScript::motionBehaviorSine)
+        .field("motionBehaviorSimple", &FlyingDroneScript::motionBehaviorSimple)
+        .field("motionBehaviorNone", &FlyingDroneScript::motionBehaviorNone)
+        .field("targetDirectBehavior", &FlyingDroneScript::targetDirectBehavior)
+        .field("targetWaypointBehavior", &FlyingDroneScript::targetWaypointBehavior)
+        .field("targetConstrainedBehavior", &FlyingDroneScript::targetConstrainedBehavior)
+        .field("travelBehavior", &FlyingDroneScript::travelBehavior)
+        .field("motionBehavior", &FlyingDroneScript::motionBehavior)
+        .field("targetBehavior", &FlyingDroneScript::targetBehavior)
         .handler("UpdateClosestWaypoints", &FlyingDroneScript::UpdateClosestWaypoints)
         .handler("RandomNextWaypoint", &FlyingDroneScript::RandomNextWaypoint)
         .handler("ResetJourney", &FlyingDroneScript::ResetJourney)

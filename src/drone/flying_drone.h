@@ -1,10 +1,10 @@
 #pragma once
 // The drone behaviour's record: its modes, its tuning, its working state and the strategies it owns,
 // with the waypoint bookkeeping that patrols and constrained following call back.
-#include <memory>
 #include <span>
 
 #include "drone/drone_contracts.h"
+#include "drone/strategy_fields.h"
 #include "platform/engine.h"
 
 enum class DroneMode { Maintain = 0, Hover = 1, Manual = 2, Land = 3, Patrol = 4, Follow = 5 };
@@ -30,21 +30,8 @@ std::span<const engine::EnumEntry> enumEntries(DroneMotionMode*);
 std::span<const engine::EnumEntry> enumEntries(DroneMaintainHeightMode*);
 std::span<const engine::EnumEntry> enumEntries(FSMDroneState*);
 
-class DroneTravelDirect;
-class DroneTravelTurnThenMove;
-class DroneTravelIncremental;
-class DroneMotionSinusoidal;
-class DroneMotionSimple;
-class DroneMotionNone;
-class DroneTargetDirect;
-class DroneTargetWaypoint;
-class DroneTargetConstrained;
-
 class FlyingDroneScript : public engine::Behaviour {
 public:
-    FlyingDroneScript();
-    ~FlyingDroneScript() override;
-
     DroneMode userMode = DroneMode::Hover;
     DroneTravelMode userTravelMode = DroneTravelMode::Incremental;
     DroneFollowMode userFollowMode = DroneFollowMode::Constrained;
@@ -112,15 +99,17 @@ private:
     engine::Ref<FlyingDroneSpecificScript> droneScr;
     engine::Ref<FlyingDroneScript> thisScript;
 
-    std::unique_ptr<DroneTravelDirect> travelBehaviorDirect;
-    std::unique_ptr<DroneTravelTurnThenMove> travelBehaviorTurnThenMove;
-    std::unique_ptr<DroneTravelIncremental> travelBehaviorIncremental;
-    std::unique_ptr<DroneMotionSinusoidal> motionBehaviorSine;
-    std::unique_ptr<DroneMotionSimple> motionBehaviorSimple;
-    std::unique_ptr<DroneMotionNone> motionBehaviorNone;
-    std::unique_ptr<DroneTargetDirect> targetDirectBehavior;
-    std::unique_ptr<DroneTargetWaypoint> targetWaypointBehavior;
-    std::unique_ptr<DroneTargetConstrained> targetConstrainedBehavior;
+    // The drone's own strategies, made afresh by InitializeModes; their state is this drone's alone.
+    DroneTravelDirect travelBehaviorDirect;
+    DroneTravelTurnThenMove travelBehaviorTurnThenMove;
+    DroneTravelIncremental travelBehaviorIncremental;
+    DroneMotionSinusoidal motionBehaviorSine;
+    DroneMotionSimple motionBehaviorSimple;
+    DroneMotionNone motionBehaviorNone;
+    DroneTargetDirect targetDirectBehavior;
+    DroneTargetWaypoint targetWaypointBehavior;
+    DroneTargetConstrained targetConstrainedBehavior;
+    // The strategies in use, none before the first frame.
     DroneTravelStrategy* travelBehavior = nullptr;
     DroneMotionStrategy* motionBehavior = nullptr;
     DroneTargetStrategy* targetBehavior = nullptr;

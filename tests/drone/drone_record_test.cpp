@@ -98,10 +98,94 @@ TEST(FlyingDroneRecord, FirstFrameFindsTheBodyAndCreatesTheStrategies) {
         {"type":"Test.DroneBody"},{"type":"FlyingDroneScript"}]}]})"));
     auto* d = w.object("/Drone").getComponent<FlyingDroneScript>();
     EXPECT_EQ(DroneTestAccess::targetBehavior(*d), nullptr);
+    for (const char* inUse : {"travelBehavior", "motionBehavior", "targetBehavior"})
+        EXPECT_EQ(fieldOf(*d, inUse), nullptr) << inUse << " before the first frame";
     w.frames(1);
     EXPECT_NE(DroneTestAccess::targetBehavior(*d), nullptr);
+    EXPECT_EQ(fieldOf(*d, "targetBehavior"), "DroneTargetDirect");
     EXPECT_EQ(fieldOf(*d, "droneScr"), "/Drone");
     EXPECT_EQ(fieldOf(*d, "thisScript"), "/Drone");
+}
+
+TEST(FlyingDroneRecord, TheNineStrategiesAreRegisteredWithTheirState) {
+    DroneWorld w;
+    auto* d = w.drone(Vec3(0));
+    const std::pair<const char*, Json> owned[] = {
+        {"travelBehaviorDirect", Json::object()},
+        {"travelBehaviorTurnThenMove", {{"mvState", "turn"}}},
+        {"travelBehaviorIncremental", Json::object()},
+        {"motionBehaviorSine", {{"timeCounter", 0.0f}, {"thisDelta", 0.0f}, {"lastDelta", 0.0f},
+                                {"maxRadians", 6.2831855f}}},
+        {"motionBehaviorSimple", {{"thisDelta", 0.0f}, {"incrSign", 1.0f}}},
+        {"motionBehaviorNone", Json::object()},
+        {"targetDirectBehavior", Json::object()},
+        {"targetWaypointBehavior", Json::object()},
+        {"targetConstrainedBehavior", Json::object()},
+    };
+    for (const auto& [name, value] : owned) EXPECT_EQ(fieldOf(*d, name), value) << name;
+    EXPECT_EQ(fieldOf(*d, "travelBehavior"), "DroneTravelDirect");
+    EXPECT_EQ(fieldOf(*d, "motionBehavior"), "DroneMotionNone");
+    EXPECT_EQ(fieldOf(*d, "targetBehavior"), "DroneTargetDirect");
+
+    // A scenario may set a strategy's state; the strategy in use is the drone's own choice.
+    ASSERT_TRUE(testing_support::setField(*d, "motionBehaviorSine", {{"timeCounter", 6.2831855f}}));
+    EXPECT_EQ(fieldOf(*d, "motionBehaviorSine")["timeCounter"], 6.2831855f);
+    EXPECT_FALSE(testing_support::setField(*d, "motionBehaviorSine", {{"speed", 1}}));
+    EXPECT_FALSE(testing_support::setField(*d, "travelBehaviorTurnThenMove", {{"mvState", "run"}}));
+    EXPECT_FALSE(testing_support::setField(*d, "travelBehavior", "DroneTravelIncremental"));
+    EXPECT_EQ(fieldOf(*d, "travelBehavior"), "DroneTravelDirect");
+}
+
+TEST(FlyingDroneRecord, InitializeModesMakesFreshStrategies) {
+    DroneWorld w;
+    auto* d = w.drone(Vec3(0));
+    ASSERT_TRUE(testing_support::setField(*d, "motionBehaviorSimple", {{"thisDelta", 0.5f}, {"incrSign", -1}}));
+    d->InitializeModes();
+    EXPECT_EQ(fieldOf(*d, "motionBehaviorSimple"), Json({{"thisDelta", 0.0f}, {"incrSign", 1.0f}}));
+}
+
+TEST(FlyingDroneRecord, ACopiedDroneUsesNoneOfTheOriginalsStrategies) {
+    DroneWorld w;
+    auto* d = w.drone(Vec3(0));
+    SceneObject* copy = w->instantiate(d->object());
+    auto* c = copy->getComponent<FlyingDroneScript>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(DroneTestAccess::targetBehavior(*c), nullptr) << "it chooses its own on its first frame";
+    EXPECT_EQ(fieldOf(*c, "travelBehavior"), nullptr);
+    EXPECT_EQ(fieldOf(*c, "motionBehavior"), nullptr);
+    w.frames(1);
+    EXPECT_EQ(fieldOf(*c, "targetBehavior"), "DroneTargetDirect");
+    EXPECT_NE(DroneTestAccess::targetBehavior(*c), DroneTestAccess::targetBehavior(*d));
+}
+
+TEST(FlyingDroneRecord, EveryNamedFieldAndOperationIsRegistered) {
+    const engine::Registry& r = testing_support::droneTestRegistry();
+    struct Row {
+        const char* type;
+        std::vector<const char*> fields;
+        std::vector<const char*> operations;
+    };
+    const Row rows[] = {
+        {"DroneWaypointScript", {"waypointList"}, {}},
+        {"FlyingDroneSpecificScript", {}, {"OnGround", "DistanceFromGround", "HeightOfGround"}},
+        {"FlyingDroneScript",
+         {"curMode", "curTravelMode", "curFollowMode", "curMotionMode", "curState", "manualEnabled", "target",
+          "effectiveTarget", "motionMag", "droneScr", "thisScript", "travelBehavior", "motionBehavior",
+          "targetBehavior"},
+         {"UpdateClosestWaypoints", "RandomNextWaypoint", "ResetJourney", "InitializeModes"}},
+        {"DroneDynamicWaypointEmitter",
+         {"frequency", "distanceThreshold", "wpVisible", "autoDelete", "wpLifetime", "wpPrefab", "wpOffset", "wpList",
+          "lastTimeEmitted", "lastPositionEmitted"},
+         {"GetWaypointList"}},
+        {"DroneDynamicWaypoint", {"autoDelete", "expiration", "targetEmitter"}, {}},
+        {"DroneDynamicWaypointFollower", {"castRadius", "drawRayCasts", "hitInfo"}, {}},
+    };
+    for (const Row& row : rows) {
+        const engine::TypeInfo* t = r.find(row.type);
+        ASSERT_NE(t, nullptr) << row.type;
+        for (const char* f : row.fields) EXPECT_NE(t->field(f), nullptr) << row.type << "." << f;
+        for (const char* o : row.operations) EXPECT_NE(t->handler(o), nullptr) << row.type << "." << o;
+    }
 }
 
 TEST(FlyingDroneRecord, ResetJourneyZeroesTheThreeProgressValues) {

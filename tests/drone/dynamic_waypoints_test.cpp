@@ -53,6 +53,17 @@ TEST_F(Breadcrumbs, TheFirstFrameDropsOneAndAStandingTargetNoMore) {
     EXPECT_EQ(drops(e), 1u);
 }
 
+TEST_F(Breadcrumbs, TheTrailIsDrawnOnlyWhenAskedFor) {
+    for (const bool visible : {false, true}) {
+        auto* e = emitter(Vec3(0), std::string(R"(,"wpVisible":)") + (visible ? "true" : "false"));
+        w.frames(1);
+        ASSERT_EQ(drops(e), 1u);
+        auto* renderer = (*e->GetWaypointList())[0]->getComponent<engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(renderer->enabled(), visible) << "wpVisible " << visible;
+    }
+}
+
 TEST_F(Breadcrumbs, MovingWithinTheThresholdDropsNothing) {
     auto* e = emitter(Vec3(0), R"(,"wpLifetime":100)");
     w.frames(1);
@@ -224,6 +235,40 @@ TEST_F(Follower, TheWallHidesWhatLiesBehindIt) {
     EXPECT_EQ(follower->lastHit().object(), &w.object("/Wall"));
     EXPECT_NEAR(follower->lastHit().distance, 9.0f, 0.1f) << "the sphere's edge meets the wall's face";
     EXPECT_TRUE(follower->TargetOccluded(Vec3(14.8f, 2, 20))) << "the cast is a sphere, not a thin ray";
+}
+
+TEST_F(Follower, TheHitIsKeptInARegisteredField) {
+    const engine::FieldInfo* f = follower->typeInfo()->field("hitInfo");
+    ASSERT_NE(f, nullptr);
+    follower->TargetOccluded(Vec3(0, 2, 20));
+    const engine::Json hit = f->write(follower);
+    EXPECT_EQ(hit["collider"], "/Wall");
+    EXPECT_NEAR(hit["distance"].get<float>(), 9.0f, 0.1f);
+    follower->TargetOccluded(Vec3(20, 2, 0));
+    EXPECT_EQ(f->write(follower)["collider"], nullptr);
+}
+
+TEST_F(Follower, EveryColliderOutsideIgnoreRaycastBlocksTheTargetsOwnIncluded) {
+    struct Row {
+        const char* layer;
+        bool trigger;
+        bool blocks;
+    };
+    const Row rows[] = {
+        {"Default", false, true}, {"TransparentFX", false, true}, {"Water", false, true},
+        {"UI", false, true},      {"Default", true, true},        {"Ignore Raycast", false, false},
+    };
+    for (const Row& r : rows) {
+        SceneObject* body = w->createObject("Body");
+        body->transform().setPosition(Vec3(-20, 2, 0));
+        body->setLayer(engine::layerByName(r.layer));
+        auto* box = body->addComponent<engine::BoxCollider>();
+        box->setIsTrigger(r.trigger);
+        EXPECT_EQ(follower->TargetOccluded(Vec3(-20, 2, 0)), r.blocks)
+            << "a collider of its own in " << r.layer << (r.trigger ? " (trigger)" : "");
+        w->destroy(body);
+        w.frames(1);
+    }
 }
 
 TEST_F(Follower, ATargetInSightIsFollowedItselfWhateverTheTrail) {

@@ -44,17 +44,22 @@ TEST(DroneTargetConstrained, EffectiveTargetBranches) {
     const ConstrainedRow rows[] = {
         {"target within 1 of both ends of a short segment: P wins", {0, 0, 0}, {1.5f, 0, 0}, {}, {}, {0.75f, 0, 0.1f},
          {0, 0, 0}},
-        {"target within 1 of N only", {0, 0, 0}, {10, 0, 0}, {}, {}, {10.5f, 0, 0.5f}, {10, 0, 0}},
-        {"exactly 1 from P is not within", {0, 0, 0}, {10, 0, 0}, {}, {}, {0, 0, 1}, {0, 0, 0}},
+        {"target within 1 of N only", {0, 0, 0}, {10, 0, 0}, {}, {}, {9.5f, 0, 0.5f}, {10, 0, 0}},
+        {"exactly 1 from P is not within: the segment point", {0, 0, 0}, {10, 0, 0}, {}, {}, {1, 0, 0}, {1, 0, 0}},
+        {"exactly 1 from N is not within: the segment point", {0, 0, 0}, {10, 0, 0}, {}, {}, {9, 0, 0}, {9, 0, 0}},
+        {"the 1 m test is three-dimensional", {0, 0, 0}, {10, 0, 0}, {}, {}, {0.5f, 3, 0}, {0.5f, 0, 0}},
         {"target beside the segment", {0, 0, 0}, {10, 0, 0}, {{10, 0, 30}}, {{0, 0, 30}}, {4, 0, 3}, {4, 0, 0}},
         {"target beyond N: clamped to N", {0, 0, 0}, {10, 0, 0}, {}, {}, {15, 0, 0}, {10, 0, 0}},
-        {"a segment leaving N lies closer: fly to N", {0, 0, 0}, {10, 0, 0}, {{10, 0, 10}}, {}, {12, 0, 8},
+        {"target before P: clamped to P", {0, 0, 0}, {10, 0, 0}, {}, {}, {-6, 0, 2}, {0, 0, 0}},
+        {"a segment leaving N lies closer: fly to N", {0, 0, 0}, {10, 0, 0}, {{10, 0, 10}}, {{0, 0, -30}}, {8, 0, 6},
          {10, 0, 0}},
-        {"a segment leaving P lies closer: fly to P", {0, 0, 0}, {10, 0, 0}, {}, {{0, 0, 10}}, {-2, 0, 8}, {0, 0, 0}},
+        {"a segment leaving P lies closer: fly to P", {0, 0, 0}, {10, 0, 0}, {{10, 0, -30}}, {{0, 0, 10}}, {2, 0, 6},
+         {0, 0, 0}},
         {"both junction segments equally close: stay on the segment", {0, 0, 0}, {10, 0, 0}, {{10, 0, 10}},
          {{0, 0, 10}}, {5, 0, 12}, {5, 0, 0}},
-        {"N's only way on is back to P: no junction wins", {0, 0, 0}, {10, 0, 0}, {}, {}, {6, 0, 7}, {6, 0, 0}},
-        {"three-dimensional distances", {0, 0, 0}, {10, 10, 0}, {}, {}, {0, 10, 0}, {5, 5, 0}},
+        {"N's only way on is back to P: d1 equals d0, no junction wins", {0, 0, 0}, {10, 0, 0}, {}, {{0, 0, -30}},
+         {6, 0, 7}, {6, 0, 0}},
+        {"three-dimensional segment", {0, 0, 0}, {10, 10, 0}, {}, {}, {0, 10, 0}, {5, 5, 0}},
     };
     for (const ConstrainedRow& r : rows) {
         DroneWorld w;

@@ -158,19 +158,24 @@ TEST(DroneMotion, SinusoidalWithZeroMagnitudeAddsNothing) {
 TEST(DroneMotion, SinusoidalSubtractsTheLastDisplacementAndWrapsOnlyAbovePeriod) {
     DroneMotionSinusoidal s;
     s.maxRadians = 1.0f;
-    float last = 0;
-    float counter = 0;
-    for (int i = 0; i < 6; ++i) {
-        const float expected = std::sin(counter) * 2.0f - last;
-        EXPECT_NEAR(s.AddRandomMotion(Vec3(0), 2.0f, 0.5f).y, expected, 1e-5f) << "step " << i;
-        last = expected;
-        counter += 0.5f;
-        if (counter > 1.0f) counter -= 1.0f;
-        EXPECT_NEAR(s.timeCounter, counter, 1e-6f) << "step " << i;
+    struct Step {
+        float added, counterAfter;
+    };
+    // Magnitude 2, counter steps of 0.5 wrapped only above 1: the counter runs 0, 0.5, 1, 0.5, 1, 0.5.
+    const Step steps[] = {
+        {0.0f, 0.5f},        // 2 sin 0 - 0
+        {0.958851f, 1.0f},   // 2 sin 0.5 - 0; a counter equal to the period is kept
+        {0.724091f, 0.5f},   // 2 sin 1 - 0.958851
+        {0.234760f, 1.0f},   // 2 sin 0.5 - 0.724091
+        {1.448182f, 0.5f},   // 2 sin 1 - 0.234760
+        {-0.489331f, 1.0f},  // 2 sin 0.5 - 1.448182
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Vec3 got = s.AddRandomMotion(Vec3(4, 1, 4), 2.0f, 0.5f);
+        EXPECT_NEAR(got.y - 1.0f, steps[i].added, 1e-5f) << "step " << i;
+        EXPECT_EQ(got.x, 4.0f);
+        EXPECT_EQ(got.z, 4.0f);
+        EXPECT_NEAR(s.lastDelta, steps[i].added, 1e-5f) << "the displacement just applied, not the sine";
+        EXPECT_EQ(s.timeCounter, steps[i].counterAfter) << "step " << i;
     }
-    DroneMotionSinusoidal t;
-    t.maxRadians = 1.0f;
-    t.AddRandomMotion(Vec3(0), 1, 0.5f);
-    t.AddRandomMotion(Vec3(0), 1, 0.5f);
-    EXPECT_EQ(t.timeCounter, 1.0f) << "a counter equal to the period is not wrapped";
 }

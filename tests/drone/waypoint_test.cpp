@@ -20,36 +20,52 @@ protected:
 
 }  // namespace
 
-TEST_F(Waypoints, RandomNeighborAvoidsOmitWhenThereIsAChoice) {
+TEST_F(Waypoints, RandomNeighborDrawsFromTheListLessTheFirstOmit) {
     auto* a = w.waypoint("A", Vec3(0));
     auto* x = w.waypoint("X", Vec3(1, 0, 0));
     auto* y = w.waypoint("Y", Vec3(2, 0, 0));
-    DroneWorld::link(a, {x, y});
-    w->random().seed(7);
-    for (int i = 0; i < 50; ++i) ASSERT_EQ(a->randomNeighbor(obj(x)), obj(y));
+    auto* z = w.waypoint("Z", Vec3(3, 0, 0));
+    auto* other = w.waypoint("W", Vec3(4, 0, 0));
+    struct Row {
+        const char* what;
+        std::vector<DroneWaypointScript*> list;
+        DroneWaypointScript* omit;
+        std::vector<DroneWaypointScript*> drawnFrom;  // the working list, in its order
+    };
+    const Row rows[] = {
+        {"(X, Y) omit X", {x, y}, x, {y}},
+        {"(X) omit X: a dead end sends the drone back", {x}, x, {x}},
+        {"(X, Y, Z) omit W, not listed", {x, y, z}, other, {x, y, z}},
+        {"(X, Y, Z) omit none", {x, y, z}, nullptr, {x, y, z}},
+        {"(X, Y, Z) omit Y keeps the order of the rest", {x, y, z}, y, {x, z}},
+        {"(X, Y, X) omit X drops only the first X", {x, y, x}, x, {y, x}},
+    };
+    for (const Row& r : rows) {
+        a->waypointList.clear();
+        for (auto* n : r.list) DroneWorld::link(a, {n});
+        engine::Random random, twin;
+        random.seed(31);
+        twin.seed(31);
+        for (int i = 0; i < 40; ++i) {
+            SceneObject* expected = obj(r.drawnFrom[twin.range(0, static_cast<int>(r.drawnFrom.size()))]);
+            ASSERT_EQ(a->randomNeighbor(r.omit ? obj(r.omit) : nullptr, random), expected) << r.what << ", draw " << i;
+        }
+        EXPECT_EQ(a->waypointList.size(), r.list.size()) << r.what << ": the list itself never changes";
+    }
 }
 
-TEST_F(Waypoints, RandomNeighborReturnsTheOnlyNeighbourEvenWhenOmitted) {
-    auto* a = w.waypoint("A", Vec3(0));
-    auto* x = w.waypoint("X", Vec3(1, 0, 0));
-    DroneWorld::link(a, {x});
-    for (int i = 0; i < 10; ++i) ASSERT_EQ(a->randomNeighbor(obj(x)), obj(x));
-}
-
-TEST_F(Waypoints, RandomNeighborDrawsAmongAllWhenOmitIsNotListed) {
+TEST_F(Waypoints, RandomNeighborDrawsEveryEntryOfTheWorkingList) {
     auto* a = w.waypoint("A", Vec3(0));
     auto* x = w.waypoint("X", Vec3(1, 0, 0));
     auto* y = w.waypoint("Y", Vec3(2, 0, 0));
     auto* z = w.waypoint("Z", Vec3(3, 0, 0));
     auto* other = w.waypoint("W", Vec3(4, 0, 0));
     DroneWorld::link(a, {x, y, z});
-    engine::Random random;
-    random.seed(42);
+    w->random().seed(42);
     std::map<SceneObject*, int> seen;
-    for (int i = 0; i < 300; ++i) ++seen[a->randomNeighbor(obj(other), random)];
+    for (int i = 0; i < 300; ++i) ++seen[a->randomNeighbor(obj(other))];
     EXPECT_EQ(seen.size(), 3u);
     for (auto* s : {x, y, z}) EXPECT_GT(seen[obj(s)], 60) << s->object().name();
-    EXPECT_EQ(a->waypointList.size(), 3u) << "the list itself is never changed";
 }
 
 TEST_F(Waypoints, RandomNeighborIsRepeatableWithTheSameSeed) {
