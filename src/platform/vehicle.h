@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -129,6 +130,18 @@ private:
     mutable engine::Ref<engine::SceneObject> water_;
 };
 
+/// Drives the vehicle controller on its own object from named input axes, for scenes without the
+/// game's car controls (test and demo scenes): gas = the gas axis, brake = its pull-back (0..1),
+/// steer and handbrake from their axes when named.
+class AxisDriver : public engine::Behaviour {
+public:
+    static void describe(engine::Describe<AxisDriver>& d);
+    std::string gasAxis = "Vertical";
+    std::string steerAxis = "Horizontal";
+    std::string handbrakeAxis;
+    void onPhysicsStep() override;
+};
+
 /// Every live vehicle controller of the world, in scene order (AI-driven ones included).
 std::vector<VehicleController*> liveVehicles(engine::World& world);
 
@@ -150,7 +163,7 @@ private:
     int nextId_ = 1;
 };
 
-/// Registers VehicleController and BoatController.
+/// Registers VehicleController, BoatController and AxisDriver.
 void registerVehicleTypes(engine::Registry& registry);
 
 }  // namespace vehicle

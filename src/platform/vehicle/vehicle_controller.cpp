@@ -174,6 +174,9 @@ void VehicleController::drive(float dt) {
         dropRig();
         return;
     }
+    // Code (or a scenario) moved the car since the last step: cast the wheels from where it is now.
+    if (glm::length(engine::toGlm(chassis->getWorldTransform().getOrigin()) - transform().position()) > 1e-4f)
+        physics->sync();
 
     std::uint64_t layout = 1469598103934665603ull;
     for (float f : {wheelBase, trackWidth, wheelHeight, wheelRadius, suspensionRestLength, suspensionStiffness,
@@ -281,6 +284,7 @@ void removePlayerVehicleSpawned(engine::World& world, int id) {
 void registerVehicleTypes(engine::Registry& registry) {
     registry.add<VehicleController>("VehicleController");
     registry.add<BoatController>("BoatController");
+    registry.add<AxisDriver>("AxisDriver");
 }
 
 }  // namespace vehicle

@@ -366,6 +366,7 @@ void registerPhysicsTypes(Registry& registry) {
     registry.add<CapsuleCollider>("CapsuleCollider");
     registry.add<MeshCollider>("MeshCollider");
     registry.add<CharacterController>("CharacterController");
+    registry.add<TriggerEvents>("TriggerEvents");
 }
 
 }  // namespace engine

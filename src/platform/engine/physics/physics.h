@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
@@ -282,7 +283,26 @@ class Physics {
     static void setGravity(World& world, const Vec3& g);
 };
 
-/// Registers RigidBody, the colliders and CharacterController.
+/// Counts the colliders entering and leaving the trigger on its object (only those tagged `tag`, when
+/// set), and logs "trigger: ZONE entered by OBJECT" / "trigger: ZONE left by OBJECT" when `logEvents`.
+/// For level designers' checks and test scenes.
+class TriggerEvents : public Behaviour {
+  public:
+    static void describe(Describe<TriggerEvents>& d);
+    std::string tag;
+    bool logEvents = true;
+    int enterCount = 0;
+    int exitCount = 0;
+    /// Colliders inside now.
+    int inside = 0;
+    void onTriggerEnter(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+
+  private:
+    bool counts(const Collider& other) const;
+};
+
+/// Registers RigidBody, the colliders, CharacterController and TriggerEvents.
 void registerPhysicsTypes(Registry& registry);
 
 }  // namespace engine
