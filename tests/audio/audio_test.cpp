@@ -1,0 +1,135 @@
+// Sound without a device: clips, play/stop/loop timing, the global pause, WAV reading.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/engine/audio/audio.h"
+#include "support/test_world.h"
+
+namespace {
+
+using testing_support::TestWorld;
+
+// A RIFF WAVE file of `frames` frames of silence.
+std::vector<std::uint8_t> wav(int format, int channels, int rate, int bits, int frames) {
+    const int bytes = frames * channels * bits / 8;
+    std::vector<std::uint8_t> out;
+    auto put = [&](const char* four) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(four[i]));
+    };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](int v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    put("RIFF");
+    u32(static_cast<std::uint32_t>(36 + bytes));
+    put("WAVE");
+    put("fmt ");
+    u32(16);
+    u16(format);
+    u16(channels);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * channels * bits / 8));
+    u16(channels * bits / 8);
+    u16(bits);
+    put("data");
+    u32(static_cast<std::uint32_t>(bytes));
+    out.resize(out.size() + static_cast<std::size_t>(bytes), bits == 8 ? 128 : 0);
+    return out;
+}
+
+TEST(Audio, ReadsPcmWavAndRefusesTheRest) {
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool ok;
+        double seconds;
+    } cases[] = {
+        {"16-bit mono", wav(1, 1, 22050, 16, 22050), true, 1.0},
+        {"8-bit stereo", wav(1, 2, 8000, 8, 4000), true, 0.5},
+        {"float samples", wav(3, 1, 44100, 32, 100), false, 0},
+        {"three channels", wav(1, 3, 44100, 16, 100), false, 0},
+        {"not RIFF", std::vector<std::uint8_t>(64, 0), false, 0},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto clip = engine::parseWav(c.bytes, error);
+        EXPECT_EQ(clip != nullptr, c.ok) << c.what << ": " << error;
+        if (clip) {
+            EXPECT_NEAR(clip->duration(), c.seconds, 1e-9) << c.what;
+        }
+    }
+    // A data chunk that claims more bytes than the file holds.
+    auto truncated = wav(1, 1, 44100, 16, 100);
+    truncated.resize(truncated.size() - 50);
+    std::string error;
+    EXPECT_EQ(engine::parseWav(truncated, error), nullptr);
+    EXPECT_EQ(error, "a chunk runs past the end of the file");
+}
+
+struct AudioWorld : TestWorld {
+    engine::AudioSource* source(const std::string& clip, bool loop) {
+        const std::string scene = R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource", "clip": "clip:)" +
+                                  clip + R"(", "loop": )" + (loop ? "true" : "false") + "}]}]}";
+        EXPECT_TRUE(loadScene(scene));
+        return object("/Speaker").getComponent<engine::AudioSource>();
+    }
+};
+
+TEST(Audio, SilentPlaybackKeepsTheClipsTiming) {
+    AudioWorld w;
+    ASSERT_FALSE(w->module<engine::AudioModule>()->hasDevice());
+    engine::AudioSource* s = w.source("engine", false);  // one second long
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->isPlaying());
+    s->play();
+    w.advance(0.9);
+    EXPECT_TRUE(s->isPlaying());
+    w.advance(0.2);
+    EXPECT_FALSE(s->isPlaying());
+
+    s->loop = true;
+    s->play();
+    w.advance(3.0);
+    EXPECT_TRUE(s->isPlaying());
+    s->stop();
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST(Audio, TheGlobalPauseHoldsEverySource) {
+    AudioWorld w;
+    engine::AudioSource* s = w.source("engine", false);
+    s->play();
+    w.advance(0.5);
+    w->audio().setPaused(true);
+    w.advance(2.0);
+    EXPECT_TRUE(s->isPlaying());
+    w->audio().setPaused(false);
+    w.advance(0.4);
+    EXPECT_TRUE(s->isPlaying());
+    w.advance(0.2);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST(Audio, ASourceStopsWhenItsObjectGoesInactive) {
+    AudioWorld w;
+    engine::AudioSource* s = w.source("engine", true);
+    s->play();
+    w.frames(1);
+    s->object().setActive(false);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST(Audio, AClipThatIsNeitherFileNorToneIsAnError) {
+    TestWorld w;
+    auto clip = w->module<engine::AudioModule>()->clip("no_such_sound");
+    EXPECT_EQ(clip, nullptr);
+    bool named = false;
+    for (const auto& line : w.log().lines()) named = named || line.text.starts_with("audio: no clip named no_such_sound");
+    EXPECT_TRUE(named);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// The window's keys and gamepad as the input package reads them.
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+
+#include "platform/input.h"
+#include "support/test_world.h"
+
+namespace {
+
+using testing_support::TestWorld;
+
+TEST(WindowInput, KeysBecomeEngineCodes) {
+    const struct {
+        int window;
+        int engine;
+    } cases[] = {
+        {GLFW_KEY_W, 'w'},
+        {GLFW_KEY_A, 'a'},
+        {GLFW_KEY_Z, 'z'},
+        {GLFW_KEY_0, '0'},
+        {GLFW_KEY_9, '9'},
+        {GLFW_KEY_SPACE, input::kKeySpace},
+        {GLFW_KEY_ESCAPE, input::kKeyEscape},
+        {GLFW_KEY_ENTER, input::kKeyReturn},
+        {GLFW_KEY_UP, input::kKeyUpArrow},
+        {GLFW_KEY_DOWN, input::kKeyDownArrow},
+        {GLFW_KEY_LEFT, input::kKeyLeftArrow},
+        {GLFW_KEY_RIGHT, input::kKeyRightArrow},
+        {GLFW_KEY_LEFT_SHIFT, input::kKeyLeftShift},
+        {GLFW_KEY_RIGHT_CONTROL, input::kKeyRightControl},
+        {GLFW_KEY_F1, input::kKeyNone},
+        {GLFW_KEY_UNKNOWN, input::kKeyNone},
+    };
+    for (const auto& c : cases) EXPECT_EQ(input::keyFromWindow(c.window), c.engine) << "window key " << c.window;
+}
+
+TEST(WindowInput, GamepadSticksPointUpAndTriggersStartAtZero) {
+    TestWorld w;
+    auto* in = input::inputOf(w.world());
+    ASSERT_NE(in, nullptr);
+    engine::GamepadState pad;
+    pad.connected = true;
+    pad.axes[GLFW_GAMEPAD_AXIS_LEFT_X] = 0.5f;
+    pad.axes[GLFW_GAMEPAD_AXIS_LEFT_Y] = -0.8f;  // pushed forward
+    pad.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -1.0f;
+    pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = 0.0f;  // half pressed
+    pad.buttons[GLFW_GAMEPAD_BUTTON_A] = true;
+    input::applyGamepad(*in, pad);
+    w.frames(1);
+    EXPECT_FLOAT_EQ(in->axis("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(in->axis("Vertical"), 0.8f);
+    EXPECT_FLOAT_EQ(in->axis("Throttle"), 0.5f);
+    EXPECT_TRUE(in->keyDown(in->padButtonKeys()[static_cast<int>(input::PadButton::South)]));
+
+    // A pad that goes away lets go of everything.
+    input::applyGamepad(*in, engine::GamepadState{});
+    w.frames(1);
+    EXPECT_FLOAT_EQ(in->axis("Horizontal"), 0.0f);
+    EXPECT_FLOAT_EQ(in->axis("Throttle"), 0.0f);
+    EXPECT_FALSE(in->keyHeld(in->padButtonKeys()[static_cast<int>(input::PadButton::South)]));
+}
+
+TEST(WindowInput, TouchControlsFollowTheScreenSize) {
+    TestWorld w;
+    ASSERT_TRUE(w.loadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Gas", "components": [
+          {"type": "LayoutRect", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "size": [100, 100]},
+          {"type": "TouchButton", "axis": "Throttle", "value": 1}]}]}]})"));
+    auto* in = input::inputOf(w.world());
+    // On a 1920×1080 window the button sits in that window's bottom-right corner.
+    w->app().setScreenSize(1920, 1080);
+    in->setPointer(0, true, {1870, 50});
+    w.frames(1);
+    EXPECT_FLOAT_EQ(in->axis("Throttle"), 1.0f);
+    in->setPointer(0, true, {1230, 50});  // where it would be on the 1280-wide headless screen
+    w.frames(1);
+    EXPECT_FLOAT_EQ(in->axis("Throttle"), 0.0f);
+}
+
+}  // namespace
