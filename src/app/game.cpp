@@ -5,6 +5,7 @@
 #include "drone/drone_types.h"
 #include "flow/game_manager.h"
 #include "flow/preferences.h"
+#include "levels/level_types.h"
 #include "monetisation/admob_mediation.h"
 #include "platform/ads.h"
 #include "platform/tween.h"
@@ -28,6 +29,7 @@ void registerAllTypes(engine::Registry& registry) {
     engine::registerAnimationTypes(registry);
     vehicle::registerVehicleTypes(registry);
     minimap::registerMinimapTypes(registry);
+    registerLevelTypes(registry);
 }
 
 const engine::Registry& gameRegistry() {

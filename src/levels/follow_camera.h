@@ -1,0 +1,32 @@
+#pragma once
+// The play camera: trails the vehicle from behind and above with a smoothed yaw and a fixed pitch,
+// keeps its line of sight, and can cycle through fixed viewpoints.
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine.h"
+
+class FollowCamera : public engine::Behaviour {
+public:
+    engine::Ref<engine::SceneObject> target;
+    float smooth = 0.3f;
+    float distance = 5.0f;
+    float height = 1.0f;
+    float Angle = 20.0f;
+    std::vector<engine::Ref<engine::SceneObject>> cameraSwitchView;
+    std::uint32_t lineOfSightMask = 0;
+
+    void onAfterFrame() override;
+    /// Cycles follow, viewpoint 1, …, viewpoint n, follow.
+    void CameraSwitch();
+    /// The camera distance allowed along `direction` from `origin`: up to `distance`, or the first
+    /// obstacle on the layers of `lineOfSightMask`.
+    float AdjustLineOfSight(const engine::Vec3& origin, const engine::Vec3& direction);
+    static void describe(engine::Describe<FollowCamera>& d);
+
+private:
+    void viewFrom(engine::SceneObject& view, float dt);
+    void follow(engine::SceneObject& followed, float dt);
+    float yVelocity = 0;
+    int Switch = 0;
+};

@@ -1,0 +1,32 @@
+#include "levels/level_types.h"
+
+#include "levels/car_controls.h"
+#include "levels/follow_camera.h"
+#include "levels/goal_zones.h"
+#include "levels/level_scripts.h"
+#include "levels/plane_flight.h"
+
+void registerLevelTypes(engine::Registry& registry) {
+    registry.add<Level1>("Level1");
+    registry.add<Level_2::Level2>("Level_2.Level2");
+    registry.add<Level_3::Level3>("Level_3.Level3");
+    registry.add<Level_4::Level4>("Level_4.Level4");
+    registry.add<Level_5::Level5>("Level_5.Level5");
+    registry.add<Level_6::Level6>("Level_6.Level6");
+    registry.add<Level_7::Level7>("Level_7.Level7");
+    registry.add<Level_8::Level8>("Level_8.Level8");
+    registry.add<Level9>("Level9");
+    registry.add<Level_1::Parking>("Level_1.Parking");
+    registry.add<Level_2::Parking>("Level_2.Parking");
+    registry.add<Level_3::PArking>("Level_3.PArking");
+    registry.add<Level_4::Parking>("Level_4.Parking");
+    registry.add<Level_5::Parking>("Level_5.Parking");
+    registry.add<Level_6::Parking>("Level_6.Parking");
+    registry.add<Level_7::Parking>("Level_7.Parking");
+    registry.add<Level_8::Parking>("Level_8.Parking");
+    registry.add<CarControls>("CarControls");
+    registry.add<FollowCamera>("FollowCamera");
+    registry.add<MapController>("MapController");
+    registry.add<PlaneFlight>("PlaneFlight");
+    registry.add<LandingZone>("LandingZone");
+}
