@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "app/scenario.h"
 #include "app/window_face.h"
+#include "platform/engine/render/picture.h"
 #include "platform/engine/render/render_module.h"
 
 namespace {
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     std::string appId;
     std::string platform;
     std::string logFile;
+    std::string screenshot;
     int frames = -1;
     cli.add_flag("--headless", headless, "Run without a window (the default when there is no display)");
     cli.add_flag("--window", window, "Run in a window even when no display is detected");
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", verbose, "Print every log line to standard error");
     cli.add_option("--content", content, "Folder of scenes, templates and assets")->check(CLI::ExistingDirectory);
     cli.add_option("--log", logFile, "Also append every log line to this file");
+    cli.add_option("--screenshot", screenshot, "Window: save the last frame drawn to this PNG file on exit");
     cli.add_option("--app-id", appId, "Application identifier (used by the store links)");
     cli.add_option("--platform", platform, "Platform to report to the game")->check(CLI::IsMember({"android", "ios", "other"}));
     CLI11_PARSE(cli, argc, argv);
@@ -101,9 +104,12 @@ int main(int argc, char** argv) {
         scene = world->buildScenes().front();
     }
     if (!world->loadSceneNow(scene)) return 1;
-    if (world->module<engine::RenderModule>()) {
+    if (auto* render = world->module<engine::RenderModule>()) {
         app::runWindowLoop(*world, frames);
+        if (!screenshot.empty() && !engine::writePng(render->lastFrame(), screenshot))
+            std::fprintf(stderr, "mission120: cannot write the screenshot %s\n", screenshot.c_str());
     } else {
+        if (!screenshot.empty()) std::fprintf(stderr, "mission120: no window, so no screenshot\n");
         const int total = frames < 0 ? 600 : frames;
         for (int i = 0; i < total && !world->app().quitRequested(); ++i) world->runFrame(1.0f / 60.0f);
     }
