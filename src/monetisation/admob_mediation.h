@@ -92,5 +92,17 @@ private:
     bool isRewarded = false;
 };
 
+namespace engine {
+/// The reward callbacks as a field: their number; subscribers are added in code only.
+template <>
+struct FieldCodec<AdmobMediation::CompleteRewarded> : PlainCodec {
+    static constexpr const char* kKind = "callbacks";
+    static void read(const Json&, AdmobMediation::CompleteRewarded&, LoadContext& ctx) {
+        ctx.fail("callbacks are added in code only");
+    }
+    static Json write(const AdmobMediation::CompleteRewarded& c) { return c.size(); }
+};
+}  // namespace engine
+
 /// Registers AdmobMediation.
 void registerMonetisationTypes(engine::Registry& registry);
