@@ -1,0 +1,49 @@
+// The GamePlay scene in a 1280×720 window, frame by frame: the time split into simulation (everything
+// but drawing) and drawing, and the draw calls per frame. Needs a display: run it under
+// `xvfb-run -a -s "-screen 0 1280x720x24"` for Mesa's llvmpipe.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "app/game.h"
+#include "platform/engine/render/render_module.h"
+
+namespace {
+
+void GamePlayFrame(benchmark::State& state) {
+    engine::WorldOptions options;
+    options.contentDir = M120_CONTENT_DIR;
+    engine::WindowOptions window;
+    window.vsync = false;
+    auto world = app::createWindowWorld(app::gameRegistry(), options, window);
+    if (!world) {
+        state.SkipWithError("no window opens here (no display)");
+        return;
+    }
+    if (!world->loadSceneNow("GamePlay")) {
+        state.SkipWithError("the GamePlay scene does not load");
+        return;
+    }
+    auto* render = world->module<engine::RenderModule>();
+    // Past the first frames, where textures and glyphs are uploaded.
+    for (int i = 0; i < 30; ++i) world->runFrame(1.0f / 60.0f);
+    double total = 0, drawing = 0, calls = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        world->runFrame(1.0f / 60.0f);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        drawing += render->stats().drawSeconds;
+        calls += render->stats().drawCalls;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["simulation_ms"] = (total - drawing) / n * 1e3;
+    state.counters["drawing_ms"] = drawing / n * 1e3;
+    state.counters["draw_calls"] = calls / n;
+    state.counters["width"] = render->canvasSize().x;
+    state.counters["height"] = render->canvasSize().y;
+}
+BENCHMARK(GamePlayFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();
