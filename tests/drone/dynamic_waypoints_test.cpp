@@ -193,6 +193,9 @@ TEST(DroneYard, TheTestYardLoadsWithItsGraphDronesAndTrail) {
     EXPECT_EQ(start->NearestWaypoint(Vec3(58, 0, 28)), &w.object("/Waypoints/WP5"));
     w.frames(1);
     EXPECT_EQ(w.object("/Runner").getComponent<DroneDynamicWaypointEmitter>()->GetWaypointList()->size(), 1u);
+    auto* sight = w.object("/FollowDrone").getComponent<DroneDynamicWaypointFollower>();
+    EXPECT_TRUE(sight->TargetOccluded(w.object("/Runner").transform().position())) << "the wall stands between";
+    EXPECT_FALSE(sight->TargetOccluded(Vec3(0, 4, 30)));
     EXPECT_FALSE(w.logged("It is recommended that a drone that follows dynamic waypoints should be in the 'Ignore "
                           "Raycast' layer, but FollowDrone is not."));
 }
