@@ -1,18 +1,21 @@
 #pragma once
 // The drone behaviour's record: its modes, its tuning, its working state and the strategies it owns,
 // with the waypoint bookkeeping that patrols and constrained following call back.
+#include <cstdint>
 #include <span>
+#include <string>
+#include <type_traits>
 
 #include "drone/drone_contracts.h"
 #include "drone/strategy_fields.h"
 #include "platform/engine.h"
 
-enum class DroneMode { Maintain = 0, Hover = 1, Manual = 2, Land = 3, Patrol = 4, Follow = 5 };
-enum class DroneTravelMode { Direct = 0, TurnThenMove = 1, Incremental = 2 };
-enum class DroneFollowMode { Constrained = 0, Direct = 1 };
-enum class DroneMotionMode { None = 0, Sine = 1, Simple = 2 };
-enum class DroneMaintainHeightMode { ConstantHeight = 0, VariableHeight = 1 };
-enum class FSMDroneState {
+enum class DroneMode : std::int32_t { Maintain = 0, Hover = 1, Manual = 2, Land = 3, Patrol = 4, Follow = 5 };
+enum class DroneTravelMode : std::int32_t { Direct = 0, TurnThenMove = 1, Incremental = 2 };
+enum class DroneFollowMode : std::int32_t { Constrained = 0, Direct = 1 };
+enum class DroneMotionMode : std::int32_t { None = 0, Sine = 1, Simple = 2 };
+enum class DroneMaintainHeightMode : std::int32_t { ConstantHeight = 0, VariableHeight = 1 };
+enum class FSMDroneState : std::int32_t {
     Start = 0,
     OnGround = 1,
     FreeMovement = 2,
@@ -29,6 +32,45 @@ std::span<const engine::EnumEntry> enumEntries(DroneFollowMode*);
 std::span<const engine::EnumEntry> enumEntries(DroneMotionMode*);
 std::span<const engine::EnumEntry> enumEntries(DroneMaintainHeightMode*);
 std::span<const engine::EnumEntry> enumEntries(FSMDroneState*);
+
+template <class E>
+concept DroneRecordEnum =
+    engine::NamedEnum<E> && (std::is_same_v<E, DroneMode> || std::is_same_v<E, DroneTravelMode> ||
+                             std::is_same_v<E, DroneFollowMode> || std::is_same_v<E, DroneMotionMode> ||
+                             std::is_same_v<E, DroneMaintainHeightMode> || std::is_same_v<E, FSMDroneState>);
+
+namespace engine {
+
+/// The drone's enumerations are 32-bit integers: a scene may give a name or any such number, and a
+/// number without a name is kept, for the drone to treat as its modes' fallback.
+template <DroneRecordEnum E>
+struct FieldCodec<E> : PlainCodec {
+    static constexpr const char* kKind = "enum";
+    static void read(const Json& j, E& out, LoadContext& ctx) {
+        const auto entries = enumEntries(static_cast<E*>(nullptr));
+        if (j.is_string()) {
+            for (const EnumEntry& e : entries)
+                if (j.get<std::string>() == e.name) {
+                    out = static_cast<E>(e.value);
+                    return;
+                }
+            std::string names;
+            for (const EnumEntry& e : entries) names += (names.empty() ? "" : ", ") + std::string(e.name);
+            ctx.fail("expected one of " + names + " or a number");
+            return;
+        }
+        std::int32_t value = 0;
+        FieldCodec<std::int32_t>::read(j, value, ctx);
+        if (!ctx.failed()) out = static_cast<E>(value);
+    }
+    static Json write(E v) {
+        for (const EnumEntry& e : enumEntries(static_cast<E*>(nullptr)))
+            if (e.value == static_cast<std::int32_t>(v)) return e.name;
+        return static_cast<std::int32_t>(v);
+    }
+};
+
+}  // namespace engine
 
 class FlyingDroneScript : public engine::Behaviour {
 public:

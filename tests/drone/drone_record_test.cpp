@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "drone/target_strategies.h"
 #include "support/drone_fixture.h"
 
@@ -74,22 +78,51 @@ TEST(FlyingDroneRecord, SceneDefaultsMatchTheTuningTable) {
     EXPECT_NE(d->typeInfo()->field("thisScript"), nullptr);
 }
 
-TEST(FlyingDroneRecord, EnumerationsKeepTheirNumbers) {
-    EXPECT_EQ(static_cast<int>(DroneMode::Follow), 5);
-    EXPECT_EQ(static_cast<int>(DroneMode::Patrol), 4);
-    EXPECT_EQ(static_cast<int>(DroneTravelMode::Incremental), 2);
-    EXPECT_EQ(static_cast<int>(DroneFollowMode::Direct), 1);
-    EXPECT_EQ(static_cast<int>(DroneMotionMode::Simple), 2);
-    EXPECT_EQ(static_cast<int>(DroneMaintainHeightMode::VariableHeight), 1);
-    EXPECT_EQ(static_cast<int>(FSMDroneState::Landing), 7);
-    EXPECT_EQ(static_cast<int>(FSMDroneState::AdjustLateral), 5);
+template <class E>
+std::vector<std::pair<std::string, int>> entriesOf() {
+    std::vector<std::pair<std::string, int>> out;
+    for (const engine::EnumEntry& e : enumEntries(static_cast<E*>(nullptr))) out.emplace_back(e.name, e.value);
+    return out;
+}
+
+using Entries = std::vector<std::pair<std::string, int>>;
+
+TEST(FlyingDroneRecord, EnumerationsKeepTheirNamesAndNumbers) {
+    EXPECT_EQ(entriesOf<DroneMode>(),
+              (Entries{{"Maintain", 0}, {"Hover", 1}, {"Manual", 2}, {"Land", 3}, {"Patrol", 4}, {"Follow", 5}}));
+    EXPECT_EQ(entriesOf<DroneTravelMode>(), (Entries{{"Direct", 0}, {"TurnThenMove", 1}, {"Incremental", 2}}));
+    EXPECT_EQ(entriesOf<DroneFollowMode>(), (Entries{{"Constrained", 0}, {"Direct", 1}}));
+    EXPECT_EQ(entriesOf<DroneMotionMode>(), (Entries{{"None", 0}, {"Sine", 1}, {"Simple", 2}}));
+    EXPECT_EQ(entriesOf<DroneMaintainHeightMode>(), (Entries{{"ConstantHeight", 0}, {"VariableHeight", 1}}));
+    EXPECT_EQ(entriesOf<FSMDroneState>(),
+              (Entries{{"Start", 0}, {"OnGround", 1}, {"FreeMovement", 2}, {"AdjustHeight", 3}, {"AtHeight", 4},
+                       {"AdjustLateral", 5}, {"AtDestination", 6}, {"Landing", 7}}));
+    EXPECT_EQ(entriesOf<MoveState>(), (Entries{{"turn", 0}, {"move", 1}}));
+    static_assert(sizeof(DroneMode) == 4 && sizeof(FSMDroneState) == 4, "stored as 32-bit integers");
+
     DroneWorld w;
     ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"Drone","components":[
         {"type":"FlyingDroneScript","userMode":4,"userTravelMode":"TurnThenMove","userMotionMode":1}]}]})"));
-    const auto* d = w.object("/Drone").getComponent<FlyingDroneScript>();
+    auto* d = w.object("/Drone").getComponent<FlyingDroneScript>();
     EXPECT_EQ(d->userMode, DroneMode::Patrol);
     EXPECT_EQ(d->userTravelMode, DroneTravelMode::TurnThenMove);
     EXPECT_EQ(d->userMotionMode, DroneMotionMode::Sine);
+}
+
+TEST(FlyingDroneRecord, AModeFieldTakesAnyThirtyTwoBitNumber) {
+    DroneWorld w;
+    auto* d = w.drone(Vec3(0));
+    ASSERT_TRUE(testing_support::setField(*d, "userMode", 7)) << "outside the names: the drone falls back later";
+    EXPECT_EQ(static_cast<int>(d->userMode), 7);
+    EXPECT_EQ(fieldOf(*d, "userMode"), 7);
+    ASSERT_TRUE(testing_support::setField(*d, "userTravelMode", -1));
+    EXPECT_EQ(static_cast<int>(d->userTravelMode), -1);
+    ASSERT_TRUE(testing_support::setField(*d, "userMode", "Follow"));
+    EXPECT_EQ(fieldOf(*d, "userMode"), "Follow");
+    EXPECT_FALSE(testing_support::setField(*d, "userMode", "Chase"));
+    EXPECT_FALSE(testing_support::setField(*d, "userMode", 1e10));
+    EXPECT_FALSE(testing_support::setField(*d, "userMode", 2.5));
+    EXPECT_EQ(d->userMode, DroneMode::Follow);
 }
 
 TEST(FlyingDroneRecord, FirstFrameFindsTheBodyAndCreatesTheStrategies) {
