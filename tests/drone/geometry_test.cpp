@@ -42,6 +42,9 @@ TEST(GeometryClass, ClosestPointOnLineTable) {
         {{0, 0, 0}, {0, 10, 0}, {3, 5, 4}, true, {0, 5, 0}},
         {{2, 2, 2}, {2, 2, 2}, {7, 1, 0}, true, {2, 2, 2}},
         {{2, 2, 2}, {2, 2, 2}, {7, 1, 0}, false, {2, 2, 2}},
+        // a segment far shorter than a micrometre counts as its first end
+        {{1, 1, 1}, {1, 1, 1.0000001f}, {5, 5, 5}, false, {1, 1, 1}},
+        {{0, 0, 0}, {1e-3f, 0, 0}, {5, 5, 0}, false, {5, 0, 0}},
     };
     for (const Row& r : rows) {
         const Vec3 c = GeometryClass::ClosestPointOnLine(r.a, r.b, r.p, r.clamp);
