@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "flow/game_manager.h"
 #include "monetisation/admob_mediation.h"
 #include "platform/ads.h"
 #include "support/test_world.h"
@@ -254,6 +255,27 @@ TEST_F(AdsManager, HideBannerHidesOnlyTheNewestBannerView) {
     EXPECT_FALSE(second->visible());
     EXPECT_TRUE(first->visible());
     EXPECT_EQ(network().bannerCount(), 2u);
+}
+
+// A gameplay scene reduced to its ads manager and play controller.
+TEST_F(AdsManager, TheNextSceneShowsTheLoadingInterstitialAndKeepsItsOwnRequest) {
+    const std::string play = R"({"objects": [
+        {"name": "Ads", "components": [{"type": "AdmobMediation", "admobInterstitialID": "int", "AdmobLoadingID": "load"}]},
+        {"name": "GameManager", "components": [{"type": "GameManager"}]}]})";
+    ASSERT_TRUE(world.loadScene(play, "play.json"));
+    world.frames(1);
+    manager().RequestInterstitial(true);  // what the loading scene asks for
+    world.advance(1.1);
+    ASSERT_TRUE(world.loadScene(play, "play.json"));
+    EXPECT_EQ(network().shownCount(ads::AdKind::Interstitial), 1);  // shown as the play controller is created
+    world.frames(1);
+    EXPECT_EQ(network().newestUnit(ads::AdKind::Interstitial), "int");
+    world.advance(1.1);
+    network().closeShowing(std::nullopt);
+    ASSERT_NE(manager().currentInterstitial(), nullptr);
+    EXPECT_TRUE(manager().currentInterstitial()->IsLoaded());
+    GameManager::instance->btn_pause();
+    EXPECT_EQ(network().shownCount(ads::AdKind::Interstitial), 2);
 }
 
 }  // namespace
