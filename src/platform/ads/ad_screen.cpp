@@ -21,13 +21,14 @@ void centredText(ImDrawList& list, ImFont* font, float size, ImVec2 centre, ImU3
     list.AddText(font, size, ImVec2(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f), colour, text.c_str());
 }
 
-// The yellow "Test Ad" badge that real test ads carry.
-void badge(ImDrawList& list, ImFont* font, float size, ImVec2 at) {
+// The yellow "Test Ad" badge that real test ads carry; returns its width.
+float badge(ImDrawList& list, ImFont* font, float size, ImVec2 at) {
     const std::string text = "Test Ad";
     const ImVec2 extent = font ? font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str()) : ImVec2(size * 3, size);
     const float pad = size * 0.25f;
     list.AddRectFilled(at, ImVec2(at.x + extent.x + pad * 2, at.y + extent.y + pad), IM_COL32(250, 200, 40, 255), 3.0f);
     if (font) list.AddText(font, size, ImVec2(at.x + pad, at.y + pad * 0.5f), IM_COL32(20, 20, 20, 255), text.c_str());
+    return extent.x + pad * 2;
 }
 
 class AdScreenLayer : public engine::FrameLayer {
@@ -72,9 +73,10 @@ private:
         const ImVec2 a = topLeft(r, tools.canvasSize), b = bottomRight(r, tools.canvasSize);
         list.AddRectFilled(a, b, IM_COL32(245, 245, 245, 255));
         list.AddRect(a, b, IM_COL32(120, 120, 120, 255));
-        const float size = std::clamp(r.height * 0.42f, 10.0f, 40.0f);
-        badge(list, tools.font, size * 0.8f, ImVec2(a.x + size * 0.3f, a.y + (r.height - size) * 0.5f));
-        centredText(list, tools.font, size, ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f), IM_COL32(40, 40, 40, 255),
+        const float size = std::clamp(r.height * 0.3f, 10.0f, 32.0f);
+        const float badgeWidth = badge(list, tools.font, size, ImVec2(a.x + size * 0.4f, a.y + (r.height - size * 1.25f) * 0.5f));
+        const float textLeft = a.x + size * 0.8f + badgeWidth;
+        centredText(list, tools.font, size, ImVec2((textLeft + b.x) * 0.5f, (a.y + b.y) * 0.5f), IM_COL32(40, 40, 40, 255),
                     "Test banner  " + banner.adUnitId());
     }
 

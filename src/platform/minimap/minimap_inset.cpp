@@ -25,32 +25,30 @@ public:
             calls += tools.scene.drawTopDown(world_, target->transform().position(), up, map->viewSize, map->height,
                                              static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
                                              static_cast<int>(r.height));
+            drawMarks(tools, *map, *target, r);
         }
         return calls;
     }
 
-    // A frame around the inset and an arrow for the target at its centre, pointing where it heads.
-    void drawOverlay(engine::FrameTools& tools) override {
-        for (const Minimap* map : world_.findObjectsOfType<Minimap>()) {
-            const engine::SceneObject* target = map->getTarget();
-            if (!target) continue;
-            const engine::UiRect r = insetRect(*map, tools.canvasSize);
-            const float top = tools.canvasSize.y - (r.y + r.height);
-            tools.foreground.AddRect(ImVec2(r.x, top), ImVec2(r.x + r.width, top + r.height), IM_COL32(255, 255, 255, 220),
-                                     0.0f, 0, 2.0f);
-            const engine::Vec3 f = target->transform().forward();
-            // Screen angle of the heading: up when the map turns with the target, else from +z.
-            const float a = map->rotateWithTarget ? 0.0f : std::atan2(f.x, f.z);
-            const ImVec2 c(r.x + r.width * 0.5f, top + r.height * 0.5f);
-            const float s = std::max(6.0f, std::min(r.width, r.height) * 0.05f);
-            auto at = [&](float dx, float dy) {
-                return ImVec2(c.x + dx * std::cos(a) - dy * std::sin(a), c.y + dx * std::sin(a) + dy * std::cos(a));
-            };
-            tools.foreground.AddTriangleFilled(at(0, -s * 1.4f), at(s, s), at(-s, s), IM_COL32(255, 210, 40, 255));
-        }
+private:
+    // A frame around the inset and an arrow for the target at its centre, pointing where it heads; under
+    // the canvases, like the inset, so panels cover them.
+    static void drawMarks(engine::FrameTools& tools, const Minimap& map, const engine::SceneObject& target,
+                          const engine::UiRect& r) {
+        const float top = tools.canvasSize.y - (r.y + r.height);
+        tools.background.AddRect(ImVec2(r.x, top), ImVec2(r.x + r.width, top + r.height), IM_COL32(255, 255, 255, 220),
+                                 0.0f, 0, 2.0f);
+        const engine::Vec3 f = target.transform().forward();
+        // Screen angle of the heading: up when the map turns with the target, else from +z.
+        const float a = map.rotateWithTarget ? 0.0f : std::atan2(f.x, f.z);
+        const ImVec2 c(r.x + r.width * 0.5f, top + r.height * 0.5f);
+        const float s = std::max(6.0f, std::min(r.width, r.height) * 0.05f);
+        auto at = [&](float dx, float dy) {
+            return ImVec2(c.x + dx * std::cos(a) - dy * std::sin(a), c.y + dx * std::sin(a) + dy * std::cos(a));
+        };
+        tools.background.AddTriangleFilled(at(0, -s * 1.4f), at(s, s), at(-s, s), IM_COL32(255, 210, 40, 255));
     }
 
-private:
     engine::World& world_;
 };
 

@@ -141,11 +141,11 @@ void RenderModule::draw() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
-    FrameTools tools{*scene_, *ImGui::GetForegroundDrawList(), uiFont_, canvas, world_.time().unscaledNow()};
+    FrameTools tools{*scene_, *ImGui::GetBackgroundDrawList(), *ImGui::GetForegroundDrawList(), uiFont_, canvas,
+                     world_.time().unscaledNow()};
     for (const auto& layer : layers_) calls += layer->drawScene(tools);
     glViewport(0, 0, width, height);
-    ImDrawList& background = *ImGui::GetBackgroundDrawList();
-    ui_->paint(world_, background, uiFont_, canvas, pressed_.get());
+    ui_->paint(world_, tools.background, uiFont_, canvas, pressed_.get());
     gui_->beginPass(canvas.x, canvas.y);
     world_.runGuiPass(*gui_);
     gui_->endPass();

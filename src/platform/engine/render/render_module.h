@@ -28,10 +28,11 @@ struct FrameStats {
     double drawSeconds = 0;
 };
 
-/// What a frame layer draws with: the 3D view's renderer, the foreground draw list (over the canvases
-/// and the GUI pass), the UI font and the canvas size in pixels.
+/// What a frame layer draws with: the 3D view's renderer, the draw lists under the canvases and over
+/// everything (the canvases and the GUI pass), the UI font and the canvas size in pixels.
 struct FrameTools {
     GlScene& scene;
+    ImDrawList& background;
     ImDrawList& foreground;
     ImFont* font;
     Vec2 canvasSize;
@@ -44,7 +45,8 @@ struct FrameTools {
 class FrameLayer {
 public:
     virtual ~FrameLayer() = default;
-    /// After the 3D view, before the canvases, with GL state free to use; returns the draw calls made.
+    /// After the 3D view, before the canvases, with GL state free to use (and `tools.background` for
+    /// shapes under the canvases); returns the draw calls made.
     virtual int drawScene(FrameTools& /*tools*/) { return 0; }
     /// After the canvases and the GUI pass, into `tools.foreground`.
     virtual void drawOverlay(FrameTools& /*tools*/) {}
