@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "levels/follow_camera.h"
+#include "support/test_world.h"
+
+using engine::Vec3;
+using testing_support::TestWorld;
+
+namespace {
+
+// A car, a camera following it, three fixed viewpoints and a wall 3 m behind the car on layer 0.
+constexpr const char* kYard = R"({"objects":[
+    {"name":"Car","position":[0,0,0]},
+    {"name":"Wall","position":[0,1,-3],"scale":[10,10,0.2],"components":[{"type":"BoxCollider"}]},
+    {"name":"Views","children":[
+        {"name":"A","position":[10,5,0],"rotation":[0,90,0]},
+        {"name":"B","position":[0,5,10]},
+        {"name":"C","position":[-10,5,0]}]},
+    {"name":"Camera","components":[{"type":"FollowCamera","target":"Car",
+        "cameraSwitchView":["Views/A","Views/B","Views/C"]}]}]})";
+
+class FollowCameraTest : public ::testing::Test {
+  protected:
+    FollowCameraTest() { EXPECT_TRUE(w.loadScene(kYard)); }
+    FollowCamera& cam() { return *w.object("/Camera").getComponent<FollowCamera>(); }
+    engine::Transform& camT() { return w.object("/Camera").transform(); }
+    // The view mode, read through its registered field as scenes and scenarios see it.
+    int viewMode() { return cam().typeInfo()->field("Switch")->write(&cam()).get<int>(); }
+    TestWorld w;
+};
+
+TEST_F(FollowCameraTest, KeepsTheFullDistanceWhenTheMaskBlocksNothing) {
+    w.frames(2);
+    const Vec3 pivot(0, 1, 0);
+    EXPECT_NEAR(glm::length(camT().position() - pivot), 5.0f, 1e-3f);
+    EXPECT_NEAR(camT().eulerAngles().x, 20.0f, 1e-2f);
+    EXPECT_NEAR(cam().AdjustLineOfSight(pivot, Vec3(0, 0, -1)), 5.0f, 1e-4f);
+}
+
+TEST_F(FollowCameraTest, StopsOnTheFirstObstacleOfTheMaskedLayers) {
+    cam().lineOfSightMask = 1u << 0;
+    w.frames(2);
+    // The wall's near face is 2.9 m behind the pivot.
+    EXPECT_NEAR(cam().AdjustLineOfSight(Vec3(0, 1, 0), Vec3(0, 0, -1)), 2.9f, 1e-2f);
+    const float d = glm::length(camT().position() - Vec3(0, 1, 0));
+    EXPECT_LT(d, 5.0f);
+    EXPECT_GT(d, 2.9f);  // the pitched ray meets the wall a little farther up
+    // Layers outside the mask do not block.
+    w.object("/Wall").setLayer(3);
+    w.frames(1);
+    EXPECT_NEAR(cam().AdjustLineOfSight(Vec3(0, 1, 0), Vec3(0, 0, -1)), 5.0f, 1e-4f);
+}
+
+TEST_F(FollowCameraTest, TurnsTheShorterWayAcrossZero) {
+    struct Case {
+        float from, to;
+    };
+    for (const Case c : {Case{350, 10}, Case{10, 350}, Case{170, -170}}) {
+        SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
+        camT().setEulerAngles(Vec3(20, c.from, 0));
+        w.object("/Car").transform().setEulerAngles(Vec3(0, c.to, 0));
+        w.frames(3);
+        // After a few frames the yaw has moved part of the 20-degree way, never through the long arc.
+        const float yaw = camT().eulerAngles().y;
+        const float fromStart = std::remainder(yaw - c.from, 360.0f);
+        const float toTarget = std::remainder(c.to - yaw, 360.0f);
+        EXPECT_GT(std::abs(fromStart), 0.01f);
+        EXPECT_LT(std::abs(fromStart) + std::abs(toTarget), 20.01f);
+        w.advance(3);
+        EXPECT_NEAR(std::remainder(camT().eulerAngles().y - c.to, 360.0f), 0, 0.5f);
+    }
+}
+
+TEST_F(FollowCameraTest, CyclesFollowAndEachViewpoint) {
+    const int presses[] = {1, 2, 3, 0, 1};
+    for (int expected : presses) {
+        cam().CameraSwitch();
+        w.frames(1);
+        EXPECT_EQ(viewMode(), expected);
+    }
+    // Viewpoint mode puts the camera on the viewpoint at once and turns it toward the view's rotation.
+    EXPECT_NEAR(glm::length(camT().position() - Vec3(10, 5, 0)), 0, 1e-4f);
+    w.advance(2);
+    EXPECT_NEAR(camT().eulerAngles().y, 90.0f, 0.5f);
+}
+
+TEST_F(FollowCameraTest, WithoutViewpointsEveryPressStaysInFollowMode) {
+    cam().cameraSwitchView.clear();
+    for (int i = 0; i < 3; ++i) {
+        cam().CameraSwitch();
+        w.frames(1);
+        EXPECT_NEAR(glm::length(camT().position() - Vec3(0, 1, 0)), 5.0f, 1e-3f);
+    }
+}
+
+}  // namespace
