@@ -175,7 +175,7 @@ void VehicleController::drive(float dt) {
         return;
     }
     // Code (or a scenario) moved the car since the last step: cast the wheels from where it is now.
-    if (glm::length(engine::toGlm(chassis->getWorldTransform().getOrigin()) - transform().position()) > 1e-4f)
+    if (glm::length(engine::toGlm(chassis->getWorldTransform().getOrigin()) - transform().position()) > 1e-3f)
         physics->sync();
 
     std::uint64_t layout = 1469598103934665603ull;
