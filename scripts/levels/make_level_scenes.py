@@ -1,0 +1,676 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/GamePlay/Level1..9.json (the nine level roots of the gameplay scene) and their
+animation clips in content/animations. Edit the levels here and run it again."""
+import json
+import math
+import os
+import sys
+
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "GamePlay")
+SPACING = 40.0  # the spawn points of the scene stand 40 m apart along x
+VEHICLE_LAYER = 8
+ZONE_LAYER = "Ignore Raycast"
+SIGHT_MASK = 1  # only the Default layer (buildings, walls) blocks the follow camera
+
+GRASS = [0.36, 0.55, 0.3, 1]
+ROAD = [0.25, 0.25, 0.27, 1]
+LINE = [0.95, 0.95, 0.9, 1]
+SAND = [0.85, 0.78, 0.55, 1]
+WATER = [0.15, 0.4, 0.65, 1]
+CONCRETE = [0.6, 0.6, 0.62, 1]
+GOAL = [1.0, 0.85, 0.1, 0.8]
+WALLS = [[0.75, 0.62, 0.5, 1], [0.55, 0.6, 0.7, 1], [0.8, 0.8, 0.75, 1], [0.6, 0.45, 0.4, 1]]
+
+
+def rnd(v):
+    return [round(x, 3) for x in v]
+
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, layer=None, active=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = rnd(pos)
+    if rot is not None:
+        o["rotation"] = rnd(rot)
+    if scale is not None:
+        o["scale"] = rnd(scale)
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(kind, color):
+    return {"type": "MeshRenderer", "mesh": kind, "color": color}
+
+
+def box(name, pos, size, color, solid=True, rot=None, comps_extra=None, **kw):
+    comps = [mesh("box", color)]
+    if solid:
+        comps.append({"type": "BoxCollider"})
+    comps += comps_extra or []
+    return obj(name, pos, rot, size, comps, **kw)
+
+
+def flat(name, x, z, sx, sz, color, y=0.01, rot=None):
+    return box(name, [x, y, z], [sx, 0.02, sz], color, solid=False, rot=rot)
+
+
+def ground(cx, cz, sx, sz, color=GRASS):
+    return box("Ground", [cx, -0.5, cz], [sx, 1, sz], color)
+
+
+def sun():
+    return obj("Sun", rot=[50, -30, 0], comps=[{"type": "Light", "intensity": 1.0}])
+
+
+def buildings(prefix, spots):
+    out = []
+    for i, (x, z, w, d, h) in enumerate(spots):
+        out.append(box(f"{prefix}{i + 1}", [x, h / 2, z], [w, h, d], WALLS[i % len(WALLS)]))
+    return out
+
+
+def road_z(name, x, z0, z1, width=8):
+    return [flat(name, x, (z0 + z1) / 2, width, abs(z1 - z0), ROAD),
+            flat(name + "Line", x, (z0 + z1) / 2, 0.25, abs(z1 - z0), LINE, y=0.025)]
+
+
+def road_x(name, z, x0, x1, width=8):
+    return [flat(name, (x0 + x1) / 2, z, abs(x1 - x0), width, ROAD),
+            flat(name + "Line", (x0 + x1) / 2, z, abs(x1 - x0), 0.25, LINE, y=0.025)]
+
+
+# ---- vehicles ------------------------------------------------------------------------------
+
+def wheel_children(track, base, radius, height):
+    names = ["WheelFL", "WheelFR", "WheelRL", "WheelRR"]
+    spots = [(-track / 2, base / 2), (track / 2, base / 2), (-track / 2, -base / 2), (track / 2, -base / 2)]
+    out = []
+    for n, (x, z) in zip(names, spots):
+        out.append(obj(n, [x, height - 0.35, z], children=[
+            obj("Tyre", rot=[0, 0, 90], scale=[radius * 2, 0.12, radius * 2],
+                comps=[mesh("cylinder", [0.1, 0.1, 0.1, 1])])]))
+    return out
+
+
+def car(name, pos, yaw, color, mass=1200, bus=False):
+    if bus:
+        length, width, body_h, base, track = 11.0, 2.5, 2.6, 6.5, 2.1
+        ctrl = {"type": "VehicleController", "engineForce": 26000, "maxSpeed": 18, "brakeForce": 45000,
+                "handbrakeForce": 30000, "maxSteerAngle": 30, "wheelBase": base, "trackWidth": track,
+                "wheelRadius": 0.5, "suspensionRestLength": 0.4,
+                "wheelObjects": [f"{{path}}/Wheel{w}" for w in ("FL", "FR", "RL", "RR")]}
+        radius = 0.5
+    else:
+        length, width, body_h, base, track = 4.2, 1.8, 0.8, 2.6, 1.6
+        ctrl = {"type": "VehicleController",
+                "wheelObjects": [f"{{path}}/Wheel{w}" for w in ("FL", "FR", "RL", "RR")]}
+        radius = 0.35
+    children = [
+        box("Body", [0, body_h / 2 - 0.1, 0], [width, body_h, length], color, solid=False),
+    ]
+    if bus:
+        children.append(box("Windows", [0, body_h - 0.6, 0.2], [width + 0.02, 0.7, length - 1.5],
+                            [0.2, 0.25, 0.3, 1], solid=False))
+    else:
+        children.append(box("Cabin", [0, body_h + 0.15, -0.3], [width - 0.2, 0.55, 2.0],
+                            [0.2, 0.25, 0.3, 1], solid=False))
+    children += wheel_children(track, base, radius, 0)
+    return obj(name, pos, [0, yaw, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
+        {"type": "RigidBody", "mass": mass * (6 if bus else 1)},
+        {"type": "BoxCollider", "center": [0, body_h / 2 - 0.1, 0], "size": [width, body_h, length]},
+        ctrl,
+    ], children=children)
+
+
+def boat(name, pos, yaw):
+    return obj(name, pos, [0, yaw, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
+        {"type": "RigidBody", "mass": 2000, "angularDrag": 0.5},
+        {"type": "BoxCollider", "size": [3.0, 1.0, 8.0]},
+        {"type": "BoatController", "thrust": 18000, "turnRate": 45},
+    ], children=[
+        box("Hull", [0, 0, 0], [3.0, 1.0, 8.0], [0.9, 0.9, 0.92, 1], solid=False),
+        box("Bow", [0, 0, 4.3], [2.0, 1.0, 1.2], [0.9, 0.9, 0.92, 1], solid=False, rot=[0, 45, 0]),
+        box("Deckhouse", [0, 1.0, -1.0], [2.2, 1.2, 3.0], [0.8, 0.2, 0.2, 1], solid=False),
+    ])
+
+
+def helicopter_model(color):
+    return [
+        box("Cabin", [0, 1.2, 0], [2.2, 2.0, 4.0], color, solid=False),
+        box("Tail", [0, 1.6, -4.0], [0.5, 0.5, 4.5], color, solid=False),
+        box("Rotor", [0, 2.35, 0], [9.0, 0.08, 0.4], [0.15, 0.15, 0.15, 1], solid=False),
+        box("SkidL", [-1.0, 0.1, 0], [0.15, 0.15, 4.0], [0.15, 0.15, 0.15, 1], solid=False),
+        box("SkidR", [1.0, 0.1, 0], [0.15, 0.15, 4.0], [0.15, 0.15, 0.15, 1], solid=False),
+    ]
+
+
+def plane_model(color):
+    return [
+        box("Fuselage", [0, 0, 0], [1.4, 1.4, 8.0], color, solid=False),
+        box("Wings", [0, 0, 0.5], [11.0, 0.15, 1.8], color, solid=False),
+        box("Tailplane", [0, 0.2, -3.6], [4.0, 0.12, 1.0], color, solid=False),
+        box("Fin", [0, 1.0, -3.6], [0.12, 1.6, 1.0], [0.8, 0.1, 0.1, 1], solid=False),
+    ]
+
+
+def follow_camera(name, target, distance=7, height=1.6, angle=14, active=None, views=None, depth=1):
+    return obj(name, active=active, comps=[
+        {"type": "Camera", "fieldOfView": 60, "depth": depth},
+        {"type": "FollowCamera", "target": target, "distance": distance, "height": height, "Angle": angle,
+         "lineOfSightMask": SIGHT_MASK, "cameraSwitchView": views or []},
+    ])
+
+
+def still_camera(name, pos, look_at, active=None, depth=2, children=None, comps=None):
+    dx, dy, dz = (look_at[i] - pos[i] for i in range(3))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+    return obj(name, pos, [pitch, yaw, 0], active=active,
+               comps=[{"type": "Camera", "fieldOfView": 55, "depth": depth}] + (comps or []), children=children)
+
+
+def minimap(player_path):
+    return obj("MiniMap", tag="MiniMap", comps=[
+        {"type": "Minimap", "viewSize": 120, "screenRect": [0.02, 0.04, 0.2, 0.24]},
+        {"type": "MapController", "Player": player_path},
+    ])
+
+
+def zone(cls, pos, size, fields):
+    return obj("Parking", pos, layer=ZONE_LAYER, comps=[
+        {"type": "BoxCollider", "size": size, "isTrigger": True},
+        dict({"type": cls}, **fields),
+    ])
+
+
+def crate(pos):
+    """A loose crate: something solid and movable that is not the player."""
+    return box("Crate", pos, [1, 1, 1], [0.6, 0.42, 0.2, 1], comps_extra=[{"type": "RigidBody", "mass": 20}])
+
+
+def rect(amin, amax, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "LayoutRect", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "size": list(size)}
+
+
+def label(text, size=26, color=(1, 1, 1, 1)):
+    return obj("Text", layer=5, comps=[rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                        {"type": "TextLabel", "text": text, "fontSize": size,
+                                         "color": list(color)}])
+
+
+def touch(name, anchor, pos, size, axis, value, text, color=(0.1, 0.1, 0.1, 0.55)):
+    return obj(name, layer=5, comps=[rect(anchor, anchor, pos, size), {"type": "Image", "color": list(color)},
+                                     {"type": "TouchButton", "axis": axis, "value": value}],
+               children=[label(text)])
+
+
+def full_rect():
+    return rect((0, 0), (1, 1), (0, 0), (0, 0))
+
+
+def car_controls(name, active=None, bus=False):
+    """The car's (or bus's) on-screen set: steer left/right, gas and brake on one axis, handbrake."""
+    base = "Levels/{level}/LevelCanvas/" + name
+    return obj(name, layer=5, active=active, comps=[
+        full_rect(),
+        {"type": "CarControls", "gasButton": base + "/Gas", "brakeButton": base + "/Brake",
+         "leftButton": base + "/Left", "rightButton": base + "/Right", "handbrakeButton": base + "/Handbrake",
+         "steer": "Steer", "gas_brake": "Throttle", "handbrake": "Handbrake"},
+    ], children=[
+        touch("Left", (0, 0), (110, 110), (150, 150), "Steer", -1, "<"),
+        touch("Right", (0, 0), (280, 110), (150, 150), "Steer", 1, ">"),
+        touch("Gas", (1, 0), (-110, 130), (140, 190), "Throttle", 1, "GAS"),
+        touch("Brake", (1, 0), (-270, 110), (140, 150), "Throttle", -1, "BRAKE"),
+        touch("Handbrake", (1, 0), (-270, 270), (140, 110), "Handbrake", 1, "HAND"),
+    ])
+
+
+def ship_controls(active=False):
+    base = "Levels/{level}/LevelCanvas/ShipControlls"
+    return obj("ShipControlls", layer=5, active=active, comps=[
+        full_rect(),
+        {"type": "CarControls", "gasButton": base + "/Ahead", "brakeButton": base + "/Astern",
+         "leftButton": base + "/Port", "rightButton": base + "/Starboard",
+         "steer": "Steer", "gas_brake": "Throttle", "handbrake": "Handbrake"},
+    ], children=[
+        touch("Port", (0, 0), (110, 110), (150, 150), "Steer", -1, "PORT"),
+        touch("Starboard", (0, 0), (280, 110), (150, 150), "Steer", 1, "STBD"),
+        touch("Ahead", (1, 0), (-110, 130), (140, 190), "Throttle", 1, "AHEAD"),
+        touch("Astern", (1, 0), (-270, 110), (140, 150), "Throttle", -1, "ASTERN"),
+    ])
+
+
+def heli_controls(active=False):
+    return obj("HeliControlls", layer=5, active=active, comps=[full_rect()], children=[
+        touch("Up", (1, 0), (-110, 200), (140, 130), "DroneUpDown", 1, "UP"),
+        touch("Down", (1, 0), (-110, 60), (140, 110), "DroneUpDown", -1, "DOWN"),
+        touch("TurnLeft", (1, 0), (-420, 80), (130, 110), "DroneRotate", -1, "TURN <"),
+        touch("TurnRight", (1, 0), (-270, 80), (130, 110), "DroneRotate", 1, "TURN >"),
+        obj("HelijOystick", layer=5, comps=[
+            rect((0, 0), (0, 0), (180, 180), (260, 260)), {"type": "Image", "color": [0.1, 0.1, 0.1, 0.45]},
+            {"type": "TouchJoystick", "horizontalAxis": "DroneRightLeft", "verticalAxis": "DroneForwardBack",
+             "radius": 120}], children=[label("MOVE")]),
+    ])
+
+
+def plane_controls():
+    return obj("PlaneControls", layer=5, active=False, comps=[full_rect()], children=[
+        touch("ThrottleUp", (1, 0), (-110, 200), (140, 130), "DroneForwardBack", 1, "THR +"),
+        touch("ThrottleDown", (1, 0), (-110, 60), (140, 110), "DroneForwardBack", -1, "THR -"),
+        touch("NoseUp", (0, 0), (110, 200), (150, 120), "DroneUpDown", 1, "CLIMB"),
+        touch("NoseDown", (0, 0), (110, 60), (150, 110), "DroneUpDown", -1, "DIVE"),
+        touch("BankLeft", (0, 0), (280, 130), (130, 130), "DroneRotate", -1, "<"),
+        touch("BankRight", (0, 0), (430, 130), (130, 130), "DroneRotate", 1, ">"),
+    ])
+
+
+def mission_button():
+    return obj("MissionButton", layer=5, comps=[
+        rect((0.5, 0), (0.5, 0), (0, 110), (300, 80)), {"type": "Image", "color": [0.18, 0.45, 0.85, 1]},
+        {"type": "Button"}], children=[label("Start Mission", 28)])
+
+
+def hint(name, text, y):
+    return obj(name, layer=5, comps=[rect((0.5, 1), (0.5, 1), (0, y), (520, 40)),
+                                     {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[label(text, 24)])
+
+
+def canvas(children):
+    return obj("LevelCanvas", layer=5, comps=[{"type": "Canvas", "sortingOrder": 1}], children=children)
+
+
+# ---- the levels ----------------------------------------------------------------------------
+
+def fill(node, level):
+    """Replaces the {level} and {path} placeholders in reference strings."""
+    if isinstance(node, dict):
+        return {k: fill(v, level) for k, v in node.items()}
+    if isinstance(node, list):
+        return [fill(v, level) for v in node]
+    if isinstance(node, str):
+        return node.replace("{level}", level)
+    return node
+
+
+def fix_paths(node, path=""):
+    """{path} in a component field means the path of the object holding the component."""
+    if isinstance(node, dict) and "name" in node:
+        here = (path + "/" if path else "") + node["name"]
+        for c in node.get("components", []):
+            for k, v in list(c.items()):
+                if isinstance(v, str):
+                    c[k] = v.replace("{path}", here)
+                elif isinstance(v, list):
+                    c[k] = [x.replace("{path}", here) if isinstance(x, str) else x for x in v]
+        for ch in node.get("children", []):
+            fix_paths(ch, here)
+
+
+def level_root(n, children, script):
+    name = f"Level{n}"
+    root = obj(name, pos=[SPACING * (n - 1), 0, 0], comps=[script], children=children)
+    fix_paths(root, "Levels")
+    return fill(root, name)
+
+
+P = "Levels/{level}/"
+
+
+def level1():
+    world = [sun(), ground(0, 40, 60, 140)]
+    world += road_z("Road", 0, -15, 75)
+    world += [flat("ParkingLot", 0, 60, 26, 22, CONCRETE, y=0.015)]
+    for i, x in enumerate([-9, -4.5, 4.5, 9]):
+        world.append(flat(f"BayLine{i + 1}", x + (2.25 if x < 0 else -2.25), 60, 0.2, 6, LINE, y=0.03))
+    world += buildings("Building", [(-14, 10, 8, 12, 9), (14, 18, 8, 10, 12), (-14, 32, 8, 12, 7),
+                                    (14, 38, 8, 10, 10), (0, 76, 30, 4, 6)])
+    world += [box("ParkedCar1", [-6.75, 0.6, 60], [1.8, 1.2, 4.2], [0.2, 0.4, 0.8, 1]),
+              box("ParkedCar2", [6.75, 0.6, 60], [1.8, 1.2, 4.2], [0.8, 0.8, 0.8, 1])]
+    vehicle = car("Car", [0, 0.8, 0], 0, [0.85, 0.15, 0.1, 1])
+    goal = [obj("FinishPoint", [0, 0.03, 60], comps=[mesh("box", GOAL)], scale=[3.6, 0.02, 5.6]),
+            obj("finalPlace", [0, 0.62, 60.5]),
+            zone("Level_1.Parking", [0, 1, 60], [3.4, 2, 5.0], {
+                "Vehicle": P + "Car", "finalPlace": P + "finalPlace", "Car": P + "LevelCanvas/CarControlls",
+                "Cartut": P + "LevelCanvas/Cartut", "MiniMap": P + "MiniMap", "FinishPoint": P + "FinishPoint"})]
+    ui = canvas([
+        mission_button(),
+        car_controls("CarControlls"),
+        heli_controls(), ship_controls(),
+        obj("Cartut", layer=5, comps=[full_rect()], children=[
+            hint("gas_tut", "Up arrow or GAS: drive", -120),
+            hint("Rev_tut", "Down arrow or BRAKE: brake and reverse", -165),
+            hint("brak_tut", "Space or HAND: handbrake", -210),
+            hint("left_tut", "Left arrow or <: steer left", -255),
+            hint("rigt_tut", "Right arrow or >: steer right", -300),
+        ]),
+    ])
+    cam = follow_camera("PlayerCamera", P + "Car")
+    script = {"type": "Level1", "CarControlls": P + "LevelCanvas/CarControlls",
+              "HeliControlls": P + "LevelCanvas/HeliControlls", "ShipControlls": P + "LevelCanvas/ShipControlls",
+              "missionbtn": P + "LevelCanvas/MissionButton",
+              "gas_tut": P + "LevelCanvas/Cartut/gas_tut", "Rev_tut": P + "LevelCanvas/Cartut/Rev_tut",
+              "brak_tut": P + "LevelCanvas/Cartut/brak_tut", "left_tut": P + "LevelCanvas/Cartut/left_tut",
+              "rigt_tut": P + "LevelCanvas/Cartut/rigt_tut"}
+    return level_root(1, world + [crate([6, 0.5, 8]), vehicle, cam, minimap(P + "Car")] + goal + [ui], script)
+
+
+# ---- animation clips (content/animations/NAME.json) ------------------------------------------
+
+CLIPS = {}
+
+
+def look(pos, target):
+    dx, dy, dz = (target[i] - pos[i] for i in range(3))
+    return [-math.degrees(math.atan2(dy, math.hypot(dx, dz))), math.degrees(math.atan2(dx, dz)), 0]
+
+
+def track(path, keys, face=None):
+    """keys: (time, position[, rotation]); `face` turns every key to look at a point (cameras)."""
+    t = {"path": path, "position": [{"time": k[0], "value": rnd(k[1])} for k in keys]}
+    rots = []
+    for k in keys:
+        if face is not None:
+            rots.append({"time": k[0], "value": rnd(look(k[1], face))})
+        elif len(k) > 2:
+            rots.append({"time": k[0], "value": rnd(k[2])})
+    if rots:
+        t["rotation"] = rots
+    return t
+
+
+def clip(name, tracks, wrap="Once"):
+    length = max(k["time"] for t in tracks for k in t["position"])
+    CLIPS[name] = {"length": length, "wrapMode": wrap, "tracks": tracks}
+    return {"type": "Animation", "clip": "animation:" + name}
+
+
+def animated_camera(name, clip_name, keys, face, active=None, depth=0):
+    return obj(name, keys[0][1], look(keys[0][1], face), active=active,
+               comps=[{"type": "Camera", "fieldOfView": 55, "depth": depth},
+                      clip(clip_name, [track("", keys, face)])])
+
+
+def still_car(name, pos, yaw, color, police=False):
+    children = [box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], color, solid=False),
+                box("Cabin", [0, 0.95, -0.3], [1.6, 0.55, 2.0], [0.2, 0.25, 0.3, 1], solid=False)]
+    if police:
+        children.append(box("Lights", [0, 1.3, -0.3], [1.2, 0.15, 0.3], [0.1, 0.3, 1.0, 1], solid=False))
+    return obj(name, pos, [0, yaw, 0], comps=[{"type": "BoxCollider", "center": [0, 0.3, 0],
+                                                "size": [1.8, 0.8, 4.2]}], children=children)
+
+
+WHITE = [0.92, 0.92, 0.95, 1]
+BLACK = [0.1, 0.1, 0.12, 1]
+
+
+def common(vehicle_path, cam_kw=None):
+    return [follow_camera("PlayerCamera", P + vehicle_path, **(cam_kw or {})), minimap(P + vehicle_path)]
+
+
+def level2():
+    world = [sun(), ground(20, 50, 100, 150)]
+    world += road_z("Road", 0, -15, 104) + road_x("Street", 100, -4, 60)
+    world += buildings("Building", [(-12, 20, 10, 14, 10), (12, 30, 10, 16, 14), (-12, 60, 10, 20, 8),
+                                    (12, 75, 10, 14, 12), (20, 112, 30, 8, 9), (20, 88, 20, 8, 7)])
+    world += [box("Garage", [56, 3, 100], [8, 6, 0.5], [0.4, 0.4, 0.45, 1], rot=[0, 90, 0]),
+              box("GarageRoof", [52, 6.2, 100], [9, 0.4, 10], [0.3, 0.3, 0.35, 1])]
+    vehicle = car("Car", [0, 0.8, 0], 0, [0.1, 0.55, 0.2, 1])
+    intro = obj("Intro", children=[
+        still_camera("AnimationCamera", [7, 4, -10], [0, 1, 8], depth=0),
+        obj("Police", children=[still_car("PoliceCar1", [-5, 0.5, 18], 20, WHITE, police=True),
+                                still_car("PoliceCar2", [5, 0.5, 20], -20, WHITE, police=True)]),
+        obj("StartAnimation", [0, 0.5, 80], [0, 180, 0], comps=[
+            clip("Level2_PoliceChase", [track("", [(0, [2, 0.5, 80], [0, 180, 0]), (6, [2, 0.5, -12], [0, 180, 0])])])],
+            children=[box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], WHITE, solid=False),
+                      box("Lights", [0, 0.9, -0.3], [1.2, 0.15, 0.3], [0.1, 0.3, 1.0, 1], solid=False)]),
+    ])
+    ending = obj("Ending", children=[
+        animated_camera("EndAnimatedCamera", "Level2_EndCamera",
+                        [(0, [36, 6, 90]), (9, [40, 4, 94])], [52, 1, 100]),
+        obj("AnimatedCar", [44, 0.5, 100], [0, 90, 0], comps=[
+            clip("Level2_IntoGarage", [track("", [(0, [44, 0.5, 100], [0, 90, 0]), (3, [53, 0.5, 100], [0, 90, 0])])])],
+            children=[box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], [0.1, 0.55, 0.2, 1], solid=False)]),
+        obj("Police", children=[
+            obj("PoliceCar", [10, 0.5, 100], [0, 90, 0], comps=[
+                clip("Level2_PoliceArrive", [track("", [(0, [10, 0.5, 100], [0, 90, 0]), (4, [30, 0.5, 100], [0, 90, 0]),
+                                                        (5, [32, 0.5, 100], [0, 60, 0])])])],
+                children=[box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], WHITE, solid=False),
+                          box("Lights", [0, 0.9, -0.3], [1.2, 0.15, 0.3], [0.1, 0.3, 1.0, 1], solid=False)])]),
+    ])
+    goal = [obj("FinishPoint", [48, 0.03, 100], comps=[mesh("box", GOAL)], scale=[6, 0.02, 7]),
+            zone("Level_2.Parking", [48, 1, 100], [6, 2, 7], {
+                "Car": P + "Car", "PlayerCamera": P + "PlayerCamera", "CarControl": P + "LevelCanvas/CarControl",
+                "EndAnimatedCamera": P + "Ending/EndAnimatedCamera", "AnimatedCar": P + "Ending/AnimatedCar",
+                "Police": P + "Ending/Police", "MiniMap": P + "MiniMap", "FinishPoint": P + "FinishPoint"})]
+    ui = canvas([mission_button(), car_controls("CarControl"), heli_controls(), ship_controls()])
+    script = {"type": "Level_2.Level2", "AnimationCamera": P + "Intro/AnimationCamera",
+              "PlayerCamera": P + "PlayerCamera", "CarControl": P + "LevelCanvas/CarControl",
+              "Police": P + "Intro/Police", "HeliControlls": P + "LevelCanvas/HeliControlls",
+              "ShipControlls": P + "LevelCanvas/ShipControlls", "missionbtn": P + "LevelCanvas/MissionButton",
+              "StartAnimation": P + "Intro/StartAnimation"}
+    return level_root(2, world + [crate([3, 0.5, 6]), vehicle] + common("Car") + [intro, ending] + goal + [ui], script)
+
+
+def level3():
+    world = [sun(), ground(-20, 45, 100, 140)]
+    world += road_z("Road", 0, -15, 84) + road_x("Street", 80, -60, 4)
+    world += buildings("Building", [(-12, 15, 10, 16, 16), (12, 25, 10, 14, 20), (-12, 45, 10, 16, 12),
+                                    (12, 55, 10, 14, 18), (-30, 92, 30, 8, 10), (-30, 68, 30, 8, 14)])
+    world += [obj("GoalFlag", [-50, 0, 80], children=[
+        box("Pole", [0, 2.5, 0], [0.2, 5, 0.2], WHITE, solid=False),
+        box("Flag", [0.8, 4.4, 0], [1.6, 1.0, 0.05], GOAL, solid=False)])]
+    vehicle = car("Car", [0, 0.8, 0], 0, [0.2, 0.3, 0.85, 1])
+    intro = [
+        animated_camera("AnmationCamera", "Level3_IntroCamera",
+                        [(0, [-20, 25, 90]), (6, [6, 6, -12])], [0, 1, 10], depth=0),
+        obj("StartAnimation", [20, 0.5, 40], [0, -90, 0], comps=[
+            clip("Level3_Truck", [track("", [(0, [20, 0.5, 40], [0, -90, 0]), (6, [-20, 0.5, 40], [0, -90, 0])])])],
+            children=[box("Trailer", [0, 1.2, -1], [2.4, 2.4, 7], [0.85, 0.55, 0.1, 1], solid=False),
+                      box("Cab", [0, 1.0, 3.4], [2.4, 2.0, 1.8], [0.7, 0.1, 0.1, 1], solid=False)]),
+    ]
+    ending = obj("EndAnimation", active=False, children=[
+        animated_camera("EndCamera", "Level3_EndCamera", [(0, [-30, 8, 72]), (10, [-44, 5, 70])], [-52, 1, 80]),
+        obj("ParkedCar", [-48, 0.5, 80], [0, -90, 0], comps=[
+            clip("Level3_Park", [track("", [(0, [-48, 0.5, 80], [0, -90, 0]), (2, [-52, 0.5, 80], [0, -90, 0])])])],
+            children=[box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], [0.2, 0.3, 0.85, 1], solid=False)]),
+    ])
+    goal = [zone("Level_3.PArking", [-50, 1, 80], [6, 2, 7], {
+        "PlayerCamera": P + "PlayerCamera", "Car": P + "Car", "CarControls": P + "LevelCanvas/CarControls",
+        "EndAnimation": P + "EndAnimation", "MiniMap": P + "MiniMap"})]
+    ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls()])
+    script = {"type": "Level_3.Level3", "PlayerCamera": P + "PlayerCamera",
+              "CarControls": P + "LevelCanvas/CarControls", "AnmationCamera": P + "AnmationCamera",
+              "HeliControlls": P + "LevelCanvas/HeliControlls", "ShipControlls": P + "LevelCanvas/ShipControlls",
+              "missionbtn": P + "LevelCanvas/MissionButton", "StartAnimation": P + "StartAnimation"}
+    return level_root(3, world + [crate([3, 0.5, 6]), vehicle] + common("Car") + intro + [ending] + goal + [ui], script)
+
+
+def level4():
+    world = [sun(), ground(15, 60, 100, 170)]
+    world += road_z("Road", 0, -15, 64) + road_x("Bend", 60, -4, 34) + road_z("Avenue", 30, 56, 135)
+    world += buildings("Building", [(-12, 20, 10, 20, 10), (12, 25, 10, 30, 8), (-12, 55, 10, 14, 12),
+                                    (18, 80, 14, 20, 11), (42, 90, 10, 30, 15), (18, 115, 14, 16, 9),
+                                    (30, 142, 20, 6, 6)])
+    vehicle = car("Car", [0, 0.8, 0], 0, [0.95, 0.75, 0.1, 1])
+    intro = obj("StatingAnimation", children=[
+        animated_camera("FlyoverCamera", "Level4_Flyover",
+                        [(0, [30, 30, 140]), (5, [40, 20, 60]), (10, [4, 5, -12])], [0, 1, 5], depth=0)])
+    ending = obj("EndAnimation", active=False, children=[
+        animated_camera("EndCamera", "Level4_EndCamera", [(0, [20, 6, 112]), (12, [24, 14, 100])], [30, 1, 128]),
+        obj("Fireworks", [30, 2, 130], comps=[
+            clip("Level4_Fireworks", [track("", [(0, [30, 2, 130]), (1.5, [30, 14, 130]), (3, [30, 2, 130])])],
+                 wrap="Loop")],
+            children=[obj("Spark", scale=[1.2, 1.2, 1.2], comps=[mesh("sphere", [1, 0.4, 0.1, 1])])]),
+    ])
+    goal = [obj("FinishPoint", [30, 0.03, 128], comps=[mesh("box", GOAL)], scale=[7, 0.02, 6]),
+            zone("Level_4.Parking", [30, 1, 128], [7, 2, 6], {
+                "PlayerCAmera": P + "PlayerCamera", "Car": P + "Car", "CArControl": P + "LevelCanvas/CarControls",
+                "EndAnimation": P + "EndAnimation", "MiniMap": P + "MiniMap", "FinishPoint": P + "FinishPoint"})]
+    ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls()])
+    script = {"type": "Level_4.Level4", "PlayerCamera": P + "PlayerCamera",
+              "CarControls": P + "LevelCanvas/CarControls", "StatingAnimation": P + "StatingAnimation",
+              "HeliControlls": P + "LevelCanvas/HeliControlls", "ShipControlls": P + "LevelCanvas/ShipControlls",
+              "missionbtn": P + "LevelCanvas/MissionButton"}
+    return level_root(4, world + [crate([3, 0.5, 6]), vehicle] + common("Car") + [intro, ending] + goal + [ui], script)
+
+
+def water(cx, cz, sx, sz):
+    return obj("Water", [cx, 0, cz], tag="Water", layer="Water", children=[
+        box("Surface", [0, -0.05, 0], [sx, 0.1, sz], WATER, solid=False)])
+
+
+def ship_level(n, goal_x, goal_z, islands):
+    world = [sun(), water(goal_x / 2, 90, 160, 260)]
+    world += [box("WestShore", [-45 + min(0, goal_x), 1, 90], [30, 4, 260], SAND),
+              box("EastShore", [45 + max(0, goal_x), 1, 90], [30, 4, 260], SAND),
+              box("Breakwater", [goal_x / 2, 1, -35], [120, 4, 10], SAND)]
+    world += [box(f"Island{i + 1}", [x, 1, z], [w, 4, d], SAND) for i, (x, z, w, d) in enumerate(islands)]
+    world += [box("Quay", [goal_x, 1, goal_z + 14], [36, 4, 12], CONCRETE),
+              box("Warehouse", [goal_x, 6, goal_z + 18], [20, 6, 6], WALLS[n % 4]),
+              obj("GoalBuoys", [goal_x, 0, goal_z], children=[
+                  obj("BuoyL", [-7, 0.4, 0], comps=[mesh("sphere", GOAL)], scale=[1.2, 1.2, 1.2]),
+                  obj("BuoyR", [7, 0.4, 0], comps=[mesh("sphere", GOAL)], scale=[1.2, 1.2, 1.2])])]
+    vehicle = boat("Ship", [0, 0.3, 0], 0)
+    ending = obj("Animation", children=[
+        animated_camera("DockCamera", f"Level{n}_DockCamera",
+                        [(0, [goal_x - 20, 10, goal_z - 20]), (15, [goal_x - 10, 6, goal_z - 6])], [goal_x, 0, goal_z + 6]),
+        obj("DockingShip", [goal_x, 0.3, goal_z - 4], comps=[
+            clip(f"Level{n}_Docking", [track("", [(0, [goal_x, 0.3, goal_z - 4], [0, 0, 0]),
+                                                  (8, [goal_x, 0.3, goal_z + 3], [0, 0, 0])])])],
+            children=[box("Hull", [0, 0, 0], [3.0, 1.0, 8.0], [0.9, 0.9, 0.92, 1], solid=False),
+                      box("Deckhouse", [0, 1.0, -1.0], [2.2, 1.2, 3.0], [0.8, 0.2, 0.2, 1], solid=False)]),
+    ])
+    goal = [zone(f"Level_{n}.Parking", [goal_x, 1, goal_z], [14, 4, 8], {
+        "Ship": P + "Ship", "ShipControl": P + "LevelCanvas/ShipControlls", "Animation": P + "Animation",
+        "PlayerCamera": P + "PlayerCamera", "MiniMap": P + "MiniMap"})]
+    ui = canvas([mission_button(), car_controls("CarControlls"), heli_controls(), ship_controls(active=False)])
+    script = {"type": f"Level_{n}.Level{n}", "CarControlls": P + "LevelCanvas/CarControlls",
+              "HeliControlls": P + "LevelCanvas/HeliControlls", "ShipControlls": P + "LevelCanvas/ShipControlls",
+              "missionbtn": P + "LevelCanvas/MissionButton"}
+    cam = {"distance": 12, "height": 3, "angle": 12}
+    return level_root(n, world + [crate([goal_x + 6, 3.5, goal_z + 12]), vehicle] + common("Ship", cam) + [ending] + goal + [ui], script)
+
+
+def level5():
+    return ship_level(5, 0, 150, [(-12, 60, 10, 14), (14, 100, 12, 12)])
+
+
+def level6():
+    return ship_level(6, 30, 160, [(10, 50, 16, 12), (-8, 95, 14, 14), (35, 110, 12, 16)])
+
+
+def helipad(name, x, z):
+    return obj(name, [x, 0, z], children=[
+        box("Deck", [0, 0.15, 0], [14, 0.3, 14], CONCRETE),
+        flat("H1", -2, 0, 0.8, 6, LINE, y=0.32), flat("H2", 2, 0, 0.8, 6, LINE, y=0.32),
+        flat("H3", 0, 0, 4, 0.8, LINE, y=0.32)])
+
+
+def level7():
+    world = [sun(), ground(0, 60, 80, 170), helipad("StartPad", 0, 0)]
+    world += buildings("Tower", [(-14, 40, 10, 10, 24), (12, 55, 10, 12, 30), (-10, 85, 12, 10, 20)])
+    world += [obj(f"Gate{i + 1}", [0, 12, z], children=[
+        box("Left", [-6, 0, 0], [0.5, 8, 0.5], GOAL, solid=False),
+        box("Right", [6, 0, 0], [0.5, 8, 0.5], GOAL, solid=False),
+        box("Top", [0, 4, 0], [12.5, 0.5, 0.5], GOAL, solid=False)]) for i, z in enumerate([35, 70])]
+    world += [helipad("TargetPad", 0, 120)]
+    heli = obj("Heli", [0, 0.6, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
+        {"type": "RigidBody", "mass": 1500},
+        {"type": "BoxCollider", "center": [0, 1.0, 0], "size": [2.4, 2.2, 4.4]},
+    ], children=helicopter_model([0.2, 0.35, 0.25, 1]))
+    ending = obj("EndAnimation", children=[
+        animated_camera("EndCamera", "Level7_EndCamera", [(0, [16, 10, 104]), (14, [12, 6, 110])], [0, 1, 120]),
+        obj("LandingHeli", [0, 10, 120], comps=[
+            clip("Level7_Landing", [track("", [(0, [0, 10, 120], [0, 0, 0]), (6, [0, 0.6, 120], [0, 0, 0])])])],
+            children=helicopter_model([0.2, 0.35, 0.25, 1])),
+    ])
+    goal = [obj("FinishPoint", [0, 0.34, 120], comps=[mesh("box", GOAL)], scale=[12, 0.02, 12]),
+            zone("Level_7.Parking", [0, 3, 120], [12, 6, 12], {
+                "Heli": P + "Heli", "HeliControls": P + "LevelCanvas/HeliControlls", "EndAnimation": P + "EndAnimation",
+                "FinishPoint": P + "FinishPoint", "Playercamera": P + "PlayerCamera", "MiniMap": P + "MiniMap"})]
+    ui = canvas([mission_button(), car_controls("CarControlls"), heli_controls(active=False), ship_controls()])
+    script = {"type": "Level_7.Level7", "CarControlls": P + "LevelCanvas/CarControlls",
+              "HeliControlls": P + "LevelCanvas/HeliControlls", "ShipControlls": P + "LevelCanvas/ShipControlls",
+              "HelijOystick": P + "LevelCanvas/HeliControlls/HelijOystick",
+              "missionbtn": P + "LevelCanvas/MissionButton"}
+    cam = {"distance": 12, "height": 3, "angle": 15}
+    return level_root(7, world + [crate([4, 0.8, 4]), heli] + common("Heli", cam) + [ending] + goal + [ui], script)
+
+
+def level8():
+    world = [sun(), ground(25, 55, 110, 150)]
+    world += road_z("Road", 0, -15, 96, width=12) + road_x("Street", 90, -6, 70, width=12)
+    world += buildings("Building", [(-15, 20, 12, 20, 12), (15, 35, 12, 24, 9), (-15, 60, 12, 18, 15),
+                                    (15, 70, 12, 12, 8), (35, 104, 40, 8, 10), (40, 76, 24, 8, 12)])
+    world += [obj("BusStop", [58, 0, 98], children=[
+        box("Shelter", [0, 2.6, 0], [8, 0.2, 2.5], [0.3, 0.5, 0.8, 1], solid=False),
+        box("Back", [0, 1.3, 1.2], [8, 2.6, 0.1], [0.7, 0.8, 0.9, 0.6], solid=False),
+        box("Sign", [-4.5, 1.6, 0], [0.15, 3.2, 0.15], WHITE, solid=False)])]
+    bus = car("Bus", [0, 1.1, 0], 0, [0.95, 0.6, 0.1, 1], bus=True)
+    ending = obj("EndingAnimation", children=[
+        animated_camera("EndCamera", "Level8_EndCamera", [(0, [40, 8, 80]), (10, [46, 5, 84])], [58, 1, 92]),
+        obj("Passengers", [58, 0, 97], comps=[
+            clip("Level8_Boarding", [track("", [(0, [58, 0, 97]), (4, [58, 0, 94])])])],
+            children=[obj(f"Person{i + 1}", [x, 0.9, 0], scale=[0.5, 0.9, 0.5],
+                          comps=[mesh("capsule", WALLS[i])]) for i, x in enumerate([-2, 0, 2])]),
+        obj("StoppedBus", [56, 1.1, 90], [0, 90, 0], children=[
+            box("Body", [0, 1.2, 0], [2.5, 2.6, 11], [0.95, 0.6, 0.1, 1], solid=False)]),
+    ])
+    goal = [obj("Finishpoint", [56, 0.03, 90], comps=[mesh("box", GOAL)], scale=[14, 0.02, 5]),
+            zone("Level_8.Parking", [56, 1.5, 90], [14, 3, 5], {
+                "Bus": P + "Bus", "BusControls": P + "LevelCanvas/CarControlls", "PlayerCamera": P + "PlayerCamera",
+                "Finishpoint": P + "Finishpoint", "EndingAnimation": P + "EndingAnimation", "MiniMap": P + "MiniMap"})]
+    ui = canvas([mission_button(), car_controls("CarControlls", active=False), heli_controls(), ship_controls()])
+    script = {"type": "Level_8.Level8", "CarControlls": P + "LevelCanvas/CarControlls",
+              "HeliControlls": P + "LevelCanvas/HeliControlls", "ShipControlls": P + "LevelCanvas/ShipControlls",
+              "missionbtn": P + "LevelCanvas/MissionButton"}
+    cam = {"distance": 14, "height": 4, "angle": 14}
+    return level_root(8, world + [crate([8, 0.5, 6]), bus] + common("Bus", cam) + [ending] + goal + [ui], script)
+
+
+def level9():
+    world = [sun(), water(0, 450, 400, 1300)]
+    world += [box("HomeIsland", [0, -0.5, 60], [60, 2, 320], SAND),
+              flat("Runway", 0, 60, 20, 300, ROAD, y=0.52), flat("RunwayLine", 0, 60, 0.5, 300, LINE, y=0.53),
+              box("FarIsland", [0, -0.5, 830], [60, 2, 340], SAND),
+              flat("LandingRunway", 0, 830, 20, 320, ROAD, y=0.52),
+              flat("LandingLine", 0, 830, 0.5, 320, LINE, y=0.53),
+              box("Tower", [22, 6, 720], [6, 12, 6], WHITE)]
+    world += [obj("LandingMarks", [0, 0.54, 700], children=[
+        flat(f"Mark{i + 1}", x, 0, 1.5, 10, GOAL, y=0) for i, x in enumerate([-7, -4, 4, 7])])]
+    plane = obj("Plane", [0, 1.2, -60], tag="Player", layer=VEHICLE_LAYER, comps=[
+        {"type": "RigidBody", "isKinematic": True, "useGravity": False},
+        {"type": "BoxCollider", "size": [3.0, 1.4, 8.0]},
+        {"type": "PlaneFlight", "groundHeight": 1.2},
+    ], children=plane_model([0.9, 0.9, 0.95, 1]))
+    landing = obj("LandingZone", [0, 5, 840], layer=ZONE_LAYER, comps=[
+        {"type": "BoxCollider", "size": [30, 10, 300], "isTrigger": True},
+        {"type": "LandingZone"}])
+    ui = canvas([plane_controls()])
+    script = {"type": "Level9", "PlaneControls": P + "LevelCanvas/PlaneControls"}
+    cam = {"distance": 16, "height": 3, "angle": 10}
+    return level_root(9, world + [plane] + common("Plane", cam) + [landing, ui], script)
+
+
+def write(name, doc):
+    os.makedirs(os.path.dirname(name), exist_ok=True)
+    with open(name, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    for n, make in enumerate([level1, level2, level3, level4, level5, level6, level7, level8, level9], 1):
+        write(os.path.join(OUT, f"Level{n}.json"), make())
+    for name, doc in CLIPS.items():
+        write(os.path.join(OUT, "..", "..", "animations", name + ".json"), doc)
