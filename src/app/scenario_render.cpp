@@ -107,6 +107,31 @@ Result expectVaried(ScenarioContext& ctx, const Words& w) {
     return std::nullopt;
 }
 
+// tap X Y | tap SELECTOR: a press and release at canvas pixels (X, Y) from the bottom-left, or at the
+// centre of a widget's rectangle on the window, through the window's own pointer path: test ads
+// first, then the UI's buttons.
+Result tap(ScenarioContext& ctx, const Words& w) {
+    auto* render = ctx.world().module<engine::RenderModule>();
+    if (!render) return failed("expected a window to tap in (use --window), got a headless run");
+    engine::Vec2 at;
+    if (w.size() == 2) {
+        at = {std::strtof(w[0].c_str(), nullptr), std::strtof(w[1].c_str(), nullptr)};
+    } else {
+        auto t = ctx.resolve(w[0]);
+        if (!t) return failed("expected " + w[0] + " to select something, got nothing");
+        at = engine::screenRect(*t->object, render->canvasSize()).center();
+    }
+    render->pointer(true, at);
+    render->pointer(false, at);
+    return std::nullopt;
+}
+
+bool isNumber(const std::string& s) {
+    char* end = nullptr;
+    std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+
 }  // namespace
 
 void addRenderCommands(std::vector<ScenarioCommand>& out) {
@@ -126,6 +151,13 @@ void addRenderCommands(std::vector<ScenarioCommand>& out) {
                        return std::nullopt;
                    },
                    expectPixels});
+    out.push_back({"tap", 1, 2,
+                   [](const Words& w) -> std::optional<std::string> {
+                       if (w.size() == 2 && (!isNumber(w[0]) || !isNumber(w[1])))
+                           return "tap takes X Y in canvas pixels, or a selector";
+                       return std::nullopt;
+                   },
+                   tap});
     out.push_back({"expect view-varied", 1, 1,
                    [](const Words& w) -> std::optional<std::string> {
                        if (!isCount(w[0])) return "expect view-varied takes a number of colours";

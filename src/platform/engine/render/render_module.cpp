@@ -78,7 +78,10 @@ void RenderModule::keyChanged(int key, bool down) {
 }
 
 void RenderModule::mouseButtonChanged(int button, bool down, Vec2 position) {
-    if (button != 0) return;
+    if (button == 0) pointer(down, position);
+}
+
+void RenderModule::pointer(bool down, Vec2 position) {
     // The last layer added lies on top, so it is asked first.
     for (auto it = layers_.rbegin(); it != layers_.rend(); ++it)
         if ((*it)->pointer(down, position, canvasSize())) {
@@ -86,8 +89,9 @@ void RenderModule::mouseButtonChanged(int button, bool down, Vec2 position) {
             return;
         }
     if (down) {
-        pressed_ = (guiWantsPointer_ || ImGui::GetIO().WantCaptureMouse) ? nullptr
-                                                                        : hitTest(world_, position, canvasSize());
+        // Not ImGui's WantCaptureMouse: the GUI pass's host window spans the screen, so it would take
+        // every press; only its widgets and the developer overlay do.
+        pressed_ = guiWantsPointer_ ? nullptr : hitTest(world_, position, canvasSize());
         return;
     }
     Button* held = pressed_.get();
@@ -218,6 +222,7 @@ void RenderModule::drawOverlay() {
         ImGui::End();
         return;
     }
+    if (ImGui::IsWindowHovered(ImGuiHoveredFlags_RootAndChildWindows)) guiWantsPointer_ = true;
     ImGui::Text("%.1f fps   %d draw calls   scene %s", fps_, stats_.drawCalls, world_.sceneName().c_str());
     ImGui::Text("time scale %.2f   game time %.1f s", world_.time().scale(), world_.time().now());
     ImGui::Separator();

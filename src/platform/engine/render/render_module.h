@@ -74,6 +74,9 @@ public:
     Picture lastFrame() const;
     bool hasFrame() const { return framesDrawn_ > 0; }
     const FrameStats& stats() const { return stats_; }
+    /// A left-button (or touch) press or release at `position` (canvas pixels, y up), as from the window:
+    /// frame layers first, then the UI's buttons by the same hit-testing as headless runs.
+    void pointer(bool down, Vec2 position);
     /// Layers draw in the order they were added; the module owns them.
     void addLayer(std::unique_ptr<FrameLayer> layer) { layers_.push_back(std::move(layer)); }
     /// Keeps a copy of each frame's 3D view before the canvases are drawn over it (for checks).
