@@ -1,5 +1,7 @@
 #include "levels/level_scripts.h"
 
+#include <algorithm>
+
 #include "flow/game_manager.h"
 #include "levels/car_controls.h"
 #include "levels/goal_zones.h"
