@@ -64,7 +64,12 @@ def flat(name, x, z, sx, sz, color, y=0.01, rot=None):
 
 
 def ground(cx, cz, sx, sz, color=GRASS):
-    return box("Ground", [cx, -0.5, cz], [sx, 1, sz], color)
+    """The level's ground with a low wall round its edge, so that no vehicle drives off the world."""
+    wall = [0.5, 0.5, 0.48, 1]
+    return obj("Ground", children=[
+        box("Field", [cx, -0.5, cz], [sx, 1, sz], color),
+        box("WallNorth", [cx, 1, cz + sz / 2], [sx, 2, 1], wall), box("WallSouth", [cx, 1, cz - sz / 2], [sx, 2, 1], wall),
+        box("WallEast", [cx + sx / 2, 1, cz], [1, 2, sz], wall), box("WallWest", [cx - sx / 2, 1, cz], [1, 2, sz], wall)])
 
 
 def sun():
@@ -533,7 +538,8 @@ def ship_level(n, goal_x, goal_z, islands):
     world = [sun(), water(goal_x / 2, 90, 160, 260)]
     world += [box("WestShore", [-45 + min(0, goal_x), 1, 90], [30, 4, 260], SAND),
               box("EastShore", [45 + max(0, goal_x), 1, 90], [30, 4, 260], SAND),
-              box("Breakwater", [goal_x / 2, 1, -35], [120, 4, 10], SAND)]
+              box("Breakwater", [goal_x / 2, 1, -35], [120, 4, 10], SAND),
+              box("HarbourWall", [goal_x / 2, 1, goal_z + 22], [120, 4, 4], CONCRETE)]
     world += [box(f"Island{i + 1}", [x, 1, z], [w, 4, d], SAND) for i, (x, z, w, d) in enumerate(islands)]
     world += [box("Quay", [goal_x, 1, goal_z + 14], [36, 4, 12], CONCRETE),
               box("Warehouse", [goal_x, 6, goal_z + 18], [20, 6, 6], WALLS[n % 4]),
