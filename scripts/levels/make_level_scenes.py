@@ -517,8 +517,8 @@ def level4():
                  wrap="Loop")],
             children=[obj("Spark", scale=[1.2, 1.2, 1.2], comps=[mesh("sphere", [1, 0.4, 0.1, 1])])]),
     ])
-    goal = [obj("FinishPoint", [30, 0.03, 128], comps=[mesh("box", GOAL)], scale=[7, 0.02, 6]),
-            zone("Level_4.Parking", [30, 1, 128], [7, 2, 6], {
+    goal = [obj("FinishPoint", [30, 0.03, 128], comps=[mesh("box", GOAL)], scale=[12, 0.02, 6]),
+            zone("Level_4.Parking", [30, 1, 128], [12, 2, 6], {
                 "PlayerCAmera": P + "PlayerCamera", "Car": P + "Car", "CArControl": P + "LevelCanvas/CarControls",
                 "EndAnimation": P + "EndAnimation", "MiniMap": P + "MiniMap", "FinishPoint": P + "FinishPoint"})]
     ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls()])
