@@ -57,10 +57,12 @@ TEST_F(Widgets, GroupAlphasMultiplyUpToTheCanvas) {
     EXPECT_FLOAT_EQ(engine::effectiveAlpha(at("/Canvas/Under")), 1.0f);
 }
 
-TEST_F(Widgets, HitTestTakesTheTopmostShownInteractableButton) {
+TEST_F(Widgets, HitTestTakesTheTopmostButtonOrPicture) {
     const Vec2 centre{640, 360};
     EXPECT_EQ(engine::hitTest(world.world(), centre), button("/Canvas/Over"));  // drawn last
     button("/Canvas/Over")->interactable = false;
+    EXPECT_EQ(engine::hitTest(world.world(), centre), nullptr);  // it still covers the one below
+    at("/Canvas/Over").setActive(false);
     EXPECT_EQ(engine::hitTest(world.world(), centre), button("/Canvas/Under"));
     at("/Canvas/Under").setActive(false);
     EXPECT_EQ(engine::hitTest(world.world(), centre), nullptr);
@@ -68,6 +70,25 @@ TEST_F(Widgets, HitTestTakesTheTopmostShownInteractableButton) {
     at("/Top").getComponent<engine::Canvas>()->setEnabled(false);
     EXPECT_EQ(engine::hitTest(world.world(), {1240, 680}), nullptr);
     EXPECT_FALSE(engine::isShown(at("/Top/Corner")));
+}
+
+TEST_F(Widgets, APanelCoversTheButtonsBelowAndAnIconPressesItsButton) {
+    engine::SceneObject* cover = world->createObject("Cover", &at("/Top"));
+    cover->addComponent<engine::LayoutRect>()->size = {1280, 720};
+    engine::Image* dim = cover->addComponent<engine::Image>();
+    dim->color = {0, 0, 0, 0.6f};
+    EXPECT_EQ(engine::hitTest(world.world(), {640, 360}), nullptr);
+    dim->color.w = 0;  // an invisible picture lets taps through
+    EXPECT_EQ(engine::hitTest(world.world(), {640, 360}), button("/Canvas/Over"));
+    dim->color.w = 0.6f;
+    cover->setActive(false);
+    EXPECT_EQ(engine::hitTest(world.world(), {640, 360}), button("/Canvas/Over"));
+
+    engine::SceneObject* icon = world->createObject("Icon", &at("/Canvas/Under"));
+    icon->addComponent<engine::LayoutRect>()->size = {20, 20};
+    icon->addComponent<engine::Image>();
+    at("/Canvas/Under").transform().setLocalPosition({300, 0, 0});
+    EXPECT_EQ(engine::hitTest(world.world(), {940, 360}), button("/Canvas/Under"));
 }
 
 TEST_F(Widgets, CanvasesGoInSortingOrder) {

@@ -155,14 +155,33 @@ std::vector<SceneObject*> widgetsInOrder(const Canvas& canvas) {
     return out;
 }
 
+namespace {
+
+// Buttons and drawn pictures catch taps; labels and bare rectangles let them through.
+bool catchesTaps(const SceneObject& o) {
+    if (o.getComponent<Button>()) return true;
+    const Image* image = o.getComponent<Image>();
+    if (image && image->enabled() && image->color.w > 0.0f) return true;
+    const RawImage* raw = o.getComponent<RawImage>();
+    return raw && raw->enabled() && raw->color.w > 0.0f;
+}
+
+}  // namespace
+
 Button* hitTest(const World& world, Vec2 point, Vec2 canvasSize) {
     const std::vector<Canvas*> canvases = canvasesInOrder(world);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const std::vector<SceneObject*> widgets = widgetsInOrder(**c);
         for (auto w = widgets.rbegin(); w != widgets.rend(); ++w) {
-            Button* b = (*w)->getComponent<Button>();
-            if (!b || !b->isLive() || !b->interactable || effectiveAlpha(**w) <= 0.0f) continue;
-            if (screenRect(**w, canvasSize).contains(point)) return b;
+            if (!catchesTaps(**w) || effectiveAlpha(**w) <= 0.0f) continue;
+            if (!screenRect(**w, canvasSize).contains(point)) continue;
+            // The topmost picture under the point takes the tap, for the nearest button up its
+            // hierarchy: a panel covers the buttons below it, a button's icon presses the button.
+            for (SceneObject* o = *w; o; o = o->parent()) {
+                if (Button* b = o->getComponent<Button>()) return b->isLive() && b->interactable ? b : nullptr;
+                if (o == &(*c)->object()) break;
+            }
+            return nullptr;
         }
     }
     return nullptr;

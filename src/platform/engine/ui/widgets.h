@@ -172,8 +172,10 @@ float effectiveAlpha(const SceneObject& object);
 /// nested canvases and at inactive objects.
 std::vector<SceneObject*> widgetsInOrder(const Canvas& canvas);
 
-/// The topmost shown, interactable button whose rectangle holds `point`: canvases from the highest
-/// sorting order, and within one the last drawn first. Null when none.
+/// The button a tap at `point` presses: the topmost button or visible picture (Image, RawImage) whose
+/// rectangle holds the point (canvases from the highest sorting order, within one the last drawn
+/// first) passes the tap to the nearest button up its hierarchy, if that is live and interactable.
+/// Null when nothing is pressed, also when a picture without a button covers the point.
 Button* hitTest(const World& world, Vec2 point, Vec2 canvasSize = kHeadlessCanvasSize);
 
 /// Reads {"target": "Path/To/Object", "handler": "name", "arg": 3}: the target must resolve and one of
