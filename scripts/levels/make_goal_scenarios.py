@@ -96,7 +96,7 @@ def scenario(n, d):
         lines += [f"advance {secs - 2 - 0.6:g}"] + expects(n, before) + ["advance 1"] + expects(n, after)
     lines += ["", "# Something that is not the player changes nothing.",
               f"place {R}/Crate at {R}/Parking", "frames 20", f"expect active {veh} true",
-              f"expect active {R}/MiniMap true"]
+              f"expect active {R}/MiniMap true", f"place {R}/Crate {40 * (n - 1)} -5 0"]
     lines += ["", "# The player's vehicle reaches the goal.", f"place {veh} at {R}/Parking", "frames 2"]
     lines += expects(n, d["step1"])
     lines += [f"advance {W - 1:g}", 'expect no-log "Level Complete Fun"',

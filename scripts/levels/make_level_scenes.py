@@ -198,8 +198,12 @@ def zone(cls, pos, size, fields):
 
 
 def crate(pos):
-    """A loose crate: something solid and movable that is not the player."""
-    return box("Crate", pos, [1, 1, 1], [0.6, 0.42, 0.2, 1], comps_extra=[{"type": "RigidBody", "mass": 20}])
+    """A crate with a body that is not the player, standing on a pallet at `pos` (its centre when set
+    down). The body is kinematic and clear of the ground, so it touches nothing until it is moved."""
+    x, y, z = pos
+    return box("Crate", [x, y + 0.3, z], [1, 1, 1], [0.6, 0.42, 0.2, 1],
+               comps_extra=[{"type": "RigidBody", "mass": 20, "isKinematic": True}],
+               children=[box("Pallet", [0, -0.65, 0], [1.1, 0.3, 1.1], [0.45, 0.33, 0.2, 1], solid=False)])
 
 
 def rect(amin, amax, pos, size, pivot=(0.5, 0.5)):
