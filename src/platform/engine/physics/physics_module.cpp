@@ -528,7 +528,11 @@ void PhysicsModule::physicsStep(float dt) {
     for (const PhysicsEvent& e : events) {
         auto& a = static_cast<Collider&>(*e.a);
         auto& b = static_cast<Collider&>(*e.b);
+        // A collider destroyed since (its scene unloaded, say) has no object left to tell or to name;
+        // the first side's handler may itself have loaded a scene at once.
+        if (a.isDestroyed() || b.isDestroyed()) continue;
         deliverTo(a, e.kind, b);
+        if (a.isDestroyed() || b.isDestroyed()) continue;
         deliverTo(b, e.kind, a);
     }
 }
