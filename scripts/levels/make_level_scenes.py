@@ -594,8 +594,9 @@ def level7():
         box("Right", [6, 0, 0], [0.5, 8, 0.5], GOAL, solid=False),
         box("Top", [0, 4, 0], [12.5, 0.5, 0.5], GOAL, solid=False)]) for i, z in enumerate([35, 70])]
     world += [helipad("TargetPad", 0, 120)]
-    heli = obj("Heli", [0, 0.6, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
-        {"type": "RigidBody", "mass": 1500},
+    # Until it has its flight set the helicopter holds still just above its pad.
+    heli = obj("Heli", [0, 0.45, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
+        {"type": "RigidBody", "mass": 1500, "isKinematic": True},
         {"type": "BoxCollider", "center": [0, 1.0, 0], "size": [2.4, 2.2, 4.4]},
     ], children=helicopter_model([0.2, 0.35, 0.25, 1]))
     ending = obj("EndAnimation", children=[
