@@ -126,6 +126,14 @@ Result tap(ScenarioContext& ctx, const Words& w) {
     return std::nullopt;
 }
 
+// overlay on|off: shows or hides the developer overlay, as F1 does.
+Result overlay(ScenarioContext& ctx, const Words& w) {
+    auto* render = ctx.world().module<engine::RenderModule>();
+    if (!render) return failed("expected a window to show the overlay in (use --window), got a headless run");
+    render->setOverlayVisible(w[0] == "on");
+    return std::nullopt;
+}
+
 bool isNumber(const std::string& s) {
     char* end = nullptr;
     std::strtod(s.c_str(), &end);
@@ -158,6 +166,12 @@ void addRenderCommands(std::vector<ScenarioCommand>& out) {
                        return std::nullopt;
                    },
                    tap});
+    out.push_back({"overlay", 1, 1,
+                   [](const Words& w) -> std::optional<std::string> {
+                       if (w[0] != "on" && w[0] != "off") return "overlay takes on or off";
+                       return std::nullopt;
+                   },
+                   overlay});
     out.push_back({"expect view-varied", 1, 1,
                    [](const Words& w) -> std::optional<std::string> {
                        if (!isCount(w[0])) return "expect view-varied takes a number of colours";
