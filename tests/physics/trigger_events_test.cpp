@@ -31,4 +31,20 @@ TEST(TriggerEventsTest, CountsAndLogsOnlyTaggedVisitorsOnceEach) {
     EXPECT_FALSE(w.logged("trigger: Zone entered by Crate"));
 }
 
+// Pairs still touching when their scene unloads end without events, and nothing is left dangling.
+TEST(TriggerEventsTest, UnloadingASceneWithTouchingPairsEndsThemQuietly) {
+    TestWorld w;
+    const std::string scene = R"({"objects":[
+        {"name":"Ground","components":[{"type":"MeshCollider","mesh":"plane"}]},
+        {"name":"Zone","components":[{"type":"BoxCollider","isTrigger":true,"size":[4,4,4]},{"type":"TriggerEvents"}]},
+        {"name":"Crate","position":[0,0.5,0],"components":[{"type":"RigidBody"},{"type":"BoxCollider"}]}]})";
+    ASSERT_TRUE(w.loadScene(scene));
+    for (int i = 0; i < 10; ++i) w->runFrame(0.02f);
+    ASSERT_EQ(w.object("/Zone").getComponent<TriggerEvents>()->inside, 1);
+    ASSERT_TRUE(w.loadScene(scene, "again.json"));
+    for (int i = 0; i < 10; ++i) w->runFrame(0.02f);
+    EXPECT_EQ(w.object("/Zone").getComponent<TriggerEvents>()->enterCount, 1);
+    EXPECT_FALSE(w.logged("trigger: Zone left by Crate"));
+}
+
 }  // namespace

@@ -141,6 +141,7 @@ struct PhysicsBody {
         Collider* collider;
         std::uint64_t ownVersion;
         Vec3 scale;
+        bool atOrigin;  // on the body's own object, centred on it
     };
     std::vector<Child> children;
 
@@ -205,7 +206,9 @@ struct PhysicsModule::Impl {
         s->shape = makeShape(c, s->scale);
         s->compound->addChildShape(btTransform(btQuaternion::getIdentity(), s->shape.offset),
                                    s->shape.shape.get());
-        s->object->setCollisionShape(s->compound.get());
+        // A shape centred on its object skips the compound, which collides and casts slower.
+        s->object->setCollisionShape(s->shape.offset.isZero() ? s->shape.shape.get()
+                                                              : static_cast<btCollisionShape*>(s->compound.get()));
         s->tag.colliders = {&c};
         s->object->setUserPointer(&s->tag);
         const btTransform pose =
@@ -243,7 +246,8 @@ struct PhysicsModule::Impl {
         pb.compound->addChildShape(local, made.shape.get());
         pb.shapes.push_back(std::move(made.shape));
         pb.tag.colliders.push_back(&c);
-        pb.children.push_back({&c, c.transform().version(), scale});
+        pb.children.push_back(
+            {&c, c.transform().version(), scale, &c.object() == &pb.owner->object() && made.offset.isZero()});
     }
 
     void finishBody(PhysicsBody& pb, const Vec3& gravity) {
@@ -252,6 +256,8 @@ struct PhysicsModule::Impl {
         const bool hasShape = pb.compound->getNumChildShapes() > 0;
         btCollisionShape* shape = hasShape ? static_cast<btCollisionShape*>(pb.compound.get()) : &pb.empty;
         if (hasShape) pb.compound->recalculateLocalAabb();
+        // One collider centred on the body needs no compound around it.
+        if (pb.children.size() == 1 && pb.children.front().atOrigin) shape = pb.shapes.front().get();
         rb.setCollisionShape(shape);
         rb.setWorldTransform(poseOf(r.transform()));
         rb.setInterpolationWorldTransform(rb.getWorldTransform());
@@ -268,7 +274,7 @@ struct PhysicsModule::Impl {
         } else {
             const float mass = std::max(r.mass(), 1e-4f);
             btVector3 inertia(mass / 6, mass / 6, mass / 6);
-            if (hasShape) pb.compound->calculateLocalInertia(mass, inertia);
+            if (hasShape) shape->calculateLocalInertia(mass, inertia);
             rb.setMassProps(mass, inertia);
         }
         rb.setCollisionFlags(flags);
