@@ -1,0 +1,16 @@
+# Window runs of the levels: scripts in window/ play in a real window on a virtual X display, driven
+# by keys as a player would, saving their pictures in the build folder's screenshots/.
+find_program(M120_XVFB_RUN xvfb-run)
+file(GLOB M120_LEVEL_WINDOW_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/window/*.play)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots)
+foreach(script ${M120_LEVEL_WINDOW_SCRIPTS})
+  get_filename_component(name ${script} NAME_WE)
+  if(M120_XVFB_RUN)
+    add_test(NAME window/${name}
+      COMMAND ${M120_XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:mission120> --window --scenario ${script})
+  else()
+    add_test(NAME window/${name} COMMAND sh -c "echo 'xvfb-run is missing: run scripts/setup'; exit 1")
+  endif()
+  set_tests_properties(window/${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1" RESOURCE_LOCK virtual-display TIMEOUT 120)
+endforeach()
