@@ -1,14 +1,20 @@
 # Screenshot runs: every script in screens/ plays in a real window on a virtual X display (Xvfb with
-# Mesa's software OpenGL), saving its pictures in the build folder's screenshots/.
+# Mesa's software OpenGL), saving its pictures in the build folder's screenshots/. A folder NAME.content
+# beside NAME.play is that script's content folder (its sprites); the others use the game's.
 find_program(M120_XVFB_RUN xvfb-run)
 file(GLOB M120_SCREEN_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/screens/*.play)
 set(M120_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 file(MAKE_DIRECTORY ${M120_SCREENSHOT_DIR})
 foreach(script ${M120_SCREEN_SCRIPTS})
   get_filename_component(name ${script} NAME_WE)
+  set(content_args "")
+  if(IS_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/screens/${name}.content)
+    set(content_args --content ${CMAKE_CURRENT_LIST_DIR}/screens/${name}.content)
+  endif()
   if(M120_XVFB_RUN)
     add_test(NAME screenshot/${name}
-      COMMAND ${M120_XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:mission120> --window --scenario ${script})
+      COMMAND ${M120_XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:mission120> --window --scenario ${script}
+              ${content_args})
   else()
     add_test(NAME screenshot/${name} COMMAND sh -c "echo 'xvfb-run is missing: run scripts/setup'; exit 1")
   endif()
