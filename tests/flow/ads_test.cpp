@@ -184,6 +184,8 @@ TEST_F(AdsManager, InitialisesAdapterAndSplashAndShowsTheFirstBanner) {
     world.advance(1.1);
     EXPECT_TRUE(network().newestBanner()->visible());
     EXPECT_TRUE(manager().IsRewardedVideoAvailable());
+    for (int pass = 0; pass < 3; ++pass) manager().ShowSplashAd();  // the menu asks in every GUI pass
+    EXPECT_EQ(network().splashShownCount(), 1);
 }
 
 TEST_F(AdsManager, ADuplicateInALaterSceneDestroysItselfAndShowsNothing) {
