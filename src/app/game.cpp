@@ -4,6 +4,7 @@
 
 #include "drone/drone_types.h"
 #include "flow/game_manager.h"
+#include "flow/main_menu.h"
 #include "flow/preferences.h"
 #include "levels/level_types.h"
 #include "monetisation/admob_mediation.h"
@@ -22,6 +23,7 @@ void registerAllTypes(engine::Registry& registry) {
     registerDroneTypes(registry);
     engine::registerUiTypes(registry);
     registerFlowTypes(registry);
+    registerMenuTypes(registry);
     registerMonetisationTypes(registry);
     engine::registerPhysicsTypes(registry);
     input::registerInputTypes(registry);

@@ -694,6 +694,8 @@ bool World::loadSceneFromJson(const Json& doc, const std::string& file) {
     }
     finishDestroys();
     unloadScene();
+    // The busy indicator that a scene started while it asked for the next one ends with it.
+    app_.setBusyIndicator(false);
     sceneName_ = std::filesystem::path(file).stem().string();
     for (auto& r : *loaded) roots_.push_back(r);
     // Install in scene order; objects that creation hooks add are already installed, and a hook may
