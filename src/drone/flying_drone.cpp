@@ -85,12 +85,6 @@ void FlyingDroneScript::InitializeModes() {
     targetBehavior = &targetDirectBehavior;
 }
 
-void FlyingDroneScript::onFirstFrame() {
-    droneScr = getComponent<FlyingDroneSpecificScript>();
-    thisScript = this;
-    InitializeModes();
-}
-
 void FlyingDroneScript::recomputeEffectiveTarget() {
     // Before the strategies exist the drone flies at its raw target, as the direct strategy would.
     effectiveTarget = targetBehavior ? targetBehavior->GetEffectiveTarget(transform(), target, *this) : target;
@@ -158,7 +152,38 @@ void FlyingDroneScript::describe(engine::Describe<FlyingDroneScript>& d) {
         .handler("UpdateClosestWaypoints", &FlyingDroneScript::UpdateClosestWaypoints)
         .handler("RandomNextWaypoint", &FlyingDroneScript::RandomNextWaypoint)
         .handler("ResetJourney", &FlyingDroneScript::ResetJourney)
-        .handler("InitializeModes", &FlyingDroneScript::InitializeModes);
+        .handler("InitializeModes", &FlyingDroneScript::InitializeModes)
+        .handler("SetUserMode", &FlyingDroneScript::SetUserMode)
+        .handler("SetUserTravelAndMotion", &FlyingDroneScript::SetUserTravelAndMotion)
+        .handler("SetMaintainMode", &FlyingDroneScript::SetMaintainMode)
+        .handler("SetHoverMode", &FlyingDroneScript::SetHoverMode)
+        .handler("SetManualMode", &FlyingDroneScript::SetManualMode)
+        .handler("SetLandMode", &FlyingDroneScript::SetLandMode)
+        .handler("SetPatrolMode", &FlyingDroneScript::SetPatrolMode)
+        .handler("SetFollowMode", &FlyingDroneScript::SetFollowMode)
+        .handler("FSMUpdate", &FlyingDroneScript::FSMUpdate)
+        .handler("EnterOnGroundState", &FlyingDroneScript::EnterOnGroundState)
+        .handler("EnterFreeMovementState", &FlyingDroneScript::EnterFreeMovementState)
+        .handler("EnterAdjustHeightState", &FlyingDroneScript::EnterAdjustHeightState)
+        .handler("EnterAtHeightState", &FlyingDroneScript::EnterAtHeightState)
+        .handler("EnterAdjustLateralState", &FlyingDroneScript::EnterAdjustLateralState)
+        .handler("EnterAtDestinationState", &FlyingDroneScript::EnterAtDestinationState)
+        .handler("EnterLandingState", &FlyingDroneScript::EnterLandingState)
+        .handler("UpdateOnGroundState", &FlyingDroneScript::UpdateOnGroundState)
+        .handler("UpdateFreeMovementState", &FlyingDroneScript::UpdateFreeMovementState)
+        .handler("UpdateAdjustHeightState", &FlyingDroneScript::UpdateAdjustHeightState)
+        .handler("UpdateAtHeightState", &FlyingDroneScript::UpdateAtHeightState)
+        .handler("UpdateAdjustLateralState", &FlyingDroneScript::UpdateAdjustLateralState)
+        .handler("UpdateAtDestinationState", &FlyingDroneScript::UpdateAtDestinationState)
+        .handler("UpdateLandingState", &FlyingDroneScript::UpdateLandingState)
+        .handler("MoveToTargetHeight", &FlyingDroneScript::MoveToTargetHeight)
+        .handler("AtTargetHeight", &FlyingDroneScript::AtTargetHeight)
+        .handler("AtTargetLateralPos", &FlyingDroneScript::AtTargetLateralPos)
+        .handler("CloseToNextWaypoint", &FlyingDroneScript::CloseToNextWaypoint)
+        .handler("CloseToPrevWaypoint", &FlyingDroneScript::CloseToPrevWaypoint)
+        .handler("AdjustMotionMag", &FlyingDroneScript::AdjustMotionMag)
+        .handler("AddRandomMotion", &FlyingDroneScript::AddRandomMotion)
+        .handler("CheckFolloweeMoved", &FlyingDroneScript::CheckFolloweeMoved);
 }
 
 void FlyingDroneSpecificScript::describe(engine::Describe<FlyingDroneSpecificScript>& d) {

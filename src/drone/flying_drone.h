@@ -120,7 +120,51 @@ public:
     /// Creates the drone's nine strategies and starts with the direct target strategy.
     void InitializeModes();
 
+    /// Applies userMode (and in Follow userFollowMode) when it differs from the mode in force, or always.
+    void SetUserMode(bool force);
+    /// Applies userTravelMode and userMotionMode when they differ from those in force, or always.
+    void SetUserTravelAndMotion(bool force);
+    // Each mode operation sets both curMode and userMode to its mode first.
+    void SetMaintainMode();
+    void SetHoverMode();
+    void SetManualMode();
+    void SetLandMode();
+    void SetPatrolMode();
+    void SetFollowMode();
+
+    /// Runs the update of the current state.
+    void FSMUpdate();
+    // Entry operations set curState, then do the state's entry work.
+    void EnterOnGroundState();
+    void EnterFreeMovementState();
+    void EnterAdjustHeightState();
+    void EnterAtHeightState();
+    void EnterAdjustLateralState();
+    void EnterAtDestinationState();
+    void EnterLandingState();
+    void UpdateOnGroundState();
+    void UpdateFreeMovementState();
+    void UpdateAdjustHeightState();
+    void UpdateAtHeightState();
+    void UpdateAdjustLateralState();
+    void UpdateAtDestinationState();
+    void UpdateLandingState();
+
+    /// One step of the vertical journey toward the effective target's height.
+    void MoveToTargetHeight();
+    bool AtTargetHeight();
+    bool AtTargetLateralPos();
+    bool CloseToNextWaypoint();
+    bool CloseToPrevWaypoint();
+    /// The random-motion magnitude from the distance to the ground.
+    void AdjustMotionMag();
+    /// Moves the drone by the motion strategy's offset.
+    void AddRandomMotion();
+    /// Follow: the raw target moves to where the followee (or its newest visible breadcrumb) now is.
+    void CheckFolloweeMoved();
+
     void onFirstFrame() override;
+    void onPhysicsStep() override;
 
     static void describe(engine::Describe<FlyingDroneScript>& d);
 
@@ -128,6 +172,15 @@ private:
     friend struct DroneTestAccess;
 
     void recomputeEffectiveTarget();
+    // A failed mode: Maintain, the direct target strategy, holding position.
+    void fallBackToMaintain();
+    void chooseTravelStrategy();
+    void chooseMotionStrategy();
+    void manualFlight();
+    // The body's readings; a drone whose body is missing reads no ground below.
+    bool bodyOnGround() const;
+    float bodyDistanceFromGround() const;
+    float bodyHeightOfGround() const;
 
     DroneMode curMode = DroneMode::Maintain;
     DroneTravelMode curTravelMode = DroneTravelMode::Direct;
