@@ -21,16 +21,21 @@ DroneWaypointScript* waypointOf(const engine::Ref<SceneObject>& o) {
     return o ? o->getComponent<DroneWaypointScript>() : nullptr;
 }
 
-float horizontalDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float horizontalDistance(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
-void reportMissingWaypoint() { Log::error("Error:  nextWaypoint must be set in the Inspector."); }
+void reportMissingWaypoint() {
+    Log::error("Error:  nextWaypoint must be set in the Inspector.");
+}
 
 }  // namespace
 
 void FlyingDroneScript::onFirstFrame() {
     droneScr = getComponent<FlyingDroneSpecificScript>();
     thisScript = this;
-    if (!droneScr) Log::error("FlyingDroneScript: " + object().name() + " has no drone body; it reads no ground below.");
+    if (!droneScr)
+        Log::error("FlyingDroneScript: " + object().name() + " has no drone body; it reads no ground below.");
     InitializeModes();
     chooseTravelStrategy();
     chooseMotionStrategy();
@@ -48,12 +53,24 @@ void FlyingDroneScript::onPhysicsStep() {
 void FlyingDroneScript::SetUserMode(bool force) {
     if (force || userMode != curMode) {
         switch (userMode) {
-            case DroneMode::Hover: SetHoverMode(); break;
-            case DroneMode::Manual: SetManualMode(); break;
-            case DroneMode::Land: SetLandMode(); break;
-            case DroneMode::Patrol: SetPatrolMode(); break;
-            case DroneMode::Follow: SetFollowMode(); break;
-            default: SetMaintainMode(); break;
+            case DroneMode::Hover:
+                SetHoverMode();
+                break;
+            case DroneMode::Manual:
+                SetManualMode();
+                break;
+            case DroneMode::Land:
+                SetLandMode();
+                break;
+            case DroneMode::Patrol:
+                SetPatrolMode();
+                break;
+            case DroneMode::Follow:
+                SetFollowMode();
+                break;
+            default:
+                SetMaintainMode();
+                break;
         }
     }
     // A failed mode has turned userMode into Maintain by now, so only a running Follow gets here.
@@ -74,18 +91,30 @@ void FlyingDroneScript::SetUserTravelAndMotion(bool force) {
 
 void FlyingDroneScript::chooseTravelStrategy() {
     switch (userTravelMode) {
-        case DroneTravelMode::Incremental: travelBehavior = &travelBehaviorIncremental; break;
-        case DroneTravelMode::TurnThenMove: travelBehavior = &travelBehaviorTurnThenMove; break;
-        default: travelBehavior = &travelBehaviorDirect; break;
+        case DroneTravelMode::Incremental:
+            travelBehavior = &travelBehaviorIncremental;
+            break;
+        case DroneTravelMode::TurnThenMove:
+            travelBehavior = &travelBehaviorTurnThenMove;
+            break;
+        default:
+            travelBehavior = &travelBehaviorDirect;
+            break;
     }
     curTravelMode = travelBehavior == &travelBehaviorDirect ? DroneTravelMode::Direct : userTravelMode;
 }
 
 void FlyingDroneScript::chooseMotionStrategy() {
     switch (userMotionMode) {
-        case DroneMotionMode::Simple: motionBehavior = &motionBehaviorSimple; break;
-        case DroneMotionMode::Sine: motionBehavior = &motionBehaviorSine; break;
-        default: motionBehavior = &motionBehaviorNone; break;
+        case DroneMotionMode::Simple:
+            motionBehavior = &motionBehaviorSimple;
+            break;
+        case DroneMotionMode::Sine:
+            motionBehavior = &motionBehaviorSine;
+            break;
+        default:
+            motionBehavior = &motionBehaviorNone;
+            break;
     }
     curMotionMode = motionBehavior == &motionBehaviorNone ? DroneMotionMode::None : userMotionMode;
 }
@@ -96,7 +125,9 @@ void FlyingDroneScript::SetMaintainMode() {
     EnterAtDestinationState();
 }
 
-void FlyingDroneScript::fallBackToMaintain() { SetMaintainMode(); }
+void FlyingDroneScript::fallBackToMaintain() {
+    SetMaintainMode();
+}
 
 void FlyingDroneScript::SetHoverMode() {
     curMode = userMode = DroneMode::Hover;
@@ -170,15 +201,31 @@ void FlyingDroneScript::SetFollowMode() {
 
 void FlyingDroneScript::FSMUpdate() {
     switch (curState) {
-        case FSMDroneState::OnGround: UpdateOnGroundState(); break;
-        case FSMDroneState::FreeMovement: UpdateFreeMovementState(); break;
-        case FSMDroneState::AdjustHeight: UpdateAdjustHeightState(); break;
-        case FSMDroneState::AtHeight: UpdateAtHeightState(); break;
-        case FSMDroneState::AdjustLateral: UpdateAdjustLateralState(); break;
-        case FSMDroneState::AtDestination: UpdateAtDestinationState(); break;
-        case FSMDroneState::Landing: UpdateLandingState(); break;
+        case FSMDroneState::OnGround:
+            UpdateOnGroundState();
+            break;
+        case FSMDroneState::FreeMovement:
+            UpdateFreeMovementState();
+            break;
+        case FSMDroneState::AdjustHeight:
+            UpdateAdjustHeightState();
+            break;
+        case FSMDroneState::AtHeight:
+            UpdateAtHeightState();
+            break;
+        case FSMDroneState::AdjustLateral:
+            UpdateAdjustLateralState();
+            break;
+        case FSMDroneState::AtDestination:
+            UpdateAtDestinationState();
+            break;
+        case FSMDroneState::Landing:
+            UpdateLandingState();
+            break;
         // Start, and a state number without a name, settle where the drone is.
-        default: EnterAtDestinationState(); break;
+        default:
+            EnterAtDestinationState();
+            break;
     }
 }
 
@@ -187,14 +234,18 @@ void FlyingDroneScript::EnterOnGroundState() {
     ResetJourney();
 }
 
-void FlyingDroneScript::EnterFreeMovementState() { curState = FSMDroneState::FreeMovement; }
+void FlyingDroneScript::EnterFreeMovementState() {
+    curState = FSMDroneState::FreeMovement;
+}
 
 void FlyingDroneScript::EnterAdjustHeightState() {
     curState = FSMDroneState::AdjustHeight;
     ResetJourney();
 }
 
-void FlyingDroneScript::EnterAtHeightState() { curState = FSMDroneState::AtHeight; }
+void FlyingDroneScript::EnterAtHeightState() {
+    curState = FSMDroneState::AtHeight;
+}
 
 void FlyingDroneScript::EnterAdjustLateralState() {
     curState = FSMDroneState::AdjustLateral;
@@ -205,14 +256,17 @@ void FlyingDroneScript::EnterAtDestinationState() {
     curState = FSMDroneState::AtDestination;
     SetUserTravelAndMotion(false);
     switch (curMode) {
-        case DroneMode::Maintain: return;
+        case DroneMode::Maintain:
+            return;
         case DroneMode::Hover:
             recomputeEffectiveTarget();
             EnterAdjustHeightState();
             return;
         case DroneMode::Patrol:
-        case DroneMode::Follow: break;
-        default: return;
+        case DroneMode::Follow:
+            break;
+        default:
+            return;
     }
     if (!waypointOf(nextWaypoint)) {
         reportMissingWaypoint();
@@ -245,7 +299,9 @@ void FlyingDroneScript::UpdateOnGroundState() {
     if (curMode != DroneMode::Maintain && curMode != DroneMode::Land) EnterAdjustHeightState();
 }
 
-void FlyingDroneScript::UpdateFreeMovementState() { manualFlight(); }
+void FlyingDroneScript::UpdateFreeMovementState() {
+    manualFlight();
+}
 
 void FlyingDroneScript::UpdateAdjustHeightState() {
     MoveToTargetHeight();
@@ -291,7 +347,9 @@ void FlyingDroneScript::MoveToTargetHeight() {
     transform().setPosition(engine::math::lerp(p, goal, GeometryClass::MapToCurve(journeyFracVert)));
 }
 
-bool FlyingDroneScript::AtTargetHeight() { return std::abs(transform().position().y - effectiveTarget.y) < distTol; }
+bool FlyingDroneScript::AtTargetHeight() {
+    return std::abs(transform().position().y - effectiveTarget.y) < distTol;
+}
 
 bool FlyingDroneScript::AtTargetLateralPos() {
     return horizontalDistance(transform().position(), effectiveTarget) < distTol;
@@ -299,11 +357,13 @@ bool FlyingDroneScript::AtTargetLateralPos() {
 
 bool FlyingDroneScript::CloseToNextWaypoint() {
     // No waypoint to measure against is never close.
-    return nextWaypoint && horizontalDistance(transform().position(), nextWaypoint->transform().position()) < wpDistTol;
+    return nextWaypoint &&
+           horizontalDistance(transform().position(), nextWaypoint->transform().position()) < wpDistTol;
 }
 
 bool FlyingDroneScript::CloseToPrevWaypoint() {
-    return prevWaypoint && horizontalDistance(transform().position(), prevWaypoint->transform().position()) < wpDistTol;
+    return prevWaypoint &&
+           horizontalDistance(transform().position(), prevWaypoint->transform().position()) < wpDistTol;
 }
 
 void FlyingDroneScript::AdjustMotionMag() {
@@ -316,7 +376,8 @@ void FlyingDroneScript::AdjustMotionMag() {
 
 void FlyingDroneScript::AddRandomMotion() {
     if (!motionBehavior) return;
-    transform().setPosition(motionBehavior->AddRandomMotion(transform().position(), motionMag, motionTimeIncr));
+    transform().setPosition(
+        motionBehavior->AddRandomMotion(transform().position(), motionMag, motionTimeIncr));
 }
 
 void FlyingDroneScript::CheckFolloweeMoved() {
@@ -325,7 +386,8 @@ void FlyingDroneScript::CheckFolloweeMoved() {
     if (!followee) return;
     auto* follower = getComponent<DroneDynamicWaypointFollower>();
     target = follower ? follower->GetTargetPos(followee.get()) : followee->transform().position();
-    if (userMaintainHeightMode == DroneMaintainHeightMode::ConstantHeight) target.y = transform().position().y;
+    if (userMaintainHeightMode == DroneMaintainHeightMode::ConstantHeight)
+        target.y = transform().position().y;
     recomputeEffectiveTarget();
 }
 
@@ -352,10 +414,14 @@ void FlyingDroneScript::manualFlight() {
     body->addTorque(t.up() * (r * k * rotateFactor));
 }
 
-bool FlyingDroneScript::bodyOnGround() const { return droneScr && droneScr->OnGround(); }
+bool FlyingDroneScript::bodyOnGround() const {
+    return droneScr && droneScr->OnGround();
+}
 
 float FlyingDroneScript::bodyDistanceFromGround() const {
     return droneScr ? droneScr->DistanceFromGround() : kNoGround;
 }
 
-float FlyingDroneScript::bodyHeightOfGround() const { return droneScr ? droneScr->HeightOfGround() : kNoGround; }
+float FlyingDroneScript::bodyHeightOfGround() const {
+    return droneScr ? droneScr->HeightOfGround() : kNoGround;
+}

@@ -20,9 +20,13 @@ namespace {
 const char* kNoWaypoint = "Error:  nextWaypoint must be set in the Inspector.";
 const char* kNoFollowee = "ERROR:  Followee needs to be set in the inspector.";
 
-Json fieldOf(const engine::Component& c, const std::string& name) { return c.typeInfo()->field(name)->write(&c); }
+Json fieldOf(const engine::Component& c, const std::string& name) {
+    return c.typeInfo()->field(name)->write(&c);
+}
 
-float horizontal(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float horizontal(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 std::size_t countLogged(const DroneWorld& w, const std::string& text) {
     std::size_t n = 0;
@@ -33,15 +37,19 @@ std::size_t countLogged(const DroneWorld& w, const std::string& text) {
 
 // A world whose frames are one physics step each, so every frame runs the drone's cycle once.
 class Machine : public ::testing::Test {
-protected:
+  protected:
     Machine() : w(testing_support::droneContentDir()) {}
 
     FlyingDroneScript* load(const std::string& objectsJson) {
         EXPECT_TRUE(w.loadScene(R"({"objects":[)" + objectsJson + "]}"));
         return drone("/Drone");
     }
-    FlyingDroneScript* drone(const std::string& path) { return w.object(path).getComponent<FlyingDroneScript>(); }
-    TestDroneBody* body(const std::string& path = "/Drone") { return w.object(path).getComponent<TestDroneBody>(); }
+    FlyingDroneScript* drone(const std::string& path) {
+        return w.object(path).getComponent<FlyingDroneScript>();
+    }
+    TestDroneBody* body(const std::string& path = "/Drone") {
+        return w.object(path).getComponent<TestDroneBody>();
+    }
     void steps(int n = 1) {
         for (int i = 0; i < n; ++i) w->runFrame(w->time().physicsDelta());
     }
@@ -155,12 +163,12 @@ TEST_F(Machine, ArrivalTestsAreStrict) {
     };
     DroneTestAccess::effectiveTarget(*d) = Vec3(10, 10, 0);
     const Row rows[] = {
-        {Vec3(10, 11, 0), false, true, false, false},    // a height difference of exactly distTol
+        {Vec3(10, 11, 0), false, true, false, false},     // a height difference of exactly distTol
         {Vec3(10, 10.5f, 1), true, false, false, false},  // a lateral distance of exactly distTol
         {Vec3(10, 9.5f, 0.5f), true, true, false, false},
-        {Vec3(18, 3, 0), false, false, false, false},    // exactly wpDistTol from B
+        {Vec3(18, 3, 0), false, false, false, false},  // exactly wpDistTol from B
         {Vec3(18.5f, 3, 0), false, false, true, false},
-        {Vec3(1, 50, 1), false, false, false, true},     // height does not count for waypoints
+        {Vec3(1, 50, 1), false, false, false, true},  // height does not count for waypoints
     };
     for (const Row& r : rows) {
         d->transform().setPosition(r.drone);
@@ -180,12 +188,13 @@ TEST_F(Machine, MotionMagnitudeGrowsWithTheDistanceToGround) {
     struct Row {
         float distance, magnitude;
     };
-    const Row rows[] = {{0, 0},      {0.5f, 0},   {1, 0.1f},  {2.5f, 0.25f},
-                        {5, 0.5f},   {50, 0.5f},  {-3, 0},    {std::numeric_limits<float>::infinity(), 0.5f}};
+    const Row rows[] = {{0, 0},    {0.5f, 0},  {1, 0.1f}, {2.5f, 0.25f},
+                        {5, 0.5f}, {50, 0.5f}, {-3, 0},   {std::numeric_limits<float>::infinity(), 0.5f}};
     for (const Row& r : rows) {
         body()->distanceFromGround = r.distance;
         d->AdjustMotionMag();
-        EXPECT_NEAR(d->typeInfo()->field("motionMag")->write(d).get<float>(), r.magnitude, 1e-6f) << r.distance;
+        EXPECT_NEAR(d->typeInfo()->field("motionMag")->write(d).get<float>(), r.magnitude, 1e-6f)
+            << r.distance;
     }
     d->motionMagHeight = 0;
     body()->distanceFromGround = 0;
@@ -267,7 +276,8 @@ TEST_F(Machine, PatrolStartsAtTheNearestWaypointOfTheGraphAndWalksItsLinks) {
         // Arrival picks the next leg within the same step: the state reads AdjustLateral throughout.
         ASSERT_GT(stepsUntilNextLeg(d), 0) << "leg " << leg;
         EXPECT_EQ(fieldOf(*d, "curState"), "AdjustLateral");
-        EXPECT_LT(horizontal(at(d), heading->transform().position()), 1.0f) << "arrived at " << heading->name();
+        EXPECT_LT(horizontal(at(d), heading->transform().position()), 1.0f)
+            << "arrived at " << heading->name();
         EXPECT_EQ(d->prevWaypoint.get(), heading);
         visited.push_back(d->nextWaypoint.get());
     }
@@ -344,7 +354,8 @@ TEST_F(Machine, DirectFollowGoesToTheFolloweeAndAgainWhenTheCheckSeesItMove) {
     steps();
     EXPECT_NEAR(DroneTestAccess::target(*d).x, 30, 1e-5f);
     EXPECT_NEAR(DroneTestAccess::target(*d).z, 8, 1e-5f);
-    EXPECT_NEAR(DroneTestAccess::target(*d).y, at(d).y, 0.05f) << "ConstantHeight keeps the drone's own height";
+    EXPECT_NEAR(DroneTestAccess::target(*d).y, at(d).y, 0.05f)
+        << "ConstantHeight keeps the drone's own height";
     EXPECT_EQ(fieldOf(*d, "curState"), "AdjustLateral");
     ASSERT_GT(stepsUntil(d, "AtDestination", 3000), 0);
     EXPECT_LT(horizontal(at(d), Vec3(30, 0, 8)), 1.0f);
@@ -363,7 +374,8 @@ TEST_F(Machine, ConstrainedFollowKeepsToTheGraphAndAdvancesAtWaypoints) {
     EXPECT_EQ(fieldOf(*d, "targetBehavior"), "DroneTargetConstrained");
     EXPECT_EQ(d->nextWaypoint.get(), &w.object("/A")) << "the init took the waypoint nearest the drone";
     EXPECT_EQ(d->prevWaypoint.get(), &w.object("/B"));
-    EXPECT_EQ(DroneTestAccess::effectiveTarget(*d), Vec3(20, 3, 0)) << "B's segment to C lies nearest the runner";
+    EXPECT_EQ(DroneTestAccess::effectiveTarget(*d), Vec3(20, 3, 0))
+        << "B's segment to C lies nearest the runner";
     ASSERT_GT(stepsUntil(d, "AtDestination", 3000), 0);
     // At B the arrival advanced the waypoints and the drone went on along B-C.
     int guard = 0;
@@ -402,7 +414,8 @@ TEST_F(Machine, FollowReachingItsTargetWithoutAWaypointFallsBack) {
     ASSERT_EQ(fieldOf(*d, "curFollowMode"), "Direct");
     d->nextWaypoint = nullptr;
     d->SetFollowMode();
-    EXPECT_EQ(fieldOf(*d, "curState"), "AdjustLateral") << "direct following in force needs no waypoint to start";
+    EXPECT_EQ(fieldOf(*d, "curState"), "AdjustLateral")
+        << "direct following in force needs no waypoint to start";
     EXPECT_EQ(countLogged(w, kNoWaypoint), 0u);
     ASSERT_GT(stepsUntil(d, "AtDestination", 3000), 0);
     EXPECT_EQ(countLogged(w, kNoWaypoint), 1u);
@@ -492,9 +505,9 @@ TEST_F(Machine, ManualFlightPushesAlongTheDronesOwnAxes) {
         Vec3 velocityPerSecond;  // with the drone turned 90 degrees: forward is +x, right is -z
     };
     const Row rows[] = {
-        {"DroneForwardBack", 1, 0, Vec3(20, 0, 0)},  {"DroneForwardBack", -0.5f, 0, Vec3(-10, 0, 0)},
-        {"DroneUpDown", 1, 0, Vec3(0, 15, 0)},       {"DroneRightLeft", 1, 0, Vec3(0, 0, -10)},
-        {"DroneForwardBack", 1, 1, Vec3(30, 0, 0)},  {"DroneRotate", 1, 0, Vec3(0)},
+        {"DroneForwardBack", 1, 0, Vec3(20, 0, 0)}, {"DroneForwardBack", -0.5f, 0, Vec3(-10, 0, 0)},
+        {"DroneUpDown", 1, 0, Vec3(0, 15, 0)},      {"DroneRightLeft", 1, 0, Vec3(0, 0, -10)},
+        {"DroneForwardBack", 1, 1, Vec3(30, 0, 0)}, {"DroneRotate", 1, 0, Vec3(0)},
     };
     for (const Row& r : rows) {
         DroneWorld fresh(testing_support::droneContentDir());
@@ -563,14 +576,38 @@ TEST_F(Machine, ModeOperationsSetBothModesSoTheStepCheckSeesNoChange) {
 TEST(FlyingDroneStateMachine, EveryOperationIsRegistered) {
     const engine::TypeInfo* t = testing_support::droneTestRegistry().find("FlyingDroneScript");
     ASSERT_NE(t, nullptr);
-    for (const char* op :
-         {"SetUserMode", "SetUserTravelAndMotion", "SetMaintainMode", "SetHoverMode", "SetManualMode", "SetLandMode",
-          "SetPatrolMode", "SetFollowMode", "InitializeModes", "FSMUpdate", "EnterOnGroundState",
-          "EnterFreeMovementState", "EnterAdjustHeightState", "EnterAtHeightState", "EnterAdjustLateralState",
-          "EnterAtDestinationState", "EnterLandingState", "UpdateOnGroundState", "UpdateFreeMovementState",
-          "UpdateAdjustHeightState", "UpdateAtHeightState", "UpdateAdjustLateralState", "UpdateAtDestinationState",
-          "UpdateLandingState", "MoveToTargetHeight", "AtTargetHeight", "AtTargetLateralPos", "CloseToNextWaypoint",
-          "CloseToPrevWaypoint", "AdjustMotionMag", "AddRandomMotion", "CheckFolloweeMoved"})
+    for (const char* op : {"SetUserMode",
+                           "SetUserTravelAndMotion",
+                           "SetMaintainMode",
+                           "SetHoverMode",
+                           "SetManualMode",
+                           "SetLandMode",
+                           "SetPatrolMode",
+                           "SetFollowMode",
+                           "InitializeModes",
+                           "FSMUpdate",
+                           "EnterOnGroundState",
+                           "EnterFreeMovementState",
+                           "EnterAdjustHeightState",
+                           "EnterAtHeightState",
+                           "EnterAdjustLateralState",
+                           "EnterAtDestinationState",
+                           "EnterLandingState",
+                           "UpdateOnGroundState",
+                           "UpdateFreeMovementState",
+                           "UpdateAdjustHeightState",
+                           "UpdateAtHeightState",
+                           "UpdateAdjustLateralState",
+                           "UpdateAtDestinationState",
+                           "UpdateLandingState",
+                           "MoveToTargetHeight",
+                           "AtTargetHeight",
+                           "AtTargetLateralPos",
+                           "CloseToNextWaypoint",
+                           "CloseToPrevWaypoint",
+                           "AdjustMotionMag",
+                           "AddRandomMotion",
+                           "CheckFolloweeMoved"})
         EXPECT_NE(t->handler(op), nullptr) << op;
     EXPECT_EQ(t->handler("SetUserMode")->arg, engine::ArgKind::Bool);
 }
