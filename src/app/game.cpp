@@ -6,6 +6,7 @@
 #include "flow/game_manager.h"
 #include "flow/main_menu.h"
 #include "flow/preferences.h"
+#include "flow/scene_flow.h"
 #include "levels/level_types.h"
 #include "monetisation/admob_mediation.h"
 #include "platform/ads.h"
@@ -24,6 +25,7 @@ void registerAllTypes(engine::Registry& registry) {
     engine::registerUiTypes(registry);
     registerFlowTypes(registry);
     registerMenuTypes(registry);
+    registerSceneFlowTypes(registry);
     registerMonetisationTypes(registry);
     engine::registerPhysicsTypes(registry);
     input::registerInputTypes(registry);

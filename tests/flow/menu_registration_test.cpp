@@ -20,6 +20,12 @@ TEST(MenuRegistration, EveryNamedFieldAndOperationIsRegistered) {
          {"mainMenu", "levelSelection", "levels", "lockSprite", "multipleLocks", "multipleLockSprite"},
          {"PlaySound", "btn_back", "btnSelectLevel", "startDialog"}},
         {"PanelSwitch", {"show", "hide"}, {"Switch"}},
+        {"PrivacyPolicyController", {}, {"OnClickQuitButton", "OnClickContinueButton", "OnClickPrivayButton"}},
+        {"SplashScene", {}, {}},
+        {"Loading", {}, {}},
+        {"LoadingScene", {}, {}},
+        {"DontDestroyOnLoad", {"created"}, {}},
+        {"KeyPressPaused", {"motionSlow0", "motionSlow1", "motionMedium", "motionFast"}, {}},
     };
     for (const Names& n : all) {
         const engine::TypeInfo* type = app::gameRegistry().find(n.type);
@@ -28,6 +34,7 @@ TEST(MenuRegistration, EveryNamedFieldAndOperationIsRegistered) {
         for (const char* o : n.operations) EXPECT_NE(type->handler(o), nullptr) << n.type << "." << o;
     }
     EXPECT_EQ(app::gameRegistry().find("LevelSelection")->handler("btnSelectLevel")->arg, engine::ArgKind::Int);
+    EXPECT_NE(app::gameRegistry().find("SplashScene")->routine("lateStart"), nullptr);
 }
 
 }  // namespace
