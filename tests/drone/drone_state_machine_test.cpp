@@ -611,3 +611,30 @@ TEST(FlyingDroneStateMachine, EveryOperationIsRegistered) {
         EXPECT_NE(t->handler(op), nullptr) << op;
     EXPECT_EQ(t->handler("SetUserMode")->arg, engine::ArgKind::Bool);
 }
+
+TEST_F(Machine, TheFollowCheckChasesTheNewestBreadcrumbInSightWhenTheFolloweeIsHidden) {
+    // A drone that turns and travels by nothing stays at (0, 2, 0) behind a wall across z = 10.
+    auto* d = load(R"({"name":"Drone","position":[0,2,0],"layer":"Ignore Raycast","components":[
+        {"type":"Test.DroneBody"},
+        {"type":"FlyingDroneScript","userMode":"Follow","userFollowMode":"Direct","followee":"Runner",
+         "nextWaypoint":"Post","userTravelMode":"Direct","userMotionMode":"None","journeyDeltaHoriz":0,
+         "journeyDeltaRotate":0},
+        {"type":"DroneDynamicWaypointFollower","castRadius":0.5}]},
+        {"name":"Post","position":[0,0,-5],"components":[{"type":"DroneWaypointScript"}]},
+        {"name":"Wall","position":[0,2,10],"components":[{"type":"BoxCollider","size":[30,4,1]}]},
+        {"name":"Runner","position":[30,2,0],
+         "components":[{"type":"DroneDynamicWaypointEmitter","wpPrefab":"template:DroneBreadcrumb",
+                        "wpLifetime":100}]})");
+    SceneObject& runner = w.object("/Runner");
+    for (const Vec3& p : {Vec3(20, 2, 0), Vec3(20, 2, 20), Vec3(5, 2, 20), Vec3(0, 2, 26)}) {
+        runner.transform().setPosition(p);
+        w.advance(0.6);
+    }
+    w.advance(1.1);
+    EXPECT_EQ(fieldOf(*d, "curMode"), "Follow");
+    EXPECT_EQ(at(d), Vec3(0, 2, 0));
+    EXPECT_EQ(DroneTestAccess::target(*d), Vec3(20, 2, 0)) << "the runner is out of sight; (20, 2, 0) is not";
+    runner.transform().setPosition(Vec3(-8, 5, 4));
+    w.advance(1.1);
+    EXPECT_EQ(DroneTestAccess::target(*d), Vec3(-8, 2, 4)) << "in sight again, at the drone's own height";
+}
