@@ -9,7 +9,9 @@
 #include "flow/scene_flow.h"
 #include "levels/level_types.h"
 #include "monetisation/admob_mediation.h"
+#include "monetisation/cross_promo.h"
 #include "platform/ads.h"
+#include "platform/http.h"
 #include "platform/tween.h"
 #include "platform/engine/physics/physics_module.h"
 #include "platform/input.h"
@@ -27,6 +29,7 @@ void registerAllTypes(engine::Registry& registry) {
     registerMenuTypes(registry);
     registerSceneFlowTypes(registry);
     registerMonetisationTypes(registry);
+    registerPromoTypes(registry);
     engine::registerPhysicsTypes(registry);
     input::registerInputTypes(registry);
     engine::registerRenderTypes(registry);
@@ -74,6 +77,7 @@ std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registr
 
 void addFrameModules(engine::World& target) {
     engine::World* world = &target;
+    world->addModule(std::make_unique<http::HttpModule>(*world));
     world->addModule(std::make_unique<PreferencesBinding>(*world));
     world->addModule(std::make_unique<ads::AdNetwork>(*world));
     world->addModule(std::make_unique<tween::TweenModule>(*world));

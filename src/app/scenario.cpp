@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/game.h"
+#include "platform/http.h"
 
 namespace app {
 
@@ -39,7 +40,6 @@ const std::map<std::string, Arity>& commands() {
 // Commands that drive parts of the platform this build does not have yet, and what brings them.
 const std::map<std::string, std::string>& laterCommands() {
     static const std::map<std::string, std::string> table = {
-        {"serve", "the HTTP client"}, {"serve-fail", "the HTTP client"},
     };
     return table;
 }
@@ -366,8 +366,16 @@ std::optional<Target> ScenarioRunner::resolve(const std::string& selector) {
     return t;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const ScenarioLine& line) {
-    const std::string where = label_ + ":" + std::to_string(line.number) + ": ";
+std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const ScenarioLine& original) {
+    const std::string where = label_ + ":" + std::to_string(original.number) + ": ";
+    // ${http} is known only once `serve` has run.
+    ScenarioLine line = original;
+    for (auto& word : line.words)
+        for (std::size_t at; (at = word.find("${http}")) != std::string::npos;) {
+            const http::LoopbackServer* server = http::HttpModule::of(*world_).server();
+            if (!server) return Failure{2, where + "${http} is used before serve"};
+            word.replace(at, 7, server->baseUrl());
+        }
     const auto& w = line.words;
     const std::string& cmd = w[0];
     auto fail = [&](std::string message) { return Failure{1, where + message}; };

@@ -5,6 +5,7 @@ namespace app {
 void addFlowCommands(std::vector<ScenarioCommand>& all);
 void addRenderCommands(std::vector<ScenarioCommand>& all);
 void addPhysicsCommands(std::vector<ScenarioCommand>& all);
+void addHttpCommands(std::vector<ScenarioCommand>& all);
 
 // Each package that scenarios drive adds its commands here.
 const std::vector<ScenarioCommand>& scenarioExtensions() {
@@ -13,6 +14,7 @@ const std::vector<ScenarioCommand>& scenarioExtensions() {
         addFlowCommands(all);
         addRenderCommands(all);
         addPhysicsCommands(all);
+        addHttpCommands(all);
         return all;
     }();
     return list;

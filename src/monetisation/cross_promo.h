@@ -1,0 +1,65 @@
+#pragma once
+// The cross-promotion interstitial: downloads the publisher's game feed, picks one game in rotation,
+// downloads its picture, and shows it full screen on request with a button to the game's page.
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/http.h"
+#include "platform/xml.h"
+
+/// Where the feed lives unless a scene says otherwise; the publisher's host is set per scene.
+namespace promo_feed {
+inline const char* const kDefaultHost = "http://feed.mission120.invalid";
+inline const char* const kGooglePath = "/Int_Feat_Google.xml";
+inline const char* const kApplePath = "/Int_Feat_Apple.xml";
+
+/// The feed URL for the running platform.
+const std::string& urlFor(engine::RuntimePlatform platform, const std::string& android, const std::string& ios,
+                          const std::string& web);
+/// Whether `link` promotes the running application itself (an empty identifier matches nothing).
+bool isSelf(const std::string& link, const std::string& appId);
+}  // namespace promo_feed
+
+class CrossPromo : public engine::Behaviour {
+public:
+    std::string crossPromoXMLUrlIOS = std::string(promo_feed::kDefaultHost) + promo_feed::kApplePath;
+    std::string crossPromoXMLUrlWeb = std::string(promo_feed::kDefaultHost) + promo_feed::kGooglePath;
+    std::string crossPromoXMLUrlAndroid = std::string(promo_feed::kDefaultHost) + promo_feed::kGooglePath;
+    engine::Ref<engine::TextLabel> txtTitle;
+    engine::Ref<engine::RawImage> imgPromo512;
+    /// Rotation position shared by every overlay of the process.
+    static double pickGame;
+
+    void onFirstFrame() override;
+
+    void requestVeltoAds();
+    void showVeltoAds();
+    void goPromoGame();
+    void closePromoGame();
+
+    static void describe(engine::Describe<CrossPromo>& d);
+
+private:
+    friend struct CrossPromoTestAccess;
+    engine::Routine fetchFeed();
+    engine::Routine setThumb();
+    /// False when a node is faulty: processing of that feed ends there.
+    bool ProcessGamesCount(const std::vector<xml::Node>& nodes);
+    bool ProcessGames(const std::vector<xml::Node>& nodes);
+    void startFetch();
+    void hide();
+
+    std::string promoText;
+    std::string thumbURL;
+    std::string link;
+    http::DownloadRef www;
+    engine::Ref<engine::Canvas> thisCanv;
+    bool network = false;
+    int countAds = 3;
+    /// Self-matches in a row; bounds the new fetches they start.
+    int selfMatches = 0;
+};
+
+/// Registers the cross-promotion views.
+void registerPromoTypes(engine::Registry& registry);
