@@ -4,6 +4,7 @@
 #include "levels/follow_camera.h"
 #include "levels/goal_zones.h"
 #include "levels/level_scripts.h"
+#include "levels/mission_ai.h"
 #include "levels/plane_flight.h"
 
 void registerLevelTypes(engine::Registry& registry) {
@@ -24,6 +25,7 @@ void registerLevelTypes(engine::Registry& registry) {
     registry.add<Level_6::Parking>("Level_6.Parking");
     registry.add<Level_7::Parking>("Level_7.Parking");
     registry.add<Level_8::Parking>("Level_8.Parking");
+    registry.add<MissionAI>("MissionAI");
     registry.add<CarControls>("CarControls");
     registry.add<FollowCamera>("FollowCamera");
     registry.add<MapController>("MapController");
