@@ -1,8 +1,10 @@
 #include "levels/level_types.h"
 
 #include "levels/car_controls.h"
+#include "levels/checkpoints.h"
 #include "levels/follow_camera.h"
 #include "levels/goal_zones.h"
+#include "levels/helicopter.h"
 #include "levels/level_scripts.h"
 #include "levels/mission_ai.h"
 #include "levels/plane_flight.h"
@@ -31,4 +33,12 @@ void registerLevelTypes(engine::Registry& registry) {
     registry.add<MapController>("MapController");
     registry.add<PlaneFlight>("PlaneFlight");
     registry.add<LandingZone>("LandingZone");
+    registry.add<ControlPanel>("ControlPanel");
+    registry.add<HelicopterController>("HelicopterController");
+    registry.add<HeliRotorController>("HeliRotorController");
+    registry.add<UIGameController>("UIGameController");
+    registry.add<FollowTargetCamera>("FollowTargetCamera");
+    registry.add<LookAtTargetController>("LookAtTargetController");
+    registry.add<CheckpointController>("CheckpointController");
+    registry.add<Checkpoint>("Checkpoint");
 }
