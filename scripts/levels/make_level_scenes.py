@@ -586,19 +586,98 @@ def helipad(name, x, z):
         flat("H3", 0, 0, 4, 0.8, LINE, y=0.32)])
 
 
+def heli_flight_controls():
+    """Level 7's on-screen set: each button holds the key the helicopter's key panel reads (and the
+    axis the level script watches), the move pad holds the direction keys. The set carries the key
+    panel, so the keys act only while the controls are on."""
+    base = "Levels/{level}/LevelCanvas/HeliControlls"
+
+    def key_button(name, anchor, pos, size, axis, value, key, text):
+        b = touch(name, anchor, pos, size, axis, value, text)
+        b["components"][2]["key"] = key
+        return b
+
+    def hud_button(name, pos, text, handler, target):
+        return obj(name, layer=5, comps=[rect((1, 0.5), (1, 0.5), pos, (120, 70)),
+                                         {"type": "Image", "color": [0.18, 0.45, 0.85, 1]},
+                                         {"type": "Button", "onClick": [{"target": target, "handler": handler}]}],
+                   children=[label(text, 24)])
+
+    hud = obj("HeliHud", layer=5, comps=[full_rect(), {
+        "type": "UIGameController", "EngineForceView": base + "/HeliHud/EngineValue",
+        "RestartButton": base + "/HeliHud/RestartButton", "InfoButton": base + "/HeliHud/InfoButton",
+        "InfoPanel": base + "/HeliHud/InfoPanel"}], children=[
+        obj("EngineValue", layer=5, comps=[rect((0.5, 1), (0.5, 1), (0, -120), (420, 40)),
+                                           {"type": "TextLabel", "text": "", "fontSize": 26}]),
+        hud_button("InfoButton", (-80, 60), "INFO", "ShowInfo", base + "/HeliHud"),
+        hud_button("RestartButton", (-80, -30), "RETRY", "btn_Replay", "GameManager"),
+        obj("InfoPanel", layer=5, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 60), (560, 250)),
+                                         {"type": "Image", "color": [0, 0, 0, 0.6]}], children=[
+            obj("Help", layer=5, comps=[rect((0, 0), (1, 1), (0, 30), (-20, -60)), {
+                "type": "TextLabel", "fontSize": 22, "text":
+                "SPACE / UP: more engine   C / DOWN: less\nW S A D / MOVE: fly   Q E / TURN: turn\n"
+                "Fly through the gates and land on the far pad"}]),
+            obj("Close", layer=5, comps=[rect((0.5, 0), (0.5, 0), (0, 40), (140, 56)),
+                                         {"type": "Image", "color": [0.18, 0.45, 0.85, 1]},
+                                         {"type": "Button", "onClick": [{"target": base + "/HeliHud", "handler": "HideInfo"}]}],
+                children=[label("OK", 24)])])])
+    pad = obj("HelijOystick", layer=5, comps=[rect((0, 0), (0, 0), (190, 190), (300, 300))], children=[
+        key_button("Forward", (0.5, 0.5), (0, 100), (100, 95), "DroneForwardBack", 1, ord("w"), "W"),
+        key_button("Back", (0.5, 0.5), (0, -100), (100, 95), "DroneForwardBack", -1, ord("s"), "S"),
+        key_button("Left", (0.5, 0.5), (-100, 0), (95, 100), "DroneRightLeft", -1, ord("a"), "A"),
+        key_button("Right", (0.5, 0.5), (100, 0), (95, 100), "DroneRightLeft", 1, ord("d"), "D"),
+        obj("Label", layer=5, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (100, 40)),
+                                     {"type": "TextLabel", "text": "MOVE", "fontSize": 22}])])
+    return obj("HeliControlls", layer=5, active=False, comps=[full_rect(), {"type": "ControlPanel"}], children=[
+        key_button("Up", (1, 0), (-110, 200), (140, 130), "DroneUpDown", 1, 32, "UP"),
+        key_button("Down", (1, 0), (-110, 60), (140, 110), "DroneUpDown", -1, ord("c"), "DOWN"),
+        key_button("TurnLeft", (1, 0), (-420, 80), (130, 110), "DroneRotate", -1, ord("q"), "TURN <"),
+        key_button("TurnRight", (1, 0), (-270, 80), (130, 110), "DroneRotate", 1, ord("e"), "TURN >"),
+        pad, hud])
+
+
+def flying_helicopter_model(color):
+    """The helicopter's model with spinning rotors and the course arrow above the cabin."""
+    model = [c for c in helicopter_model(color) if c["name"] != "Rotor"]
+    return model + [
+        box("Rotor", [0, 2.35, 0], [9.0, 0.08, 0.4], [0.15, 0.15, 0.15, 1], solid=False,
+            comps_extra=[{"type": "HeliRotorController", "RotateAxis": "Y"}]),
+        box("TailRotor", [0.35, 1.6, -6.0], [0.05, 1.8, 0.25], [0.15, 0.15, 0.15, 1], solid=False,
+            comps_extra=[{"type": "HeliRotorController", "RotateAxis": "X"}]),
+        obj("Arrow", [0, 3.6, 0], comps=[{"type": "LookAtTargetController"}], children=[
+            box("Shaft", [0, 0, 0], [0.3, 0.3, 1.6], GOAL, solid=False),
+            box("Tip", [0, 0, 0.9], [0.7, 0.3, 0.7], GOAL, solid=False, rot=[0, 45, 0])]),
+    ]
+
+
+def checkpoint_gate(name, z, y):
+    return obj(name, [0, y, z], layer=ZONE_LAYER, comps=[
+        {"type": "BoxCollider", "size": [11.5, 7.5, 2], "isTrigger": True}, {"type": "Checkpoint"}], children=[
+        box("Left", [-6, 0, 0], [0.5, 8, 0.5], GOAL, solid=False),
+        box("Right", [6, 0, 0], [0.5, 8, 0.5], GOAL, solid=False),
+        box("Top", [0, 4, 0], [12.5, 0.5, 0.5], GOAL, solid=False)])
+
+
 def level7():
     world = [sun(), ground(0, 60, 80, 170), helipad("StartPad", 0, 0)]
     world += buildings("Tower", [(-14, 40, 10, 10, 24), (12, 55, 10, 12, 30), (-10, 85, 12, 10, 20)])
-    world += [obj(f"Gate{i + 1}", [0, 12, z], children=[
-        box("Left", [-6, 0, 0], [0.5, 8, 0.5], GOAL, solid=False),
-        box("Right", [6, 0, 0], [0.5, 8, 0.5], GOAL, solid=False),
-        box("Top", [0, 4, 0], [12.5, 0.5, 0.5], GOAL, solid=False)]) for i, z in enumerate([35, 70])]
+    # The course: two gates, then the air over the far pad; the arrow points at the one to reach.
+    world += [checkpoint_gate("Gate1", 35, 12), checkpoint_gate("Gate2", 70, 12),
+              obj("PadBeacon", [0, 11, 120], layer=ZONE_LAYER, comps=[
+                  {"type": "BoxCollider", "size": [12, 10, 12], "isTrigger": True}, {"type": "Checkpoint"}],
+                  children=[box("Light", [0, 5, 0], [1, 1, 1], GOAL, solid=False)])]
+    world += [obj("Course", comps=[{"type": "CheckpointController", "Arrow": P + "Heli/Arrow",
+                                    "CheckpointsList": [P + "Gate1", P + "Gate2", P + "PadBeacon"]}])]
     world += [helipad("TargetPad", 0, 120)]
-    # Until it has its flight set the helicopter holds still just above its pad.
     heli = obj("Heli", [0, 0.45, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
-        {"type": "RigidBody", "mass": 1500, "isKinematic": True},
+        {"type": "RigidBody", "mass": 1500, "drag": 0.6, "angularDrag": 2},
         {"type": "BoxCollider", "center": [0, 1.0, 0], "size": [2.4, 2.2, 4.4]},
-    ], children=helicopter_model([0.2, 0.35, 0.25, 1]))
+        {"type": "HelicopterController", "ControlPanel": P + "LevelCanvas/HeliControlls",
+         "HelicopterModel": P + "Heli", "MainRotorController": P + "Heli/Rotor",
+         "SubRotorController": P + "Heli/TailRotor"},
+    ], children=flying_helicopter_model([0.2, 0.35, 0.25, 1]))
+    camera = obj("PlayerCamera", [0, 0.45, 0], comps=[{"type": "FollowTargetCamera", "Target": P + "Heli"}],
+                 children=[obj("Camera", [0, 7, -17], [16, 0, 0], comps=[{"type": "Camera", "fieldOfView": 60, "depth": 1}])])
     ending = obj("EndAnimation", children=[
         animated_camera("EndCamera", "Level7_EndCamera", [(0, [16, 10, 104]), (14, [12, 6, 110])], [0, 1, 120]),
         obj("LandingHeli", [0, 10, 120], comps=[
@@ -609,13 +688,13 @@ def level7():
             zone("Level_7.Parking", [0, 3, 120], [12, 6, 12], {
                 "Heli": P + "Heli", "HeliControls": P + "LevelCanvas/HeliControlls", "EndAnimation": P + "EndAnimation",
                 "FinishPoint": P + "FinishPoint", "Playercamera": P + "PlayerCamera", "MiniMap": P + "MiniMap"})]
-    ui = canvas([mission_button(), car_controls("CarControlls"), heli_controls(active=False), ship_controls()])
+    ui = canvas([mission_button(), car_controls("CarControlls"), heli_flight_controls(), ship_controls()])
     script = {"type": "Level_7.Level7", "CarControlls": P + "LevelCanvas/CarControlls",
               "HeliControlls": P + "LevelCanvas/HeliControlls", "ShipControlls": P + "LevelCanvas/ShipControlls",
               "HelijOystick": P + "LevelCanvas/HeliControlls/HelijOystick",
               "missionbtn": P + "LevelCanvas/MissionButton"}
-    cam = {"distance": 12, "height": 3, "angle": 15}
-    return level_root(7, world + [crate([4, 0.8, 4]), heli] + common("Heli", cam) + [ending] + goal + [ui], script)
+    return level_root(7, world + [crate([4, 0.8, 4]), heli, camera, minimap(P + "Heli")] + [ending] + goal + [ui],
+                      script)
 
 
 def level8():
