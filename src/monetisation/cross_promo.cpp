@@ -1,5 +1,7 @@
 #include "monetisation/cross_promo.h"
 
+#include "monetisation/promo_views.h"
+
 double CrossPromo::pickGame = 0;
 
 namespace promo_feed {
@@ -168,4 +170,7 @@ void CrossPromo::describe(engine::Describe<CrossPromo>& d) {
         .routine("fetchFeed", &CrossPromo::fetchFeed);
 }
 
-void registerPromoTypes(engine::Registry& registry) { registry.add<CrossPromo>("CrossPromo"); }
+void registerPromoTypes(engine::Registry& registry) {
+    registry.add<CrossPromo>("CrossPromo");
+    registerPromoViewTypes(registry);
+}

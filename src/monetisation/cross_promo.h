@@ -61,5 +61,5 @@ private:
     int selfMatches = 0;
 };
 
-/// Registers the cross-promotion views.
+/// Registers the cross-promotion views (the overlay, the banner and the icon).
 void registerPromoTypes(engine::Registry& registry);

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cctype>
+#include <unordered_set>
 
 namespace xml {
 
@@ -25,6 +26,21 @@ void appendText(pugi::xml_node n, std::string& out) {
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
     }
 }
+
+// pugixml keeps repeated attributes; XML does not allow them.
+struct DuplicateAttributes : pugi::xml_tree_walker {
+    bool found = false;
+    bool for_each(pugi::xml_node& n) override {
+        if (n.type() != pugi::node_element || !n.first_attribute() || !n.first_attribute().next_attribute()) return true;
+        std::unordered_set<std::string_view> names;
+        for (pugi::xml_attribute a : n.attributes())
+            if (!names.insert(a.name()).second) {
+                found = true;
+                return false;
+            }
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -58,8 +74,16 @@ std::optional<Document> Document::parse(std::string_view text, std::string* erro
         if (error) *error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
         return std::nullopt;
     }
-    if (!doc->document_element()) {
-        if (error) *error = "no root element";
+    DuplicateAttributes duplicates;
+    doc->traverse(duplicates);
+    if (duplicates.found) {
+        if (error) *error = "an element repeats an attribute";
+        return std::nullopt;
+    }
+    int roots = 0;
+    for (pugi::xml_node n : doc->children()) roots += n.type() == pugi::node_element;
+    if (roots != 1) {
+        if (error) *error = roots == 0 ? "no root element" : "more than one root element";
         return std::nullopt;
     }
     return Document(std::move(doc));

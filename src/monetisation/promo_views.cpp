@@ -1,0 +1,135 @@
+#include "monetisation/promo_views.h"
+
+namespace {
+void feedFault(const std::string& what) { engine::Log::warning("promo: feed " + what); }
+}  // namespace
+
+template <class Self>
+void PromoView<Self>::onFirstFrame() {
+    startFetch();
+}
+
+template <class Self>
+void PromoView<Self>::startFetch() {
+    startRoutine(fetchFeed(), "fetchFeed");
+}
+
+template <class Self>
+engine::Routine PromoView<Self>::fetchFeed() {
+    if (auto* group = this->template getComponent<engine::CanvasGroup>()) group->alpha = 0;
+    const std::string& url = promo_feed::urlFor(world().app().platform(), crossPromoXMLUrlAndroid,
+                                                crossPromoXMLUrlIOS, crossPromoXMLUrlWeb);
+    http::DownloadRef feed = http::HttpModule::of(world()).get(url, http::Source::Bundled);
+    co_await http::done(feed);
+    if (!feed->error().empty()) {
+        engine::Log::info(Self::kDownloadError + feed->error());
+        co_return;
+    }
+    std::string error;
+    auto doc = xml::Document::parse(feed->text(), &error);
+    if (!doc) {
+        feedFault("is not well-formed XML: " + error);
+        co_return;
+    }
+    if (!ProcessGamesCount(doc->select("games/count"))) co_return;
+    ProcessGames(doc->select("games/game"));
+}
+
+template <class Self>
+bool PromoView<Self>::ProcessGamesCount(const std::vector<xml::Node>& nodes) {
+    for (const xml::Node& node : nodes) {
+        const auto id = node.attribute("id");
+        const auto count = id ? xml::parseInt16(*id) : std::nullopt;
+        if (!count) {
+            feedFault("count has no 16-bit id");
+            return false;
+        }
+        countAds = *count;
+    }
+    return true;
+}
+
+template <class Self>
+bool PromoView<Self>::ProcessGames(const std::vector<xml::Node>& nodes) {
+    if (pickGame < countAds) pickGame += 1;
+    else pickGame = 1;
+    for (const xml::Node& node : nodes) {
+        const auto idText = node.attribute("id");
+        const auto id = idText ? xml::parseInt16(*idText) : std::nullopt;
+        if (!id) {
+            feedFault("game has no 16-bit id");
+            return false;
+        }
+        if (*id != pickGame) continue;
+        const auto title = node.child("promoText");
+        const auto thumb = node.child("thumbURL");
+        const auto gameLink = node.child("Link");
+        if (!title || !thumb || !gameLink) {
+            feedFault("game " + std::to_string(*id) + " lacks promoText, thumbURL or Link");
+            return false;
+        }
+        promoText = title->innerText();
+        thumbURL = thumb->innerText();
+        link = gameLink->innerText();
+        if (promo_feed::isSelf(link, world().app().identifier())) {
+            engine::Log::info(Self::kSelfMatch);
+            if (++selfMatches > std::max(countAds, 1)) {
+                feedFault("promotes only this game; fetching stops");
+                return true;
+            }
+            startFetch();
+            return true;
+        }
+        selfMatches = 0;
+        engine::Log::info("starting thumb setting : " + thumbURL);
+        startRoutine(setThumb(), "setThumb");
+    }
+    return true;
+}
+
+template <class Self>
+engine::Routine PromoView<Self>::setThumb() {
+    http::DownloadRef download = http::HttpModule::of(world()).get(thumbURL);
+    co_await http::done(download);
+    if (download->progress() != 1.0f) co_return;
+    if (promoImage) promoImage->runtimeTexture = download->image();
+    if (label) label->text = promoText;
+    if (auto* group = this->template getComponent<engine::CanvasGroup>()) group->alpha = 1;
+}
+
+template <class Self>
+void PromoView<Self>::goPromoGame() {
+    world().app().openURL(link);
+    selfMatches = 0;
+    startFetch();
+}
+
+template <class Self>
+void PromoView<Self>::describeView(engine::Describe<Self>& d, const char* labelName) {
+    d.field("promoText", &PromoView::promoText)
+        .field("thumbURL", &PromoView::thumbURL)
+        .field("link", &PromoView::link)
+        .field(labelName, &PromoView::label)
+        .field("crossPromoXMLUrlIOS", &PromoView::crossPromoXMLUrlIOS)
+        .field("crossPromoXMLUrlWeb", &PromoView::crossPromoXMLUrlWeb)
+        .field("crossPromoXMLUrlAndroid", &PromoView::crossPromoXMLUrlAndroid)
+        .field("promoImage", &PromoView::promoImage)
+        .field("countAds", &PromoView::countAds)
+        .field("pickGame", &PromoView::pickGame)
+        .field("selfMatches", &PromoView::selfMatches);
+    d.handler("goPromoGame", &PromoView::goPromoGame)
+        .routine("setThumb", &PromoView::setThumb)
+        .routine("fetchFeed", &PromoView::fetchFeed);
+}
+
+template class PromoView<PromoBanner>;
+template class PromoView<PromoIcon>;
+
+void PromoBanner::describe(engine::Describe<PromoBanner>& d) { describeView(d, "bannerText"); }
+
+void PromoIcon::describe(engine::Describe<PromoIcon>& d) { describeView(d, "gameName"); }
+
+void registerPromoViewTypes(engine::Registry& registry) {
+    registry.add<PromoBanner>("PromoBanner");
+    registry.add<PromoIcon>("PromoIcon");
+}

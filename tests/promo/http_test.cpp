@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/http.h"
+#include "support/test_world.h"
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::TestWorld;
+
+void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// A PNG of 2×1 pixels: red, then half-transparent blue.
+const std::string kPng = [] {
+    const unsigned char rgba[] = {255, 0, 0, 255, 0, 0, 255, 128};
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        },
+        &out, 2, 1, 4, rgba, 8);
+    return out;
+}();
+
+class Http : public ::testing::Test {
+protected:
+    void SetUp() override {
+        write(files / "feed.xml", "<games><game><thumbURL>${http}/pic.png</thumbURL></game></games>");
+        write(files / "pic.png", kPng);
+        write(files / "note.txt", "not a picture ${http}");
+        write(outside / "secret.txt", "secret");
+        base = client().serve(files.path());
+        ASSERT_FALSE(base.empty());
+    }
+    http::HttpModule& client() { return http::HttpModule::of(tw.world()); }
+    // Downloads in the lockstep world finish in the next frame.
+    http::DownloadRef fetch(const std::string& url, http::Source source = http::Source::Web) {
+        auto d = client().get(url, source);
+        EXPECT_FALSE(d->isDone());
+        tw.frames(1);
+        EXPECT_TRUE(d->isDone());
+        return d;
+    }
+
+    TestWorld tw;
+    TempDir files, outside;
+    std::string base;
+};
+
+TEST_F(Http, ServesFilesWithTheBaseUrlInFeedsOnly) {
+    auto feed = fetch(base + "/feed.xml");
+    EXPECT_EQ(feed->error(), "");
+    EXPECT_EQ(feed->status(), 200);
+    EXPECT_FLOAT_EQ(feed->progress(), 1.0f);
+    EXPECT_EQ(feed->text(), "<games><game><thumbURL>" + base + "/pic.png</thumbURL></game></games>");
+    EXPECT_EQ(fetch(base + "/note.txt")->text(), "not a picture ${http}");
+}
+
+TEST_F(Http, ErrorStatusesAreErrorsWithoutBody) {
+    auto missing = fetch(base + "/nothing.xml");
+    EXPECT_EQ(missing->error(), "HTTP 404");
+    EXPECT_EQ(missing->text(), "");
+    EXPECT_FLOAT_EQ(missing->progress(), 0.0f);
+    client().server()->setFailStatus(503);
+    EXPECT_EQ(fetch(base + "/feed.xml")->error(), "HTTP 503");
+    client().server()->setFailStatus(0);
+    EXPECT_EQ(fetch(base + "/feed.xml")->error(), "");
+}
+
+TEST_F(Http, DecodesPicturesAndNothingElse) {
+    auto pic = fetch(base + "/pic.png");
+    auto image = pic->image();
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 2);
+    ASSERT_EQ(image->height, 1);
+    EXPECT_EQ(std::vector<unsigned char>(image->rgba.begin(), image->rgba.begin() + 4),
+              (std::vector<unsigned char>{255, 0, 0, 255}));
+    EXPECT_EQ(image->rgba[7], 128);
+    EXPECT_FALSE(fetch(base + "/note.txt")->image());
+    EXPECT_FALSE(fetch(base + "/nothing.png")->image());
+}
+
+TEST_F(Http, SizeAndPictureLimitsHold) {
+    http::Limits small;
+    small.maxBytes = 16;
+    small.maxImageSide = 1;
+    http::HttpModule bounded(tw.world(), small);
+    auto big = bounded.get(base + "/feed.xml");
+    auto pic = bounded.get(base + "/pic.png");
+    bounded.beginFrame();
+    ASSERT_TRUE(big->isDone());
+    EXPECT_EQ(big->error(), "response larger than 16 bytes");
+    EXPECT_EQ(big->text(), "");
+    http::Limits pictures;
+    pictures.maxImageSide = 1;
+    http::HttpModule narrow(tw.world(), pictures);
+    auto wide = narrow.get(base + "/pic.png");
+    narrow.beginFrame();
+    EXPECT_EQ(wide->error(), "");
+    EXPECT_FALSE(wide->image());
+}
+
+class Refused : public Http, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Refused, FinishesWithAnErrorInTheNextFrame) {
+    auto d = fetch(GetParam());
+    EXPECT_FALSE(d->error().empty());
+    EXPECT_EQ(d->text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Refused,
+                         ::testing::Values("", "ftp://127.0.0.1/feed.xml", "javascript:alert(1)", "file:///etc/passwd",
+                                           "http://", "http:///feed.xml", "http://127.0.0.1/a b",
+                                           "http://127.0.0.1/\r\nHost: x", "gopher://127.0.0.1/"));
+
+TEST_F(Http, BundledFilesOnlyWhenAskedFor) {
+    const std::string url = "file://" + (outside / "secret.txt").string();
+    EXPECT_EQ(fetch(url, http::Source::Bundled)->text(), "secret");
+    EXPECT_EQ(fetch(url, http::Source::Web)->error(), "unsupported URL");
+}
+
+// A request line sent as is, without a client's own path clean-up.
+std::string rawRequest(int port, const std::string& path) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return {};
+    }
+    const std::string request = "GET " + path + " HTTP/1.0\r\n\r\n";
+    (void)::send(fd, request.data(), request.size(), 0);
+    std::string reply;
+    char buf[512];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) reply.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    return reply;
+}
+
+TEST_F(Http, TheServerKeepsToItsFolder) {
+    const int port = client().server()->port();
+    const std::string escape = "/../" + outside.path().filename().string() + "/secret.txt";
+    for (const std::string& path : {escape, "/sub/../.." + escape, std::string("/%2e%2e/secret.txt"),
+                                    std::string("//etc/passwd"), std::string("/")}) {
+        const std::string reply = rawRequest(port, path);
+        EXPECT_EQ(reply.rfind("HTTP/1.0 404", 0), 0u) << path << " -> " << reply;
+    }
+    EXPECT_EQ(rawRequest(port, "/note.txt").rfind("HTTP/1.0 200", 0), 0u);
+}
+
+TEST_F(Http, ASilentServerEndsWithATimeOut) {
+    // A socket that listens but never answers.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    http::Limits quick;
+    quick.totalTimeoutMs = 200;
+    http::HttpModule impatient(tw.world(), quick);
+    auto d = impatient.get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/feed.xml");
+    impatient.beginFrame();
+    ::close(fd);
+    ASSERT_TRUE(d->isDone());
+    EXPECT_FALSE(d->error().empty());
+}
+
+}  // namespace
