@@ -10,7 +10,7 @@ constexpr const char* kPolicyAgreed = "PolicyAgreed";
 
 }  // namespace
 
-const std::string PrivacyPolicyController::PrivacyPolicyLink = "https://support.mission120.example/Privacy.html";
+const std::string PrivacyPolicyController::PrivacyPolicyLink = "https://support.mission120.game/Privacy.html";
 
 void PrivacyPolicyController::onFirstFrame() {
     if (world().store().getInt(kPolicyAgreed, 0) != 1) return;

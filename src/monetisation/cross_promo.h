@@ -10,7 +10,7 @@
 
 /// Where the feed lives unless a scene says otherwise; the publisher's host is set per scene.
 namespace promo_feed {
-inline const char* const kDefaultHost = "http://feed.mission120.invalid";
+inline const char* const kDefaultHost = "http://feed.mission120.game";
 inline const char* const kGooglePath = "/Int_Feat_Google.xml";
 inline const char* const kApplePath = "/Int_Feat_Apple.xml";
 
