@@ -17,11 +17,43 @@ bool isSelf(const std::string& link, const std::string& appId) {
     return !appId.empty() && link.find(appId) != std::string::npos;
 }
 
+void feedFault(const std::string& what) { engine::Log::warning("promo: feed " + what); }
+
+bool readCount(const std::vector<xml::Node>& nodes, int& countAds) {
+    for (const xml::Node& node : nodes) {
+        const auto id = node.attribute("id");
+        const auto count = id ? xml::parseInt16(*id) : std::nullopt;
+        if (!count) {
+            feedFault("count has no 16-bit id");
+            return false;
+        }
+        countAds = *count;
+    }
+    return true;
+}
+
+GameRead readGame(const xml::Node& node, double pick, FeedGame& game) {
+    const auto idText = node.attribute("id");
+    const auto id = idText ? xml::parseInt16(*idText) : std::nullopt;
+    if (!id) {
+        feedFault("game has no 16-bit id");
+        return GameRead::Faulty;
+    }
+    if (*id != pick) return GameRead::Other;
+    const auto title = node.child("promoText");
+    const auto thumb = node.child("thumbURL");
+    const auto gameLink = node.child("Link");
+    if (!title || !thumb || !gameLink) {
+        feedFault("game " + std::to_string(*id) + " lacks promoText, thumbURL or Link");
+        return GameRead::Faulty;
+    }
+    game = {title->innerText(), thumb->innerText(), gameLink->innerText()};
+    return GameRead::Picked;
+}
+
 }  // namespace promo_feed
 
-namespace {
-void feedFault(const std::string& what) { engine::Log::warning("promo: feed " + what); }
-}  // namespace
+using promo_feed::feedFault;
 
 void CrossPromo::onFirstFrame() { startFetch(); }
 
@@ -63,39 +95,20 @@ engine::Routine CrossPromo::fetchFeed() {
 }
 
 bool CrossPromo::ProcessGamesCount(const std::vector<xml::Node>& nodes) {
-    for (const xml::Node& node : nodes) {
-        const auto id = node.attribute("id");
-        const auto count = id ? xml::parseInt16(*id) : std::nullopt;
-        if (!count) {
-            feedFault("count has no 16-bit id");
-            return false;
-        }
-        countAds = *count;
-    }
-    return true;
+    return promo_feed::readCount(nodes, countAds);
 }
 
 bool CrossPromo::ProcessGames(const std::vector<xml::Node>& nodes) {
     if (pickGame < countAds) pickGame += 1;
     else pickGame = 1;
     for (const xml::Node& node : nodes) {
-        const auto idText = node.attribute("id");
-        const auto id = idText ? xml::parseInt16(*idText) : std::nullopt;
-        if (!id) {
-            feedFault("game has no 16-bit id");
-            return false;
-        }
-        if (*id != pickGame) continue;
-        const auto title = node.child("promoText");
-        const auto thumb = node.child("thumbURL");
-        const auto gameLink = node.child("Link");
-        if (!title || !thumb || !gameLink) {
-            feedFault("game " + std::to_string(*id) + " lacks promoText, thumbURL or Link");
-            return false;
-        }
-        promoText = title->innerText();
-        thumbURL = thumb->innerText();
-        link = gameLink->innerText();
+        promo_feed::FeedGame game;
+        const promo_feed::GameRead read = promo_feed::readGame(node, pickGame, game);
+        if (read == promo_feed::GameRead::Faulty) return false;
+        if (read == promo_feed::GameRead::Other) continue;
+        promoText = game.promoText;
+        thumbURL = game.thumbURL;
+        link = game.link;
         if (promo_feed::isSelf(link, world().app().identifier())) {
             engine::Log::info("name matched intersitial");
             // One turn of the rotation holds every id once: more self-matches in a row never settle.

@@ -19,6 +19,18 @@ const std::string& urlFor(engine::RuntimePlatform platform, const std::string& a
                           const std::string& web);
 /// Whether `link` promotes the running application itself (an empty identifier matches nothing).
 bool isSelf(const std::string& link, const std::string& appId);
+/// Logs a fault of the feed ("promo: feed ...").
+void feedFault(const std::string& what);
+/// Takes the last count node's id into `countAds`; false, logged, on a node without a 16-bit id.
+bool readCount(const std::vector<xml::Node>& nodes, int& countAds);
+
+/// The texts of one promoted game.
+struct FeedGame {
+    std::string promoText, thumbURL, link;
+};
+enum class GameRead { Picked, Other, Faulty };
+/// Reads a game node into `game` when its id is `pick`; a faulty node is logged.
+GameRead readGame(const xml::Node& node, double pick, FeedGame& game);
 }  // namespace promo_feed
 
 class CrossPromo : public engine::Behaviour {

@@ -1,8 +1,6 @@
 #include "monetisation/promo_views.h"
 
-namespace {
-void feedFault(const std::string& what) { engine::Log::warning("promo: feed " + what); }
-}  // namespace
+using promo_feed::feedFault;
 
 template <class Self>
 void PromoView<Self>::onFirstFrame() {
@@ -37,16 +35,7 @@ engine::Routine PromoView<Self>::fetchFeed() {
 
 template <class Self>
 bool PromoView<Self>::ProcessGamesCount(const std::vector<xml::Node>& nodes) {
-    for (const xml::Node& node : nodes) {
-        const auto id = node.attribute("id");
-        const auto count = id ? xml::parseInt16(*id) : std::nullopt;
-        if (!count) {
-            feedFault("count has no 16-bit id");
-            return false;
-        }
-        countAds = *count;
-    }
-    return true;
+    return promo_feed::readCount(nodes, countAds);
 }
 
 template <class Self>
@@ -54,23 +43,13 @@ bool PromoView<Self>::ProcessGames(const std::vector<xml::Node>& nodes) {
     if (pickGame < countAds) pickGame += 1;
     else pickGame = 1;
     for (const xml::Node& node : nodes) {
-        const auto idText = node.attribute("id");
-        const auto id = idText ? xml::parseInt16(*idText) : std::nullopt;
-        if (!id) {
-            feedFault("game has no 16-bit id");
-            return false;
-        }
-        if (*id != pickGame) continue;
-        const auto title = node.child("promoText");
-        const auto thumb = node.child("thumbURL");
-        const auto gameLink = node.child("Link");
-        if (!title || !thumb || !gameLink) {
-            feedFault("game " + std::to_string(*id) + " lacks promoText, thumbURL or Link");
-            return false;
-        }
-        promoText = title->innerText();
-        thumbURL = thumb->innerText();
-        link = gameLink->innerText();
+        promo_feed::FeedGame game;
+        const promo_feed::GameRead read = promo_feed::readGame(node, pickGame, game);
+        if (read == promo_feed::GameRead::Faulty) return false;
+        if (read == promo_feed::GameRead::Other) continue;
+        promoText = game.promoText;
+        thumbURL = game.thumbURL;
+        link = game.link;
         if (promo_feed::isSelf(link, world().app().identifier())) {
             engine::Log::info(Self::kSelfMatch);
             if (++selfMatches > std::max(countAds, 1)) {
