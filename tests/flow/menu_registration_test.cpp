@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/game.h"
+#include "support/registration_check.h"
 
 namespace {
 
-struct Names {
-    const char* type;
-    std::vector<const char*> fields, operations;
-};
 
 // Every field and operation of the menu behaviours is reachable by its own name.
 TEST(MenuRegistration, EveryNamedFieldAndOperationIsRegistered) {
-    const Names all[] = {
+    const std::vector<support::RegisteredNames> all = {
         {"MainMenuUI",
          {"BtnClickClip", "srcBtnClick", "MainMenu", "panelLevel", "helpScreen", "exit_Panel", "rate_Us_Panel"},
          {"PlaySound", "btn_Play", "btn_help", "btn_help_Back", "btn_More_Fun", "btn_rate_Now", "btn_rate_Later",
@@ -27,12 +24,7 @@ TEST(MenuRegistration, EveryNamedFieldAndOperationIsRegistered) {
         {"DontDestroyOnLoad", {"created"}, {}},
         {"KeyPressPaused", {"motionSlow0", "motionSlow1", "motionMedium", "motionFast"}, {}},
     };
-    for (const Names& n : all) {
-        const engine::TypeInfo* type = app::gameRegistry().find(n.type);
-        ASSERT_NE(type, nullptr) << n.type;
-        for (const char* f : n.fields) EXPECT_NE(type->field(f), nullptr) << n.type << "." << f;
-        for (const char* o : n.operations) EXPECT_NE(type->handler(o), nullptr) << n.type << "." << o;
-    }
+    support::expectRegistered(all);
     EXPECT_EQ(app::gameRegistry().find("LevelSelection")->handler("btnSelectLevel")->arg, engine::ArgKind::Int);
     EXPECT_NE(app::gameRegistry().find("SplashScene")->routine("lateStart"), nullptr);
 }

@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "app/game.h"
+#include "support/registration_check.h"
 
 namespace {
 
-struct Names {
-    const char* type;
-    std::vector<const char*> fields, operations, routines;
-};
 
 // Every field and operation of the flow and ads behaviours is reachable by its own name.
 TEST(FlowRegistration, EveryNamedFieldAndOperationIsRegistered) {
-    const Names all[] = {
+    const std::vector<support::RegisteredNames> all = {
         {"LevelManager",
          {"Levels", "Player", "respawnPlayer", "playerSpawns", "curLevel", "testLevel", "testLevelNum"},
          {},
@@ -32,13 +28,7 @@ TEST(FlowRegistration, EveryNamedFieldAndOperationIsRegistered) {
           "IsRewardedVideoAvailable", "ShowRewarded", "ShowSplashAd", "RateUs", "MoreFun"},
          {}},
     };
-    for (const Names& n : all) {
-        const engine::TypeInfo* type = app::gameRegistry().find(n.type);
-        ASSERT_NE(type, nullptr) << n.type;
-        for (const char* f : n.fields) EXPECT_NE(type->field(f), nullptr) << n.type << "." << f;
-        for (const char* o : n.operations) EXPECT_NE(type->handler(o), nullptr) << n.type << "." << o;
-        for (const char* r : n.routines) EXPECT_NE(type->routine(r), nullptr) << n.type << "." << r;
-    }
+    support::expectRegistered(all);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "levels/heli_hud.h"
 #include "levels/helicopter.h"
 #include "platform/input.h"
+#include "support/registration_check.h"
 #include "support/test_world.h"
 
 using engine::Vec3;
@@ -162,11 +163,7 @@ TEST(HeliRig, FollowsTheTargetAndItsLevelHeading) {
 }
 
 TEST(HeliRegistration, EveryNamedFieldAndOperationIsRegistered) {
-    struct Names {
-        const char* type;
-        std::vector<const char*> fields, operations;
-    };
-    const Names all[] = {
+    const std::vector<support::RegisteredNames> all = {
         {"ControlPanel",
          {"MusicSound", "SpeedUp", "SpeedDown", "Forward", "Back", "Left", "Right", "TurnLeft", "TurnRight", "MusicOffOn",
           "keyCodes", "KeyPressed"},
@@ -185,12 +182,7 @@ TEST(HeliRegistration, EveryNamedFieldAndOperationIsRegistered) {
          {"CheckpointActivated"}},
         {"Checkpoint", {"CheckpointActivated"}, {}},
     };
-    for (const Names& n : all) {
-        const engine::TypeInfo* type = app::gameRegistry().find(n.type);
-        ASSERT_NE(type, nullptr) << n.type;
-        for (const char* f : n.fields) EXPECT_NE(type->field(f), nullptr) << n.type << "." << f;
-        for (const char* o : n.operations) EXPECT_NE(type->handler(o), nullptr) << n.type << "." << o;
-    }
+    support::expectRegistered(all);
 }
 
 TEST(HeliRegistration, TheDefaultsAreTheFlightModelsOwn) {

@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app/game.h"
+#include "support/registration_check.h"
 
 namespace {
 
-struct Names {
-    const char* type;
-    std::vector<const char*> fields, operations, routines;
-};
 
 // Every field and operation of the level behaviours is reachable by its own name.
 TEST(LevelRegistration, EveryNamedFieldAndOperationIsRegistered) {
     const std::vector<const char*> mission = {"CarControlls", "HeliControlls", "ShipControlls", "missionbtn"};
-    const Names all[] = {
+    const std::vector<support::RegisteredNames> all = {
         {"Level1",
          {"CarControlls", "HeliControlls", "ShipControlls", "missionbtn", "gas_tut", "Rev_tut", "brak_tut", "left_tut",
           "rigt_tut", "gasInput", "brakeInput", "handbrakeInput", "steerInput"},
@@ -67,13 +63,7 @@ TEST(LevelRegistration, EveryNamedFieldAndOperationIsRegistered) {
          {}},
         {"MapController", {"Player"}, {}, {}},
     };
-    for (const Names& n : all) {
-        const engine::TypeInfo* type = app::gameRegistry().find(n.type);
-        ASSERT_NE(type, nullptr) << n.type;
-        for (const char* f : n.fields) EXPECT_NE(type->field(f), nullptr) << n.type << "." << f;
-        for (const char* o : n.operations) EXPECT_NE(type->handler(o), nullptr) << n.type << "." << o;
-        for (const char* r : n.routines) EXPECT_NE(type->routine(r), nullptr) << n.type << "." << r;
-    }
+    support::expectRegistered(all);
 }
 
 }  // namespace
