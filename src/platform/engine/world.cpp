@@ -27,6 +27,9 @@ World::~World() {
     for (auto& e : routines_)
         if (e.handle) destroyChain(e.handle);
     routines_.clear();
+    // Modules go in the reverse order of their arrival: a later one (window input) may still hold on
+    // to an earlier one (the window) while it closes.
+    while (!modules_.empty()) modules_.pop_back();
 }
 
 // The frame loop. One frame, in order:
