@@ -11,6 +11,8 @@ foreach(script ${M120_LEVEL_WINDOW_SCRIPTS})
   else()
     add_test(NAME window/${name} COMMAND sh -c "echo 'xvfb-run is missing: run scripts/setup'; exit 1")
   endif()
+  # Sanitizer builds: Mesa's software driver keeps allocations past exit that read as leaks; the
+  # headless tests check the game's own memory.
   set_tests_properties(window/${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1" RESOURCE_LOCK virtual-display TIMEOUT 120)
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" RESOURCE_LOCK virtual-display TIMEOUT 120)
 endforeach()
