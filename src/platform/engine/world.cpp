@@ -27,8 +27,11 @@ World::~World() {
     for (auto& e : routines_)
         if (e.handle) destroyChain(e.handle);
     routines_.clear();
-    // Modules go in the reverse order of their arrival: a later one (window input) may still hold on
-    // to an earlier one (the window) while it closes.
+    // The objects go before the modules their components may still call (physics), and the modules
+    // in the reverse order of their arrival: a later one (window input) may hold on to an earlier one
+    // (the window) while it closes.
+    scene.clear();
+    kept.clear();
     while (!modules_.empty()) modules_.pop_back();
 }
 
