@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "flow/mission_ui.h"
 #include "flow/preferences.h"
+#include "flow/tutorial.h"
 #include "monetisation/admob_mediation.h"
 #include "platform/tween.h"
 
@@ -210,4 +212,6 @@ void GameManager::describe(engine::Describe<GameManager>& d) {
 void registerFlowTypes(engine::Registry& registry) {
     registry.add<LevelManager>("LevelManager");
     registry.add<GameManager>("GameManager");
+    registry.add<MissionUI>("MissionUI");
+    registry.add<Tutorial>("Tutorial");
 }

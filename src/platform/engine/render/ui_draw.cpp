@@ -66,13 +66,33 @@ void fill(ImDrawList& list, const Quad& q, unsigned texture, float u0, float u1,
                       ImVec2(u0, 0), ImVec2(u1, 0), ImVec2(u1, 1), ImVec2(u0, 1), colour);
 }
 
+// Breaks `line` between words so that each piece fits `width`; a single word wider than that stays whole.
+void wrapLine(ImFont& font, float size, const std::string& line, float width, std::vector<std::string>& out) {
+    if (width <= 0 || font.CalcTextSizeA(size, FLT_MAX, 0.0f, line.c_str()).x <= width) {
+        out.push_back(line);
+        return;
+    }
+    std::istringstream words(line);
+    std::string piece;
+    for (std::string word; words >> word;) {
+        const std::string longer = piece.empty() ? word : piece + " " + word;
+        if (!piece.empty() && font.CalcTextSizeA(size, FLT_MAX, 0.0f, longer.c_str()).x > width) {
+            out.push_back(piece);
+            piece = word;
+        } else {
+            piece = longer;
+        }
+    }
+    out.push_back(piece);
+}
+
 void paintText(ImDrawList& list, ImFont* font, const TextLabel& label, const UiRect& r, float canvasHeight,
                float alpha) {
     if (!font || label.text.empty()) return;
     const float size = std::max(label.fontSize, 1.0f);
     std::vector<std::string> lines;
     std::istringstream in(label.text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) wrapLine(*font, size, line, r.width, lines);
     const float lineHeight = size * 1.15f;
     const float blockTop = canvasHeight - (r.y + r.height) + (r.height - lineHeight * static_cast<float>(lines.size())) * 0.5f;
     const ImU32 colour = toColour(label.color, alpha);

@@ -1,0 +1,35 @@
+#pragma once
+// Level 1's chain of nine tutorial messages: each stays until the control it is about is used, the
+// next follows a second later, and after the ninth the mission director hears that the mission is done.
+#include <vector>
+
+#include "platform/engine.h"
+
+class Tutorial : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::SceneObject>> tutorials;
+    int count = 0;
+
+    /// The number of steps; `count` reaches it when every message has been acknowledged.
+    static constexpr int kSteps = 9;
+
+    void onFirstFrame() override;
+
+    void CharacterMove();
+    void CharacterRotate();
+    void PickUpCar();
+    void GunAimSet();
+    void ShootFire();
+    void PlayerHealth();
+    void MissionHelp();
+    void MissionKey();
+    void Radar();
+
+    static void describe(engine::Describe<Tutorial>& d);
+
+private:
+    engine::Routine WaitNextMessage(int t);
+    void step(int k);
+    void setMessage(int index, bool active);
+    void reportMissionDone();
+};
