@@ -7,7 +7,9 @@
 #include "levels/helicopter.h"
 #include "levels/level_scripts.h"
 #include "levels/mission_ai.h"
+#include "levels/mission_triggers.h"
 #include "levels/plane_flight.h"
+#include "levels/scene_props.h"
 
 void registerLevelTypes(engine::Registry& registry) {
     registry.add<Level1>("Level1");
@@ -28,6 +30,18 @@ void registerLevelTypes(engine::Registry& registry) {
     registry.add<Level_7::Parking>("Level_7.Parking");
     registry.add<Level_8::Parking>("Level_8.Parking");
     registry.add<MissionAI>("MissionAI");
+    registry.add<ShhotingTrigger>("ShhotingTrigger");
+    registry.add<SittTrigger>("SittTrigger");
+    registry.add<PrisonerScripts>("PrisonerScripts");
+    registry.add<TutScript>("TutScript");
+    registry.add<ontrigger>("ontrigger");
+    registry.add<populationPathDefiner>("populationPathDefiner");
+    registry.add<PlaneBodyDetectWaterToExplode>("PlaneBodyDetectWaterToExplode");
+    registry.add<GangsterChase>("GangsterChase");
+    registry.add<PeopleLookAt>("PeopleLookAt");
+    registry.add<WheelMover>("WheelMover");
+    registry.add<Ponit>("Ponit");
+    registry.add<PlayerFollower>("PlayerFollower");
     registry.add<CarControls>("CarControls");
     registry.add<FollowCamera>("FollowCamera");
     registry.add<MapController>("MapController");

@@ -94,6 +94,12 @@ std::shared_ptr<AudioClip> generatedClip(const std::string& name) {
         return tone(name, 1.0, [&](double t) {
             return 0.35 * std::sin(tau * 80.0 * t) + 0.2 * std::sin(tau * 160.0 * t) + 0.1 * std::sin(tau * 240.0 * t);
         });
+    if (name == "gunfire")  // a burst of four shots in half a second, looped while soldiers fire
+        return tone(name, 0.5, [&](double t) {
+            const double sinceShot = std::fmod(t, 0.125);
+            const double crack = 0.5 * std::sin(tau * 180.0 * t) + 0.5 * std::sin(tau * 1730.0 * t + 3.0 * std::sin(tau * 97.0 * t));
+            return crack * std::exp(-sinceShot * 40.0) * 0.8;
+        });
     return nullptr;
 }
 
@@ -127,6 +133,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
 AudioModule::AudioModule(World& world, bool useDevice) : world_(world) {
     world_.assets().addBuiltin("clip", "click");
     world_.assets().addBuiltin("clip", "engine");
+    world_.assets().addBuiltin("clip", "gunfire");
     if (!useDevice) return;
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
