@@ -3,66 +3,56 @@
 import os
 import sys
 
+import level_table
+from level_table import LEVELS
+
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "tests", "scenarios")
 
-# level: vehicle, wait, first-frame expectations, LateStart expectations, intro (seconds, before, after),
-#        step-1 expectations (object, active) / ("renderer", object)
-L = {
-    2: dict(vehicle="Car", wait=9,
-            first=[("PlayerCamera", False), ("LevelCanvas/CarControl", False), ("LevelCanvas/HeliControlls", False),
-                   ("LevelCanvas/ShipControlls", False), ("Intro/StartAnimation", False),
-                   ("Intro/AnimationCamera", True), ("Intro/Police", True),
-                   ("Ending/AnimatedCar", False), ("Ending/EndAnimatedCamera", False), ("Ending/Police", False)],
-            late=[("Intro/StartAnimation", True)],
-            intro=(6, [("PlayerCamera", False), ("LevelCanvas/CarControl", False), ("Intro/AnimationCamera", True),
-                       ("Intro/Police", True)],
-                   [("PlayerCamera", True), ("LevelCanvas/CarControl", True), ("Intro/AnimationCamera", False),
-                    ("Intro/Police", False), ("Intro/StartAnimation", True)]),
-            step1=[("PlayerCamera", False), ("LevelCanvas/CarControl", False), ("Car", False),
-                   ("Ending/EndAnimatedCamera", True), ("Ending/AnimatedCar", True), ("Ending/Police", True),
-                   ("FinishPoint", True), ("renderer", "FinishPoint")]),
-    3: dict(vehicle="Car", wait=10,
-            first=[("PlayerCamera", False), ("LevelCanvas/CarControls", False), ("AnmationCamera", True),
-                   ("LevelCanvas/HeliControlls", False), ("LevelCanvas/ShipControlls", False),
-                   ("StartAnimation", False), ("EndAnimation", False)],
-            late=[("StartAnimation", True)],
-            intro=(6, [("PlayerCamera", False), ("AnmationCamera", True)],
-                   [("AnmationCamera", False), ("PlayerCamera", True), ("LevelCanvas/CarControls", True),
-                    ("StartAnimation", True)]),
-            step1=[("PlayerCamera", False), ("Car", False), ("LevelCanvas/CarControls", False),
-                   ("EndAnimation", True)]),
-    4: dict(vehicle="Car", wait=12,
-            first=[("PlayerCamera", False), ("LevelCanvas/CarControls", False), ("LevelCanvas/HeliControlls", False),
-                   ("LevelCanvas/ShipControlls", False), ("StatingAnimation", True), ("EndAnimation", False)],
-            late=[("StatingAnimation", True)],
-            intro=(10, [("PlayerCamera", False), ("LevelCanvas/CarControls", False)],
-                   [("StatingAnimation", False), ("LevelCanvas/CarControls", True), ("PlayerCamera", True)]),
-            step1=[("PlayerCamera", False), ("Car", False), ("LevelCanvas/CarControls", False),
-                   ("EndAnimation", True), ("FinishPoint", True), ("renderer", "FinishPoint")]),
-    5: dict(vehicle="Ship", wait=15,
-            first=[("LevelCanvas/CarControlls", False), ("LevelCanvas/HeliControlls", False),
-                   ("LevelCanvas/ShipControlls", False), ("Animation", False), ("PlayerCamera", True)],
-            late=[("LevelCanvas/ShipControlls", True)], intro=None,
-            step1=[("PlayerCamera", False), ("Ship", False), ("LevelCanvas/ShipControlls", False),
-                   ("Animation", True)]),
-    7: dict(vehicle="Heli", wait=14,
-            first=[("LevelCanvas/CarControlls", False), ("LevelCanvas/ShipControlls", False),
-                   ("LevelCanvas/HeliControlls", False), ("EndAnimation", False), ("PlayerCamera", True)],
-            late=[("LevelCanvas/HeliControlls", True), ("LevelCanvas/HeliControlls/HelijOystick", False)],
-            intro=None,
-            step1=[("Heli", False), ("LevelCanvas/HeliControlls", False), ("EndAnimation", True),
-                   ("PlayerCamera", False), ("FinishPoint", True), ("renderer", "FinishPoint")]),
-    8: dict(vehicle="Bus", wait=10,
-            first=[("LevelCanvas/HeliControlls", False), ("LevelCanvas/ShipControlls", False),
-                   ("LevelCanvas/CarControlls", False), ("EndingAnimation", False), ("PlayerCamera", True)],
-            late=[("LevelCanvas/CarControlls", True)], intro=None,
-            step1=[("PlayerCamera", False), ("Bus", False), ("LevelCanvas/CarControlls", False),
-                   ("EndingAnimation", True), ("Finishpoint", True), ("renderer", "Finishpoint")]),
+# What the scene itself holds at the start (objects the level's first frame does not switch), and
+# what the intro leaves as it was; the rest comes from the level table.
+HELD_BY_SCENE = {
+    2: [("Intro/AnimationCamera", True), ("Intro/Police", True)],
+    3: [("EndAnimation", False)],
+    4: [("StatingAnimation", True), ("EndAnimation", False)],
+    5: [("LevelCanvas/ShipControlls", False), ("PlayerCamera", True)],
+    7: [("LevelCanvas/HeliControlls", False), ("PlayerCamera", True)],
+    8: [("LevelCanvas/CarControlls", False), ("PlayerCamera", True)],
 }
-L[6] = dict(L[5])
+HELD_BY_SCENE[6] = HELD_BY_SCENE[5]
+# Level 7's joystick stays hidden when the controls come on, until the first climb.
+AFTER_LATE_START = {7: [("LevelCanvas/HeliControlls/HelijOystick", False)]}
 
-NAMES = {2: "Level_2.Parking", 3: "Level_3.PArking", 4: "Level_4.Parking", 5: "Level_5.Parking",
-         6: "Level_6.Parking", 7: "Level_7.Parking", 8: "Level_8.Parking"}
+
+def states(part, key, fields=None):
+    """(object path below the level root, active) for a list of switches of the table; a hidden
+    marker stays active with its renderer off."""
+    fields = fields or part["fields"]
+    out = []
+    for field, turn in level_table.switches(part, key):
+        out.append((fields[field], turn != "off"))
+        if turn == "hidden":
+            out.append(("renderer", fields[field]))
+    return out
+
+
+def facts(n):
+    """The scenario's expectations of level n, from the level table."""
+    script, zone = LEVELS[n]["script"], LEVELS[n]["zone"]
+    d = dict(zone=zone["type"], vehicle=zone["fields"][zone["vehicle"]], wait=zone["wait"],
+             first=states(script, "firstFrame") + states(zone, "firstFrame") + HELD_BY_SCENE.get(n, []),
+             late=states(script, "lateStart") + AFTER_LATE_START.get(n, []), intro=None,
+             step1=states(zone, "closing"))
+    intro = script.get("intro")
+    if intro:
+        after = states(intro, "after", script["fields"])
+        switched = {o for o, _ in after}
+        # What the mission button switched on holds after the intro, unless the intro switches it.
+        kept = [(o, v) for o, v in d["late"] if o not in switched]
+        d["intro"] = (intro["wait"], [(o, not v) for o, v in after], after + kept)
+    return d
+
+
+L = {n: facts(n) for n in range(2, 9)}
 
 
 def expects(n, items):
@@ -79,7 +69,7 @@ def scenario(n, d):
     R = f"/Levels/Level{n}"
     W = d["wait"]
     veh = f"{R}/{d['vehicle']}"
-    lines = [f"# Level {n}: the mission button starts the countdown once, the goal zone ({NAMES[n]}) takes the",
+    lines = [f"# Level {n}: the mission button starts the countdown once, the goal zone ({d['zone']}) takes the",
              f"# vehicle out of play, waits {W} s of game time and completes the level; a crate is not the player;",
              "# a countdown that ends during the wait refuses the completion.",
              f"prefs level {n}", f"prefs levelUnlock {n}", "start GamePlay", "frames 2",

@@ -6,6 +6,9 @@ import math
 import os
 import sys
 
+import level_table
+from level_table import LEVELS
+
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "GamePlay")
 SPACING = 40.0  # the spawn points of the scene stand 40 m apart along x
 VEHICLE_LAYER = 8
@@ -190,10 +193,10 @@ def minimap(player_path):
     ])
 
 
-def zone(cls, pos, size, fields):
+def zone(n, pos, size):
     return obj("Parking", pos, layer=ZONE_LAYER, comps=[
         {"type": "BoxCollider", "size": size, "isTrigger": True},
-        dict({"type": cls}, **fields),
+        level_table.component(LEVELS[n]["zone"], P),
     ])
 
 
@@ -348,9 +351,7 @@ def level1():
     vehicle = car("Car", [0, 0.8, 0], 0, [0.85, 0.15, 0.1, 1])
     goal = [obj("FinishPoint", [0, 0.03, 60], comps=[mesh("box", GOAL)], scale=[3.6, 0.02, 5.6]),
             obj("finalPlace", [0, 0.62, 60.5]),
-            zone("Level_1.Parking", [0, 1, 60], [3.4, 2, 5.0], {
-                "Vehicle": P + "Car", "finalPlace": P + "finalPlace", "Car": P + "LevelCanvas/CarControlls",
-                "Cartut": P + "LevelCanvas/Cartut", "MiniMap": P + "MiniMap", "FinishPoint": P + "FinishPoint"})]
+            zone(1, [0, 1, 60], [3.4, 2, 5.0])]
     ui = canvas([
         mission_button(),
         car_controls("CarControlls"),
@@ -364,12 +365,7 @@ def level1():
         ]),
     ])
     cam = follow_camera("PlayerCamera", P + "Car")
-    script = {"type": "Level1", "CarControlls": P + "LevelCanvas/CarControlls",
-              "HeliControlls": P + "LevelCanvas/HeliControlls", "ShipControlls": P + "LevelCanvas/ShipControlls",
-              "missionbtn": P + "LevelCanvas/MissionButton",
-              "gas_tut": P + "LevelCanvas/Cartut/gas_tut", "Rev_tut": P + "LevelCanvas/Cartut/Rev_tut",
-              "brak_tut": P + "LevelCanvas/Cartut/brak_tut", "left_tut": P + "LevelCanvas/Cartut/left_tut",
-              "rigt_tut": P + "LevelCanvas/Cartut/rigt_tut"}
+    script = level_table.component(LEVELS[1]["script"], P)
     return level_root(1, world + [crate([6, 0.5, 8]), vehicle, cam, minimap(P + "Car")] + goal + [ui], script)
 
 
@@ -457,16 +453,9 @@ def level2():
                           box("Lights", [0, 0.9, -0.3], [1.2, 0.15, 0.3], [0.1, 0.3, 1.0, 1], solid=False)])]),
     ])
     goal = [obj("FinishPoint", [48, 0.03, 100], comps=[mesh("box", GOAL)], scale=[6, 0.02, 7]),
-            zone("Level_2.Parking", [48, 1, 100], [6, 2, 7], {
-                "Car": P + "Car", "PlayerCamera": P + "PlayerCamera", "CarControl": P + "LevelCanvas/CarControl",
-                "EndAnimatedCamera": P + "Ending/EndAnimatedCamera", "AnimatedCar": P + "Ending/AnimatedCar",
-                "Police": P + "Ending/Police", "MiniMap": P + "MiniMap", "FinishPoint": P + "FinishPoint"})]
+            zone(2, [48, 1, 100], [6, 2, 7])]
     ui = canvas([mission_button(), car_controls("CarControl"), heli_controls(), ship_controls()])
-    script = {"type": "Level_2.Level2", "AnimationCamera": P + "Intro/AnimationCamera",
-              "PlayerCamera": P + "PlayerCamera", "CarControl": P + "LevelCanvas/CarControl",
-              "Police": P + "Intro/Police", "HeliControlls": P + "LevelCanvas/HeliControlls",
-              "ShipControlls": P + "LevelCanvas/ShipControlls", "missionbtn": P + "LevelCanvas/MissionButton",
-              "StartAnimation": P + "Intro/StartAnimation"}
+    script = level_table.component(LEVELS[2]["script"], P)
     return level_root(2, world + [crate([3, 0.5, 6]), vehicle] + common("Car") + [intro, ending] + goal + [ui], script)
 
 
@@ -493,14 +482,9 @@ def level3():
             clip("Level3_Park", [track("", [(0, [-48, 0.5, 80], [0, -90, 0]), (2, [-52, 0.5, 80], [0, -90, 0])])])],
             children=[box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], [0.2, 0.3, 0.85, 1], solid=False)]),
     ])
-    goal = [zone("Level_3.PArking", [-50, 1, 80], [6, 2, 7], {
-        "PlayerCamera": P + "PlayerCamera", "Car": P + "Car", "CarControls": P + "LevelCanvas/CarControls",
-        "EndAnimation": P + "EndAnimation", "MiniMap": P + "MiniMap"})]
+    goal = [zone(3, [-50, 1, 80], [6, 2, 7])]
     ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls()])
-    script = {"type": "Level_3.Level3", "PlayerCamera": P + "PlayerCamera",
-              "CarControls": P + "LevelCanvas/CarControls", "AnmationCamera": P + "AnmationCamera",
-              "HeliControlls": P + "LevelCanvas/HeliControlls", "ShipControlls": P + "LevelCanvas/ShipControlls",
-              "missionbtn": P + "LevelCanvas/MissionButton", "StartAnimation": P + "StartAnimation"}
+    script = level_table.component(LEVELS[3]["script"], P)
     return level_root(3, world + [crate([3, 0.5, 6]), vehicle] + common("Car") + intro + [ending] + goal + [ui], script)
 
 
@@ -522,14 +506,9 @@ def level4():
             children=[obj("Spark", scale=[1.2, 1.2, 1.2], comps=[mesh("sphere", [1, 0.4, 0.1, 1])])]),
     ])
     goal = [obj("FinishPoint", [30, 0.03, 128], comps=[mesh("box", GOAL)], scale=[12, 0.02, 6]),
-            zone("Level_4.Parking", [30, 1, 128], [12, 2, 6], {
-                "PlayerCAmera": P + "PlayerCamera", "Car": P + "Car", "CArControl": P + "LevelCanvas/CarControls",
-                "EndAnimation": P + "EndAnimation", "MiniMap": P + "MiniMap", "FinishPoint": P + "FinishPoint"})]
+            zone(4, [30, 1, 128], [12, 2, 6])]
     ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls()])
-    script = {"type": "Level_4.Level4", "PlayerCamera": P + "PlayerCamera",
-              "CarControls": P + "LevelCanvas/CarControls", "StatingAnimation": P + "StatingAnimation",
-              "HeliControlls": P + "LevelCanvas/HeliControlls", "ShipControlls": P + "LevelCanvas/ShipControlls",
-              "missionbtn": P + "LevelCanvas/MissionButton"}
+    script = level_table.component(LEVELS[4]["script"], P)
     return level_root(4, world + [crate([3, 0.5, 6]), vehicle] + common("Car") + [intro, ending] + goal + [ui], script)
 
 
@@ -560,13 +539,9 @@ def ship_level(n, goal_x, goal_z, islands):
             children=[box("Hull", [0, 0, 0], [3.0, 1.0, 8.0], [0.9, 0.9, 0.92, 1], solid=False),
                       box("Deckhouse", [0, 1.0, -1.0], [2.2, 1.2, 3.0], [0.8, 0.2, 0.2, 1], solid=False)]),
     ])
-    goal = [zone(f"Level_{n}.Parking", [goal_x, 1, goal_z], [14, 4, 8], {
-        "Ship": P + "Ship", "ShipControl": P + "LevelCanvas/ShipControlls", "Animation": P + "Animation",
-        "PlayerCamera": P + "PlayerCamera", "MiniMap": P + "MiniMap"})]
+    goal = [zone(n, [goal_x, 1, goal_z], [14, 4, 8])]
     ui = canvas([mission_button(), car_controls("CarControlls"), heli_controls(), ship_controls(active=False)])
-    script = {"type": f"Level_{n}.Level{n}", "CarControlls": P + "LevelCanvas/CarControlls",
-              "HeliControlls": P + "LevelCanvas/HeliControlls", "ShipControlls": P + "LevelCanvas/ShipControlls",
-              "missionbtn": P + "LevelCanvas/MissionButton"}
+    script = level_table.component(LEVELS[n]["script"], P)
     cam = {"distance": 12, "height": 3, "angle": 12}
     return level_root(n, world + [crate([goal_x + 6, 3.5, goal_z + 12]), vehicle] + common("Ship", cam) + [ending] + goal + [ui], script)
 
@@ -685,14 +660,9 @@ def level7():
             children=helicopter_model([0.2, 0.35, 0.25, 1])),
     ])
     goal = [obj("FinishPoint", [0, 0.34, 120], comps=[mesh("box", GOAL)], scale=[12, 0.02, 12]),
-            zone("Level_7.Parking", [0, 3, 120], [12, 6, 12], {
-                "Heli": P + "Heli", "HeliControls": P + "LevelCanvas/HeliControlls", "EndAnimation": P + "EndAnimation",
-                "FinishPoint": P + "FinishPoint", "Playercamera": P + "PlayerCamera", "MiniMap": P + "MiniMap"})]
+            zone(7, [0, 3, 120], [12, 6, 12])]
     ui = canvas([mission_button(), car_controls("CarControlls"), heli_flight_controls(), ship_controls()])
-    script = {"type": "Level_7.Level7", "CarControlls": P + "LevelCanvas/CarControlls",
-              "HeliControlls": P + "LevelCanvas/HeliControlls", "ShipControlls": P + "LevelCanvas/ShipControlls",
-              "HelijOystick": P + "LevelCanvas/HeliControlls/HelijOystick",
-              "missionbtn": P + "LevelCanvas/MissionButton"}
+    script = level_table.component(LEVELS[7]["script"], P)
     return level_root(7, world + [crate([4, 0.8, 4]), heli, camera, minimap(P + "Heli")] + [ending] + goal + [ui],
                       script)
 
@@ -717,13 +687,9 @@ def level8():
             box("Body", [0, 1.2, 0], [2.5, 2.6, 11], [0.95, 0.6, 0.1, 1], solid=False)]),
     ])
     goal = [obj("Finishpoint", [56, 0.03, 90], comps=[mesh("box", GOAL)], scale=[14, 0.02, 5]),
-            zone("Level_8.Parking", [56, 1.5, 90], [14, 3, 5], {
-                "Bus": P + "Bus", "BusControls": P + "LevelCanvas/CarControlls", "PlayerCamera": P + "PlayerCamera",
-                "Finishpoint": P + "Finishpoint", "EndingAnimation": P + "EndingAnimation", "MiniMap": P + "MiniMap"})]
+            zone(8, [56, 1.5, 90], [14, 3, 5])]
     ui = canvas([mission_button(), car_controls("CarControlls", active=False), heli_controls(), ship_controls()])
-    script = {"type": "Level_8.Level8", "CarControlls": P + "LevelCanvas/CarControlls",
-              "HeliControlls": P + "LevelCanvas/HeliControlls", "ShipControlls": P + "LevelCanvas/ShipControlls",
-              "missionbtn": P + "LevelCanvas/MissionButton"}
+    script = level_table.component(LEVELS[8]["script"], P)
     cam = {"distance": 14, "height": 4, "angle": 14}
     return level_root(8, world + [crate([8, 0.5, 6]), bus] + common("Bus", cam) + [ending] + goal + [ui], script)
 
@@ -747,7 +713,7 @@ def level9():
         {"type": "BoxCollider", "size": [30, 10, 300], "isTrigger": True},
         {"type": "LandingZone"}])
     ui = canvas([plane_controls()])
-    script = {"type": "Level9", "PlaneControls": P + "LevelCanvas/PlaneControls"}
+    script = level_table.component(LEVELS[9]["script"], P)
     cam = {"distance": 16, "height": 3, "angle": 10}
     return level_root(9, world + [plane] + common("Plane", cam) + [landing, ui], script)
 

@@ -3,17 +3,11 @@
 #include "flow/game_manager.h"
 #include "platform/tween.h"
 
+using levels::hidden;
+using levels::off;
+using levels::on;
+
 namespace levels {
-
-void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (engine::SceneObject* o = object.get()) o->setActive(active);
-}
-
-void hideRenderer(const engine::Ref<engine::SceneObject>& object) {
-    engine::SceneObject* o = object.get();
-    if (!o) return;
-    for (engine::MeshRenderer* renderer : o->getComponents<engine::MeshRenderer>()) renderer->setEnabled(false);
-}
 
 void completeLevel() {
     if (GameManager* manager = GameManager::instance.get()) manager->LevelComplete();
@@ -21,38 +15,32 @@ void completeLevel() {
 
 }  // namespace levels
 
-namespace {
-
-bool isPlayer(const engine::Collider& other) { return other.object().compareTag("Player"); }
-
-}  // namespace
-
 namespace Level_1 {
 
-void Parking::onTriggerEnter(engine::Collider& other) {
-    if (!isPlayer(other)) return;
+// Level 1 parks the car with a tween instead of switching the level's objects.
+const levels::ZoneTable<Parking> Parking::table = {
+    .routine = "CompleteMyLevel",
+    .firstFrame = {},
+    .closing = {},
+    .wait = 1.0f,
+    .afterwards = {off(&Parking::MiniMap), off(&Parking::Car), off(&Parking::Cartut)},
+};
+
+void Parking::onPlayerEnters() {
     levels::hideRenderer(FinishPoint);
     // Fire once: the car sits in the bay from now on.
     if (auto* box = getComponent<engine::BoxCollider>()) box->setEnabled(false);
-    startRoutine(CompleteMyLevel(), "CompleteMyLevel");
 }
 
-engine::Routine Parking::CompleteMyLevel() {
+void Parking::takeOutOfPlay() {
     engine::SceneObject* vehicle = Vehicle.get();
     engine::SceneObject* place = finalPlace.get();
-    if (vehicle && place) {
-        tween::move(*vehicle, place->transform().position(), 0.1f).setSnapping(false);
-        // The rotation tween turns the local rotation, so aim it at the world pose through the parent.
-        engine::Quat local = place->transform().rotation();
-        if (engine::Transform* parent = vehicle->transform().parent())
-            local = glm::inverse(parent->rotation()) * local;
-        tween::rotate(*vehicle, engine::math::toEuler(local), 0.1f);
-    }
-    co_await engine::waitSeconds(1.0f);
-    levels::completeLevel();
-    levels::setActive(MiniMap, false);
-    levels::setActive(Car, false);
-    levels::setActive(Cartut, false);
+    if (!vehicle || !place) return;
+    tween::move(*vehicle, place->transform().position(), 0.1f).setSnapping(false);
+    // The rotation tween turns the local rotation, so aim it at the world pose through the parent.
+    engine::Quat local = place->transform().rotation();
+    if (engine::Transform* parent = vehicle->transform().parent()) local = glm::inverse(parent->rotation()) * local;
+    tween::rotate(*vehicle, engine::math::toEuler(local), 0.1f);
 }
 
 void Parking::describe(engine::Describe<Parking>& d) {
@@ -62,36 +50,22 @@ void Parking::describe(engine::Describe<Parking>& d) {
         .field("Cartut", &Parking::Cartut)
         .field("MiniMap", &Parking::MiniMap)
         .field("FinishPoint", &Parking::FinishPoint)
-        .routine("CompleteMyLevel", &Parking::CompleteMyLevel);
+        .inherit<levels::GoalZone<Parking>>();
 }
 
 }  // namespace Level_1
 
 namespace Level_2 {
 
-void Parking::onFirstFrame() {
-    levels::setActive(AnimatedCar, false);
-    levels::setActive(EndAnimatedCamera, false);
-    levels::setActive(Police, false);
-}
-
-void Parking::onTriggerEnter(engine::Collider& other) {
-    if (!isPlayer(other)) return;
-    startRoutine(CompleteMyLevel(), "CompleteMyLevel");
-}
-
-engine::Routine Parking::CompleteMyLevel() {
-    levels::setActive(PlayerCamera, false);
-    levels::setActive(CarControl, false);
-    levels::setActive(Car, false);
-    levels::setActive(EndAnimatedCamera, true);
-    levels::setActive(AnimatedCar, true);
-    levels::setActive(Police, true);
-    levels::hideRenderer(FinishPoint);
-    co_await engine::waitSeconds(9.0f);
-    levels::completeLevel();
-    levels::setActive(MiniMap, false);
-}
+const levels::ZoneTable<Parking> Parking::table = {
+    .routine = "CompleteMyLevel",
+    .firstFrame = {off(&Parking::AnimatedCar), off(&Parking::EndAnimatedCamera), off(&Parking::Police)},
+    .closing = {off(&Parking::PlayerCamera), off(&Parking::CarControl), off(&Parking::Car),
+                on(&Parking::EndAnimatedCamera), on(&Parking::AnimatedCar), on(&Parking::Police),
+                hidden(&Parking::FinishPoint)},
+    .wait = 9.0f,
+    .afterwards = {off(&Parking::MiniMap)},
+};
 
 void Parking::describe(engine::Describe<Parking>& d) {
     d.field("Car", &Parking::Car)
@@ -102,27 +76,22 @@ void Parking::describe(engine::Describe<Parking>& d) {
         .field("Police", &Parking::Police)
         .field("MiniMap", &Parking::MiniMap)
         .field("FinishPoint", &Parking::FinishPoint)
-        .routine("CompleteMyLevel", &Parking::CompleteMyLevel);
+        .inherit<levels::GoalZone<Parking>>();
 }
 
 }  // namespace Level_2
 
 namespace Level_3 {
 
-void PArking::onTriggerEnter(engine::Collider& other) {
-    if (!isPlayer(other)) return;
-    startRoutine(CompleteMyLevel(), "CompleteMyLevel");
-}
-
-engine::Routine PArking::CompleteMyLevel() {
-    levels::setActive(PlayerCamera, false);
-    levels::setActive(Car, false);
-    levels::setActive(CarControls, false);
-    levels::setActive(EndAnimation, true);
-    co_await engine::waitSeconds(10.0f);
-    levels::completeLevel();
-    levels::setActive(MiniMap, false);
-}
+// The scene holds EndAnimation inactive at start, so the level has no first-frame step.
+const levels::ZoneTable<PArking> PArking::table = {
+    .routine = "CompleteMyLevel",
+    .firstFrame = {},
+    .closing = {off(&PArking::PlayerCamera), off(&PArking::Car), off(&PArking::CarControls),
+                on(&PArking::EndAnimation)},
+    .wait = 10.0f,
+    .afterwards = {off(&PArking::MiniMap)},
+};
 
 void PArking::describe(engine::Describe<PArking>& d) {
     d.field("PlayerCamera", &PArking::PlayerCamera)
@@ -130,28 +99,22 @@ void PArking::describe(engine::Describe<PArking>& d) {
         .field("CarControls", &PArking::CarControls)
         .field("EndAnimation", &PArking::EndAnimation)
         .field("MiniMap", &PArking::MiniMap)
-        .routine("CompleteMyLevel", &PArking::CompleteMyLevel);
+        .inherit<levels::GoalZone<PArking>>();
 }
 
 }  // namespace Level_3
 
 namespace Level_4 {
 
-void Parking::onTriggerEnter(engine::Collider& other) {
-    if (!isPlayer(other)) return;
-    startRoutine(CompleteMyLevel(), "CompleteMyLevel");
-}
-
-engine::Routine Parking::CompleteMyLevel() {
-    levels::setActive(PlayerCAmera, false);
-    levels::setActive(Car, false);
-    levels::setActive(CArControl, false);
-    levels::setActive(EndAnimation, true);
-    levels::hideRenderer(FinishPoint);
-    co_await engine::waitSeconds(12.0f);
-    levels::completeLevel();
-    levels::setActive(MiniMap, false);
-}
+// The scene holds EndAnimation inactive at start, so the level has no first-frame step.
+const levels::ZoneTable<Parking> Parking::table = {
+    .routine = "CompleteMyLevel",
+    .firstFrame = {},
+    .closing = {off(&Parking::PlayerCAmera), off(&Parking::Car), off(&Parking::CArControl),
+                on(&Parking::EndAnimation), hidden(&Parking::FinishPoint)},
+    .wait = 12.0f,
+    .afterwards = {off(&Parking::MiniMap)},
+};
 
 void Parking::describe(engine::Describe<Parking>& d) {
     d.field("PlayerCAmera", &Parking::PlayerCAmera)
@@ -160,90 +123,22 @@ void Parking::describe(engine::Describe<Parking>& d) {
         .field("EndAnimation", &Parking::EndAnimation)
         .field("MiniMap", &Parking::MiniMap)
         .field("FinishPoint", &Parking::FinishPoint)
-        .routine("CompleteMyLevel", &Parking::CompleteMyLevel);
+        .inherit<levels::GoalZone<Parking>>();
 }
 
 }  // namespace Level_4
 
-namespace Level_5 {
-
-void Parking::onFirstFrame() { levels::setActive(Animation, false); }
-
-void Parking::onTriggerEnter(engine::Collider& other) {
-    if (!isPlayer(other)) return;
-    startRoutine(CompleteMyLevel(), "CompleteMyLevel");
-}
-
-engine::Routine Parking::CompleteMyLevel() {
-    levels::setActive(PlayerCamera, false);
-    levels::setActive(Ship, false);
-    levels::setActive(ShipControl, false);
-    levels::setActive(Animation, true);
-    co_await engine::waitSeconds(15.0f);
-    levels::completeLevel();
-    levels::setActive(MiniMap, false);
-}
-
-void Parking::describe(engine::Describe<Parking>& d) {
-    d.field("Ship", &Parking::Ship)
-        .field("ShipControl", &Parking::ShipControl)
-        .field("Animation", &Parking::Animation)
-        .field("PlayerCamera", &Parking::PlayerCamera)
-        .field("MiniMap", &Parking::MiniMap)
-        .routine("CompleteMyLevel", &Parking::CompleteMyLevel);
-}
-
-}  // namespace Level_5
-
-namespace Level_6 {
-
-void Parking::onFirstFrame() { levels::setActive(Animation, false); }
-
-void Parking::onTriggerEnter(engine::Collider& other) {
-    if (!isPlayer(other)) return;
-    startRoutine(CompleteMyLevel(), "CompleteMyLevel");
-}
-
-engine::Routine Parking::CompleteMyLevel() {
-    levels::setActive(PlayerCamera, false);
-    levels::setActive(Ship, false);
-    levels::setActive(ShipControl, false);
-    levels::setActive(Animation, true);
-    co_await engine::waitSeconds(15.0f);
-    levels::completeLevel();
-    levels::setActive(MiniMap, false);
-}
-
-void Parking::describe(engine::Describe<Parking>& d) {
-    d.field("Ship", &Parking::Ship)
-        .field("ShipControl", &Parking::ShipControl)
-        .field("Animation", &Parking::Animation)
-        .field("PlayerCamera", &Parking::PlayerCamera)
-        .field("MiniMap", &Parking::MiniMap)
-        .routine("CompleteMyLevel", &Parking::CompleteMyLevel);
-}
-
-}  // namespace Level_6
-
 namespace Level_7 {
 
-void Parking::onFirstFrame() { levels::setActive(EndAnimation, false); }
-
-void Parking::onTriggerEnter(engine::Collider& other) {
-    if (!isPlayer(other)) return;
-    startRoutine(CompleteMyANimation(), "CompleteMyANimation");
-}
-
-engine::Routine Parking::CompleteMyANimation() {
-    levels::setActive(Heli, false);
-    levels::setActive(HeliControls, false);
-    levels::setActive(EndAnimation, true);
-    levels::setActive(Playercamera, false);
-    levels::hideRenderer(FinishPoint);
-    co_await engine::waitSeconds(14.0f);
-    levels::completeLevel();
-    levels::setActive(MiniMap, false);
-}
+// The camera goes off after the closing animation is on.
+const levels::ZoneTable<Parking> Parking::table = {
+    .routine = "CompleteMyANimation",
+    .firstFrame = {off(&Parking::EndAnimation)},
+    .closing = {off(&Parking::Heli), off(&Parking::HeliControls), on(&Parking::EndAnimation),
+                off(&Parking::Playercamera), hidden(&Parking::FinishPoint)},
+    .wait = 14.0f,
+    .afterwards = {off(&Parking::MiniMap)},
+};
 
 void Parking::describe(engine::Describe<Parking>& d) {
     d.field("Heli", &Parking::Heli)
@@ -252,30 +147,21 @@ void Parking::describe(engine::Describe<Parking>& d) {
         .field("FinishPoint", &Parking::FinishPoint)
         .field("Playercamera", &Parking::Playercamera)
         .field("MiniMap", &Parking::MiniMap)
-        .routine("CompleteMyANimation", &Parking::CompleteMyANimation);
+        .inherit<levels::GoalZone<Parking>>();
 }
 
 }  // namespace Level_7
 
 namespace Level_8 {
 
-void Parking::onFirstFrame() { levels::setActive(EndingAnimation, false); }
-
-void Parking::onTriggerEnter(engine::Collider& other) {
-    if (!isPlayer(other)) return;
-    startRoutine(CompleteMyLevel(), "CompleteMyLevel");
-}
-
-engine::Routine Parking::CompleteMyLevel() {
-    levels::setActive(PlayerCamera, false);
-    levels::setActive(Bus, false);
-    levels::setActive(BusControls, false);
-    levels::setActive(EndingAnimation, true);
-    levels::hideRenderer(Finishpoint);
-    co_await engine::waitSeconds(10.0f);
-    levels::completeLevel();
-    levels::setActive(MiniMap, false);
-}
+const levels::ZoneTable<Parking> Parking::table = {
+    .routine = "CompleteMyLevel",
+    .firstFrame = {off(&Parking::EndingAnimation)},
+    .closing = {off(&Parking::PlayerCamera), off(&Parking::Bus), off(&Parking::BusControls),
+                on(&Parking::EndingAnimation), hidden(&Parking::Finishpoint)},
+    .wait = 10.0f,
+    .afterwards = {off(&Parking::MiniMap)},
+};
 
 void Parking::describe(engine::Describe<Parking>& d) {
     d.field("Bus", &Parking::Bus)
@@ -284,7 +170,7 @@ void Parking::describe(engine::Describe<Parking>& d) {
         .field("Finishpoint", &Parking::Finishpoint)
         .field("EndingAnimation", &Parking::EndingAnimation)
         .field("MiniMap", &Parking::MiniMap)
-        .routine("CompleteMyLevel", &Parking::CompleteMyLevel);
+        .inherit<levels::GoalZone<Parking>>();
 }
 
 }  // namespace Level_8

@@ -4,10 +4,11 @@
 
 #include "flow/game_manager.h"
 #include "levels/car_controls.h"
-#include "levels/goal_zones.h"
 #include "platform/input.h"
 
-using levels::setActive;
+using levels::IntroStart;
+using levels::off;
+using levels::on;
 
 namespace levels {
 
@@ -21,18 +22,11 @@ void startCountdown() {
 
 }  // namespace levels
 
-void Level1::onFirstFrame() {
-    setActive(CarControlls, true);
-    setActive(HeliControlls, false);
-    setActive(ShipControlls, false);
-    levels::listenForMission(missionbtn, *this);
-}
-
-void Level1::LateStart() {
-    levels::stopListening(missionbtn);
-    engine::Log::info("Latestart");
-    levels::startCountdown();
-}
+const levels::ScriptTable<Level1> Level1::table = {
+    .firstFrame = {on(&Level1::CarControlls), off(&Level1::HeliControlls), off(&Level1::ShipControlls)},
+    .lateStart = {},
+    .lateStartLog = "Latestart",
+};
 
 void Level1::onFrame() { hideUsedHints(); }
 
@@ -56,10 +50,7 @@ void Level1::hideUsedHints() {
 }
 
 void Level1::describe(engine::Describe<Level1>& d) {
-    d.field("CarControlls", &Level1::CarControlls)
-        .field("HeliControlls", &Level1::HeliControlls)
-        .field("ShipControlls", &Level1::ShipControlls)
-        .field("missionbtn", &Level1::missionbtn)
+    d.inherit<levels::ControlSetScript<Level1>>()
         .field("gas_tut", &Level1::gas_tut)
         .field("Rev_tut", &Level1::Rev_tut)
         .field("brak_tut", &Level1::brak_tut)
@@ -68,35 +59,22 @@ void Level1::describe(engine::Describe<Level1>& d) {
         .field("gasInput", &Level1::gasInput)
         .field("brakeInput", &Level1::brakeInput)
         .field("handbrakeInput", &Level1::handbrakeInput)
-        .field("steerInput", &Level1::steerInput)
-        .handler("LateStart", &Level1::LateStart);
+        .field("steerInput", &Level1::steerInput);
 }
 
 namespace Level_2 {
 
-void Level2::onFirstFrame() {
-    setActive(PlayerCamera, false);
-    setActive(CarControl, false);
-    setActive(HeliControlls, false);
-    setActive(ShipControlls, false);
-    setActive(StartAnimation, false);
-    levels::listenForMission(missionbtn, *this);
-}
-
-void Level2::LateStart() {
-    levels::stopListening(missionbtn);
-    startRoutine(ControlAnimation(), "ControlAnimation");
-    setActive(StartAnimation, true);
-    levels::startCountdown();
-}
-
-engine::Routine Level2::ControlAnimation() {
-    co_await engine::waitSeconds(6.0f);
-    setActive(AnimationCamera, false);
-    setActive(Police, false);
-    setActive(PlayerCamera, true);
-    setActive(CarControl, true);
-}
+// AnimationCamera and Police keep their scene state until the intro ends.
+const levels::ScriptTable<Level2> Level2::table = {
+    .firstFrame = {off(&Level2::PlayerCamera), off(&Level2::CarControl), off(&Level2::HeliControlls),
+                   off(&Level2::ShipControlls), off(&Level2::StartAnimation)},
+    .lateStart = {on(&Level2::StartAnimation)},
+    .routine = "ControlAnimation",
+    .introStart = IntroStart::LateStart,
+    .wait = 6.0f,
+    .afterIntro = {off(&Level2::AnimationCamera), off(&Level2::Police), on(&Level2::PlayerCamera),
+                   on(&Level2::CarControl)},
+};
 
 void Level2::describe(engine::Describe<Level2>& d) {
     d.field("AnimationCamera", &Level2::AnimationCamera)
@@ -107,37 +85,22 @@ void Level2::describe(engine::Describe<Level2>& d) {
         .field("ShipControlls", &Level2::ShipControlls)
         .field("missionbtn", &Level2::missionbtn)
         .field("StartAnimation", &Level2::StartAnimation)
-        .handler("LateStart", &Level2::LateStart)
-        .routine("ControlAnimation", &Level2::ControlAnimation);
+        .inherit<levels::LevelScript<Level2>>();
 }
 
 }  // namespace Level_2
 
 namespace Level_3 {
 
-void Level3::onFirstFrame() {
-    setActive(PlayerCamera, false);
-    setActive(CarControls, false);
-    setActive(AnmationCamera, true);
-    setActive(HeliControlls, false);
-    setActive(ShipControlls, false);
-    setActive(StartAnimation, false);
-    levels::listenForMission(missionbtn, *this);
-}
-
-void Level3::LateStart() {
-    levels::stopListening(missionbtn);
-    startRoutine(CompleteAnimation(), "CompleteAnimation");
-    setActive(StartAnimation, true);
-    levels::startCountdown();
-}
-
-engine::Routine Level3::CompleteAnimation() {
-    co_await engine::waitSeconds(6.0f);
-    setActive(AnmationCamera, false);
-    setActive(PlayerCamera, true);
-    setActive(CarControls, true);
-}
+const levels::ScriptTable<Level3> Level3::table = {
+    .firstFrame = {off(&Level3::PlayerCamera), off(&Level3::CarControls), on(&Level3::AnmationCamera),
+                   off(&Level3::HeliControlls), off(&Level3::ShipControlls), off(&Level3::StartAnimation)},
+    .lateStart = {on(&Level3::StartAnimation)},
+    .routine = "CompleteAnimation",
+    .introStart = IntroStart::LateStart,
+    .wait = 6.0f,
+    .afterIntro = {off(&Level3::AnmationCamera), on(&Level3::PlayerCamera), on(&Level3::CarControls)},
+};
 
 void Level3::describe(engine::Describe<Level3>& d) {
     d.field("PlayerCamera", &Level3::PlayerCamera)
@@ -147,35 +110,23 @@ void Level3::describe(engine::Describe<Level3>& d) {
         .field("ShipControlls", &Level3::ShipControlls)
         .field("missionbtn", &Level3::missionbtn)
         .field("StartAnimation", &Level3::StartAnimation)
-        .handler("LateStart", &Level3::LateStart)
-        .routine("CompleteAnimation", &Level3::CompleteAnimation);
+        .inherit<levels::LevelScript<Level3>>();
 }
 
 }  // namespace Level_3
 
 namespace Level_4 {
 
-void Level4::onFirstFrame() {
-    setActive(PlayerCamera, false);
-    setActive(CarControls, false);
-    setActive(HeliControlls, false);
-    setActive(ShipControlls, false);
-    startRoutine(CompleteAnimation(), "CompleteAnimation");
-    levels::listenForMission(missionbtn, *this);
-}
-
-void Level4::LateStart() {
-    levels::stopListening(missionbtn);
-    setActive(StatingAnimation, true);
-    levels::startCountdown();
-}
-
-engine::Routine Level4::CompleteAnimation() {
-    co_await engine::waitSeconds(10.0f);
-    setActive(StatingAnimation, false);
-    setActive(CarControls, true);
-    setActive(PlayerCamera, true);
-}
+// The intro is counted from the level's first frame, not from the mission button.
+const levels::ScriptTable<Level4> Level4::table = {
+    .firstFrame = {off(&Level4::PlayerCamera), off(&Level4::CarControls), off(&Level4::HeliControlls),
+                   off(&Level4::ShipControlls)},
+    .lateStart = {on(&Level4::StatingAnimation)},
+    .routine = "CompleteAnimation",
+    .introStart = IntroStart::FirstFrame,
+    .wait = 10.0f,
+    .afterIntro = {off(&Level4::StatingAnimation), on(&Level4::CarControls), on(&Level4::PlayerCamera)},
+};
 
 void Level4::describe(engine::Describe<Level4>& d) {
     d.field("PlayerCamera", &Level4::PlayerCamera)
@@ -184,77 +135,39 @@ void Level4::describe(engine::Describe<Level4>& d) {
         .field("HeliControlls", &Level4::HeliControlls)
         .field("ShipControlls", &Level4::ShipControlls)
         .field("missionbtn", &Level4::missionbtn)
-        .handler("LateStart", &Level4::LateStart)
-        .routine("CompleteAnimation", &Level4::CompleteAnimation);
+        .inherit<levels::LevelScript<Level4>>();
 }
 
 }  // namespace Level_4
 
 namespace Level_5 {
 
-void Level5::onFirstFrame() {
-    setActive(CarControlls, false);
-    setActive(HeliControlls, false);
-    levels::listenForMission(missionbtn, *this);
-}
-
-void Level5::LateStart() {
-    levels::stopListening(missionbtn);
-    setActive(ShipControlls, true);
-    levels::startCountdown();
-}
-
-void Level5::describe(engine::Describe<Level5>& d) {
-    d.field("CarControlls", &Level5::CarControlls)
-        .field("HeliControlls", &Level5::HeliControlls)
-        .field("ShipControlls", &Level5::ShipControlls)
-        .field("missionbtn", &Level5::missionbtn)
-        .handler("LateStart", &Level5::LateStart);
-}
+const levels::ScriptTable<Level5> Level5::table = {
+    .firstFrame = {off(&Level5::CarControlls), off(&Level5::HeliControlls)},
+    .lateStart = {on(&Level5::ShipControlls)},
+};
 
 }  // namespace Level_5
 
 namespace Level_6 {
 
-void Level6::onFirstFrame() {
-    setActive(CarControlls, false);
-    setActive(HeliControlls, false);
-    levels::listenForMission(missionbtn, *this);
-}
-
-void Level6::LateStart() {
-    levels::stopListening(missionbtn);
-    setActive(ShipControlls, true);
-    levels::startCountdown();
-}
-
-void Level6::describe(engine::Describe<Level6>& d) {
-    d.field("CarControlls", &Level6::CarControlls)
-        .field("HeliControlls", &Level6::HeliControlls)
-        .field("ShipControlls", &Level6::ShipControlls)
-        .field("missionbtn", &Level6::missionbtn)
-        .handler("LateStart", &Level6::LateStart);
-}
+const levels::ScriptTable<Level6> Level6::table = {
+    .firstFrame = {off(&Level6::CarControlls), off(&Level6::HeliControlls)},
+    .lateStart = {on(&Level6::ShipControlls)},
+};
 
 }  // namespace Level_6
 
 namespace Level_7 {
 
-void Level7::onFirstFrame() {
-    setActive(CarControlls, false);
-    setActive(ShipControlls, false);
-    setActive(HelijOystick, false);
-    levels::listenForMission(missionbtn, *this);
-}
+const levels::ScriptTable<Level7> Level7::table = {
+    .firstFrame = {off(&Level7::CarControlls), off(&Level7::ShipControlls), off(&Level7::HelijOystick)},
+    .lateStart = {on(&Level7::HeliControlls)},
+};
 
-void Level7::LateStart() {
-    levels::stopListening(missionbtn);
-    setActive(HeliControlls, true);
-    levels::startCountdown();
-}
-
+// The joystick shows at the first climb or descent and stays.
 void Level7::onFrame() {
-    if (input::axis(world(), "DroneUpDown") != 0) setActive(HelijOystick, true);
+    if (input::axis(world(), "DroneUpDown") != 0) levels::setActive(HelijOystick, true);
 }
 
 void Level7::describe(engine::Describe<Level7>& d) {
@@ -263,35 +176,20 @@ void Level7::describe(engine::Describe<Level7>& d) {
         .field("ShipControlls", &Level7::ShipControlls)
         .field("HelijOystick", &Level7::HelijOystick)
         .field("missionbtn", &Level7::missionbtn)
-        .handler("LateStart", &Level7::LateStart);
+        .inherit<levels::LevelScript<Level7>>();
 }
 
 }  // namespace Level_7
 
 namespace Level_8 {
 
-void Level8::onFirstFrame() {
-    setActive(HeliControlls, false);
-    setActive(ShipControlls, false);
-    levels::listenForMission(missionbtn, *this);
-}
-
-void Level8::LateStart() {
-    levels::stopListening(missionbtn);
-    setActive(CarControlls, true);
-    levels::startCountdown();
-}
-
-void Level8::describe(engine::Describe<Level8>& d) {
-    d.field("CarControlls", &Level8::CarControlls)
-        .field("HeliControlls", &Level8::HeliControlls)
-        .field("ShipControlls", &Level8::ShipControlls)
-        .field("missionbtn", &Level8::missionbtn)
-        .handler("LateStart", &Level8::LateStart);
-}
+const levels::ScriptTable<Level8> Level8::table = {
+    .firstFrame = {off(&Level8::HeliControlls), off(&Level8::ShipControlls)},
+    .lateStart = {on(&Level8::CarControlls)},
+};
 
 }  // namespace Level_8
 
-void Level9::onFirstFrame() { setActive(PlaneControls, true); }
+void Level9::onFirstFrame() { levels::setActive(PlaneControls, true); }
 
 void Level9::describe(engine::Describe<Level9>& d) { d.field("PlaneControls", &Level9::PlaneControls); }

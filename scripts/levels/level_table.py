@@ -1,0 +1,18 @@
+"""The per-level facts that the level scenes and the goal scenarios are written from
+(level_table.json): each level's script and goal zone with the object each field names, below the
+level root, and what they switch ("NAME on", "NAME off", "NAME hidden": the renderer off)."""
+import json
+import os
+
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_table.json")) as f:
+    LEVELS = {int(n): level for n, level in json.load(f).items()}
+
+
+def component(part, root):
+    """The scene component of a level's script or zone, its fields as paths below `root`."""
+    return dict({"type": part["type"]}, **{field: root + path for field, path in part["fields"].items()})
+
+
+def switches(part, key):
+    """(field, "on" | "off" | "hidden") for each switch a list of the table holds."""
+    return [tuple(s.split(" ")) for s in part.get(key, [])]
