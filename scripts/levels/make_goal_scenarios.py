@@ -73,6 +73,7 @@ def scenario(n, d):
              f"# vehicle out of play, waits {W} s of game time and completes the level; a crate is not the player;",
              "# a countdown that ends during the wait refuses the completion.",
              f"prefs level {n}", f"prefs levelUnlock {n}", "start GamePlay", "frames 2",
+             "call MissionUI.btnCloseBriefing",
              f"expect active {R} true"]
     lines += expects(n, d["first"])
     lines += ["", "# Only the first click starts the countdown.", "expect field GameManager.timer false",
@@ -103,7 +104,9 @@ def timeout(n, d):
     veh = f"{R}/{d['vehicle']}"
     lines = [f"# Level {n}: the countdown runs out during the goal zone's {W}-second wait: game over, and the",
              "# completion that follows is refused; the minimap still goes off.",
-             f"prefs level {n}", f"prefs levelUnlock {n}", "start GamePlay", "frames 2", f"click {R}/LevelCanvas/MissionButton", "set GameManager.m_leftTime 2",
+             f"prefs level {n}", f"prefs levelUnlock {n}", "start GamePlay", "frames 2",
+             "call MissionUI.btnCloseBriefing",
+             f"click {R}/LevelCanvas/MissionButton", "set GameManager.m_leftTime 2",
               f"place {veh} at {R}/Parking", "frames 2", f"expect active {veh} false", f"advance {W + 0.5:g}",
               'expect log "Game Over Fun"', "expect active /Canvas/pnGameOver true",
               "expect active /Canvas/pnLevelComplete false", f"expect active {R}/MiniMap false",
