@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the goal-zone scenarios of levels 2 to 8."""
+"""Writes the goal-zone scenarios of levels 2 to 8 (tests/scenarios/levelN_goal.play and
+levelN_timeout.play, or into --scenarios DIR)."""
+import argparse
 import os
-import sys
 
 import level_table
 from level_table import LEVELS
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "tests", "scenarios")
 
 # What the scene itself holds at the start (objects the level's first frame does not switch), and
 # what the intro leaves as it was; the rest comes from the level table.
@@ -114,8 +114,13 @@ def timeout(n, d):
     return "\n".join(lines) + "\n"
 
 
-for n, d in L.items():
-    with open(f"{OUT}/level{n}_goal.play", "w") as f:
-        f.write(scenario(n, d))
-    with open(f"{OUT}/level{n}_timeout.play", "w") as f:
-        f.write(timeout(n, d))
+if __name__ == "__main__":
+    args = argparse.ArgumentParser(description=__doc__)
+    args.add_argument("--scenarios", help="folder of the scenarios",
+                      default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "scenarios"))
+    out = args.parse_args().scenarios
+    for n, d in L.items():
+        with open(os.path.join(out, f"level{n}_goal.play"), "w") as f:
+            f.write(scenario(n, d))
+        with open(os.path.join(out, f"level{n}_timeout.play"), "w") as f:
+            f.write(timeout(n, d))

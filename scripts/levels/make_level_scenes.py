@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Writes content/scenes/GamePlay/Level1..9.json (the nine level roots of the gameplay scene) and their
-animation clips in content/animations. Edit the levels here and run it again."""
+animation clips in content/animations. Edit the levels here and run it again; --scenes and
+--animations write them elsewhere (tests/levels/generated_files_test.py compares with a fresh run)."""
+import argparse
 import json
 import math
 import os
-import sys
 
 import level_table
 from level_table import LEVELS
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "GamePlay")
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 SPACING = 40.0  # the spawn points of the scene stand 40 m apart along x
 VEHICLE_LAYER = 8
 ZONE_LAYER = "Ignore Raycast"
@@ -726,7 +727,13 @@ def write(name, doc):
 
 
 if __name__ == "__main__":
+    args = argparse.ArgumentParser(description=__doc__)
+    args.add_argument("--scenes", default=os.path.join(CONTENT, "scenes", "GamePlay"),
+                      help="folder of the level roots LevelN.json")
+    args.add_argument("--animations", default=os.path.join(CONTENT, "animations"),
+                      help="folder of the animation clips")
+    out = args.parse_args()
     for n, make in enumerate([level1, level2, level3, level4, level5, level6, level7, level8, level9], 1):
-        write(os.path.join(OUT, f"Level{n}.json"), make())
+        write(os.path.join(out.scenes, f"Level{n}.json"), make())
     for name, doc in CLIPS.items():
-        write(os.path.join(OUT, "..", "..", "animations", name + ".json"), doc)
+        write(os.path.join(out.animations, name + ".json"), doc)

@@ -16,3 +16,7 @@ foreach(script ${M120_LEVEL_WINDOW_SCRIPTS})
   set_tests_properties(window/${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" RESOURCE_LOCK virtual-display TIMEOUT 120)
 endforeach()
+
+# The committed level scenes, clips and goal scenarios are what their generators write.
+find_program(M120_PYTHON python3 REQUIRED)
+add_test(NAME levels/generated_files COMMAND ${M120_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/generated_files_test.py)
