@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/registry.h"
+#include "platform/engine.h"
 
 template <class... Args>
 class Callback {

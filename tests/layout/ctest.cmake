@@ -1,0 +1,11 @@
+# Every #include in src/ follows the folder edges; the game subsystems' edges are the ones
+# CMakeLists.txt links by (M120_USES_<sub>).
+find_program(M120_PYTHON python3 REQUIRED)
+set(M120_USES_ARGS)
+foreach(sub ${M120_GAME_SUBSYSTEMS})
+  list(JOIN M120_USES_${sub} "," used)
+  list(APPEND M120_USES_ARGS "${sub}=${used}")
+endforeach()
+add_test(NAME layout/include_graph
+  COMMAND ${M120_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/include_graph_test.py --src ${CMAKE_SOURCE_DIR}/src --uses ${M120_USES_ARGS})
+add_test(NAME layout/include_graph_check COMMAND ${M120_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/include_graph_test.py --selftest)
