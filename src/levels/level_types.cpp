@@ -8,6 +8,7 @@
 #include "levels/level_scripts.h"
 #include "levels/mission_ai.h"
 #include "levels/mission_triggers.h"
+#include "levels/mission_wiring.h"
 #include "levels/plane_flight.h"
 #include "levels/scene_props.h"
 
@@ -42,6 +43,11 @@ void registerLevelTypes(engine::Registry& registry) {
     registry.add<WheelMover>("WheelMover");
     registry.add<Ponit>("Ponit");
     registry.add<PlayerFollower>("PlayerFollower");
+    registry.add<ObjectiveTrigger>("ObjectiveTrigger");
+    registry.add<GetawayCar>("GetawayCar");
+    registry.add<PlantBombButton>("PlantBombButton");
+    registry.add<PassengerCount>("PassengerCount");
+    registry.add<Wreck>("Wreck");
     registry.add<CarControls>("CarControls");
     registry.add<FollowCamera>("FollowCamera");
     registry.add<MapController>("MapController");

@@ -1,0 +1,86 @@
+#pragma once
+// Scene pieces that connect a level's events to its mission director or play controller: a zone that
+// reports the objective, the getaway car of the car-special mission, the bomb's plant button, the
+// count of prisoners on board, and the wreck that ends a crashed level.
+#include <vector>
+
+#include "levels/mission_ai.h"
+#include "platform/engine.h"
+
+/// Reports the objective once when the player enters its trigger volume.
+class ObjectiveTrigger : public engine::Behaviour {
+public:
+    engine::Ref<MissionAI> mission;
+    bool reported = false;
+
+    void onTriggerEnter(engine::Collider& other) override;
+
+    static void describe(engine::Describe<ObjectiveTrigger>& d);
+};
+
+/// A car that flees along its route once it receives "Action"; the player catches it by touching it
+/// or by staying close for a while, which reports the objective once.
+class GetawayCar : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::SceneObject>> route;
+    float speed = 12;
+    engine::Ref<engine::SceneObject> player;
+    engine::Ref<MissionAI> mission;
+    /// Centres nearer than this count as contact; within `closeDistance` for `closeTime` as caught.
+    float contactDistance = 4.5f;
+    float closeDistance = 12;
+    float closeTime = 3;
+    bool fleeing = false;
+    bool caught = false;
+    int nextPoint = 0;
+    float closeFor = 0;
+
+    void Action();
+    void onFrame() override;
+
+    static void describe(engine::Describe<GetawayCar>& d);
+
+private:
+    void drive(float dt);
+    void watchPlayer(float dt);
+};
+
+/// Shows the plant button while the player is within `range` of the placing spot and still carries
+/// the bomb.
+class PlantBombButton : public engine::Behaviour {
+public:
+    engine::Ref<engine::SceneObject> player;
+    engine::Ref<engine::SceneObject> target;
+    engine::Ref<engine::SceneObject> carried;
+    engine::Ref<engine::SceneObject> button;
+    float range = 12;
+
+    void onFrame() override;
+
+    static void describe(engine::Describe<PlantBombButton>& d);
+};
+
+/// Reports the objective once every object of `seated` is active (everyone picked up is on board).
+class PassengerCount : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::SceneObject>> seated;
+    engine::Ref<MissionAI> mission;
+    bool reported = false;
+
+    void onFrame() override;
+
+    static void describe(engine::Describe<PassengerCount>& d);
+};
+
+/// The wreck of a crashed vehicle: `delay` seconds after it appears the level ends in game over.
+class Wreck : public engine::Behaviour {
+public:
+    float delay = 2;
+
+    void onFirstFrame() override;
+
+    static void describe(engine::Describe<Wreck>& d);
+
+private:
+    engine::Routine endLevel();
+};
