@@ -302,6 +302,50 @@ def canvas(children):
     return obj("LevelCanvas", layer=5, comps=[{"type": "Canvas", "sortingOrder": 1}], children=children)
 
 
+# ---- missions ------------------------------------------------------------------------------
+
+def mission(kind, **fields):
+    """The level's mission director; string fields are paths below the level root."""
+    comp = {"type": "MissionAI", "mission": kind}
+    for k, v in fields.items():
+        comp[k] = P + v if isinstance(v, str) and not v.startswith("template:") else v
+    return obj("Mission", comps=[comp])
+
+
+def mission_clock():
+    """The mission clock's display, shown by the director while its clock runs."""
+    return obj("MissionClock", layer=5, active=False, comps=[
+        rect((0.5, 1), (0.5, 1), (0, -125), (200, 56)), {"type": "Image", "color": [0.55, 0.1, 0.1, 0.85]}],
+        children=[obj("txtTimer", layer=5, comps=[full_rect(), {"type": "TextLabel", "text": "", "fontSize": 32}])])
+
+
+def hud_button(name, pos, text, handler, target, active=None, color=(0.85, 0.2, 0.15, 1)):
+    return obj(name, layer=5, active=active, comps=[
+        rect((0.5, 0), (0.5, 0), pos, (260, 80)), {"type": "Image", "color": list(color)},
+        {"type": "Button", "onClick": [{"target": target, "handler": handler}]}], children=[label(text, 28)])
+
+
+FIGURE_COLORS = {"prisoner": [0.95, 0.5, 0.1, 1], "police": [0.15, 0.2, 0.55, 1], "people": [0.3, 0.6, 0.4, 1],
+                 "gangster": [0.15, 0.15, 0.15, 1], "guard": [0.35, 0.4, 0.2, 1]}
+
+
+def figure(name, pos, yaw=0, kind="people", tag=None, comps=None, active=None, collider=True, sitting=False):
+    """A low-poly person: body, head, arms and legs, animated by the Figure_Idle / Figure_Walk clips."""
+    color = FIGURE_COLORS[kind]
+    skin = [0.9, 0.75, 0.6, 1]
+    legs = -90 if sitting else 0
+    parts = [box("Body", [0, 1.1, 0], [0.55, 0.75, 0.3], color, solid=False),
+             box("Head", [0, 1.7, 0], [0.32, 0.32, 0.32], skin, solid=False),
+             obj("ArmL", [-0.38, 1.45, 0], children=[box("Arm", [0, -0.35, 0], [0.16, 0.7, 0.16], color, solid=False)]),
+             obj("ArmR", [0.38, 1.45, 0], children=[box("Arm", [0, -0.35, 0], [0.16, 0.7, 0.16], color, solid=False)]),
+             obj("LegL", [-0.15, 0.75, 0], [legs, 0, 0], children=[box("Leg", [0, -0.37, 0], [0.2, 0.75, 0.2], BLACK, solid=False)]),
+             obj("LegR", [0.15, 0.75, 0], [legs, 0, 0], children=[box("Leg", [0, -0.37, 0], [0.2, 0.75, 0.2], BLACK, solid=False)])]
+    extra = []
+    if collider:
+        extra = [{"type": "RigidBody", "isKinematic": True}, {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.7, 1.8, 0.5]}]
+    return obj(name, pos, [0, yaw, 0], tag=tag, active=active, comps=extra + (comps or []), children=parts)
+
+
 # ---- the levels ----------------------------------------------------------------------------
 
 def fill(node, level):
@@ -513,12 +557,39 @@ def level4():
     return level_root(4, world + [crate([3, 0.5, 6]), vehicle] + common("Car") + [intro, ending] + goal + [ui], script)
 
 
+def sea_part(name, cx, cz, sx, sz):
+    return obj(name, [cx, -0.7, cz], tag="Water", layer=ZONE_LAYER,
+               comps=[{"type": "BoxCollider", "size": [sx, 2.6, sz], "isTrigger": True}])
+
+
 def water(cx, cz, sx, sz):
     return obj("Water", [cx, 0, cz], tag="Water", layer="Water", children=[
         box("Surface", [0, -0.05, 0], [sx, 0.1, sz], WATER, solid=False)])
 
 
-def ship_level(n, goal_x, goal_z, islands):
+def bomb_mission(pier_x, pier_z):
+    """Level 6's bomb: the enemy pier with its crates, the bomb on the ship's deck, the plant button
+    that shows within reach of the pier's end, the blood overlay and the director running the bomb."""
+    crates = [box(f"Crate{i + 1}", [x, 2.5 + y, z], [1.2, 1.2, 1.2], [0.55, 0.38, 0.18, 1])
+              for i, (x, y, z) in enumerate([(-1.5, 0, -0.8), (0, 0, 0.6), (1.5, 0, -0.6), (-0.7, 1.2, 0), (0.8, 1.2, 0.2)])]
+    pier = obj("EnemyPier", [pier_x, 0, pier_z], children=[
+        box("Deck", [0, 1.2, 0], [10, 0.6, 4], [0.45, 0.33, 0.2, 1]),
+        box("PostL", [-4.5, 0.2, 1.8], [0.4, 3, 0.4], BLACK), box("PostR", [-4.5, 0.2, -1.8], [0.4, 3, 0.4], BLACK),
+        box("Flag", [2, 4, 0], [0.1, 5, 0.1], BLACK, solid=False),
+        box("Banner", [2.6, 5.8, 0], [1.2, 0.8, 0.05], [0.8, 0.1, 0.1, 1], solid=False),
+        obj("Crates", [1, 0, 0], children=crates),
+        obj("_bombPlacingPosition", [-5.5, 1.6, 0])])
+    director = mission("Mission5", timeBomb="template:TimeBomb", explosion="template:Explosion",
+                       explosionObjects="EnemyPier/Crates", pnBlood="LevelCanvas/pnBlood")
+    director["components"].append({"type": "PlantBombButton", "player": P + "Ship",
+                                   "target": P + "EnemyPier/_bombPlacingPosition", "carried": P + "Ship/_Time_Bomb",
+                                   "button": P + "LevelCanvas/PlantBomb", "range": 12})
+    ui = [hud_button("PlantBomb", (0, 230), "Plant bomb", "MissionDone", P + "Mission", active=False),
+          obj("pnBlood", layer=5, active=False, comps=[full_rect(), {"type": "Image", "color": [0.6, 0, 0, 0.55]}])]
+    return [pier, director], ui
+
+
+def ship_level(n, goal_x, goal_z, islands, bomb=None):
     world = [sun(), water(goal_x / 2, 90, 160, 260)]
     world += [box("WestShore", [-45 + min(0, goal_x), 1, 90], [30, 4, 260], SAND),
               box("EastShore", [45 + max(0, goal_x), 1, 90], [30, 4, 260], SAND),
@@ -541,10 +612,16 @@ def ship_level(n, goal_x, goal_z, islands):
                       box("Deckhouse", [0, 1.0, -1.0], [2.2, 1.2, 3.0], [0.8, 0.2, 0.2, 1], solid=False)]),
     ])
     goal = [zone(n, [goal_x, 1, goal_z], [14, 4, 8])]
-    ui = canvas([mission_button(), car_controls("CarControlls"), heli_controls(), ship_controls(active=False)])
+    extra, extra_ui = [], []
+    if bomb:
+        extra, extra_ui = bomb_mission(*bomb)
+        vehicle["children"].append(obj("_Time_Bomb", [0, 0.75, 2.4], scale=[0.5, 0.5, 0.5], children=[
+            box("Case", [0, 0, 0], [1, 1, 1], [0.15, 0.15, 0.15, 1], solid=False),
+            obj("Light", [0, 0.6, 0], scale=[0.3, 0.3, 0.3], comps=[mesh("sphere", [1, 0.1, 0.1, 1])])]))
+    ui = canvas([mission_button(), car_controls("CarControlls"), heli_controls(), ship_controls(active=False)] + extra_ui)
     script = level_table.component(LEVELS[n]["script"], P)
     cam = {"distance": 12, "height": 3, "angle": 12}
-    return level_root(n, world + [crate([goal_x + 6, 3.5, goal_z + 12]), vehicle] + common("Ship", cam) + [ending] + goal + [ui], script)
+    return level_root(n, world + [crate([goal_x + 6, 3.5, goal_z + 12]), vehicle] + common("Ship", cam) + [ending] + goal + extra + [ui], script)
 
 
 def level5():
@@ -552,7 +629,7 @@ def level5():
 
 
 def level6():
-    return ship_level(6, 30, 160, [(12, 50, 16, 12), (-12, 95, 14, 14), (35, 110, 12, 16)])
+    return ship_level(6, 30, 160, [(12, 50, 16, 12), (-12, 95, 14, 14), (35, 110, 12, 16)], bomb=(24, 110))
 
 
 def helipad(name, x, z):
@@ -640,7 +717,8 @@ def level7():
     # The course: two gates, then the air over the far pad; the arrow points at the one to reach.
     world += [checkpoint_gate("Gate1", 35, 12), checkpoint_gate("Gate2", 70, 12),
               obj("PadBeacon", [0, 11, 120], layer=ZONE_LAYER, comps=[
-                  {"type": "BoxCollider", "size": [12, 10, 12], "isTrigger": True}, {"type": "Checkpoint"}],
+                  {"type": "BoxCollider", "size": [12, 10, 12], "isTrigger": True},
+                  {"type": "ObjectiveTrigger", "mission": P + "Mission"}, {"type": "Checkpoint"}],
                   children=[box("Light", [0, 5, 0], [1, 1, 1], GOAL, solid=False)])]
     world += [obj("Course", comps=[{"type": "CheckpointController", "Arrow": P + "Heli/Arrow",
                                     "CheckpointsList": [P + "Gate1", P + "Gate2", P + "PadBeacon"]}])]
@@ -664,7 +742,7 @@ def level7():
             zone(7, [0, 3, 120], [12, 6, 12])]
     ui = canvas([mission_button(), car_controls("CarControlls"), heli_flight_controls(), ship_controls()])
     script = level_table.component(LEVELS[7]["script"], P)
-    return level_root(7, world + [crate([4, 0.8, 4]), heli, camera, minimap(P + "Heli")] + [ending] + goal + [ui],
+    return level_root(7, world + [crate([4, 0.8, 4]), heli, camera, minimap(P + "Heli"), mission("Mission1")] + [ending] + goal + [ui],
                       script)
 
 
@@ -709,14 +787,22 @@ def level9():
         {"type": "RigidBody", "isKinematic": True, "useGravity": False},
         {"type": "BoxCollider", "size": [3.0, 1.4, 8.0]},
         {"type": "PlaneFlight", "groundHeight": 1.2},
+        {"type": "PlaneBodyDetectWaterToExplode", "Airplane": P + "Plane", "BibgBang": P + "BigBang"},
     ], children=plane_model([0.9, 0.9, 0.95, 1]))
+    # The sea round and between the islands: the plane skimming it (its wheels at ground height) is in
+    # the water. Each piece reaches 0.6 m above the surface, above the wheels' 0.5 m, so it catches that.
+    sea = [sea_part(f"Sea{i + 1}", x, z, sx, sz) for i, (x, z, sx, sz) in enumerate([
+        (0, 440, 400, 440), (0, -150, 400, 100), (0, 1050, 400, 100), (-115, 450, 170, 1100), (115, 450, 170, 1100)])]
+    bang = obj("BigBang", active=False, comps=[{"type": "Wreck", "delay": 2, "at": P + "Plane"}], children=[
+        obj("Fireball", scale=[7, 5, 7], comps=[mesh("sphere", [1, 0.5, 0.1, 0.9])]),
+        obj("Smoke", [0, 4, 0], scale=[6, 6, 6], comps=[mesh("sphere", [0.2, 0.2, 0.2, 0.8])])])
     landing = obj("LandingZone", [0, 5, 840], layer=ZONE_LAYER, comps=[
         {"type": "BoxCollider", "size": [30, 10, 300], "isTrigger": True},
         {"type": "LandingZone"}])
     ui = canvas([plane_controls()])
     script = level_table.component(LEVELS[9]["script"], P)
     cam = {"distance": 16, "height": 3, "angle": 10}
-    return level_root(9, world + [plane] + common("Plane", cam) + [landing, ui], script)
+    return level_root(9, world + sea + [plane, bang] + common("Plane", cam) + [landing, ui], script)
 
 
 def write(name, doc):

@@ -190,6 +190,11 @@ const levels::ScriptTable<Level8> Level8::table = {
 
 }  // namespace Level_8
 
-void Level9::onFirstFrame() { levels::setActive(PlaneControls, true); }
+void Level9::onFirstFrame() {
+    levels::setActive(PlaneControls, true);
+    // Level 9 runs no countdown, so the play controller's timer would stand frozen at its start.
+    if (GameManager* manager = GameManager::instance.get())
+        if (engine::Image* display = manager->timerBG.get()) display->object().setActive(false);
+}
 
 void Level9::describe(engine::Describe<Level9>& d) { d.field("PlaneControls", &Level9::PlaneControls); }

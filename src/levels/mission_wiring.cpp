@@ -124,7 +124,10 @@ void PassengerCount::describe(engine::Describe<PassengerCount>& d) {
         .field("reported", &PassengerCount::reported);
 }
 
-void Wreck::onFirstFrame() { startRoutine(endLevel(), "endLevel"); }
+void Wreck::onFirstFrame() {
+    if (engine::SceneObject* vehicle = at.get()) transform().setPosition(vehicle->transform().position());
+    startRoutine(endLevel(), "endLevel");
+}
 
 engine::Routine Wreck::endLevel() {
     co_await engine::waitSeconds(delay);
@@ -135,6 +138,6 @@ engine::Routine Wreck::endLevel() {
 }
 
 void Wreck::describe(engine::Describe<Wreck>& d) {
-    d.field("delay", &Wreck::delay);
+    d.field("delay", &Wreck::delay).field("at", &Wreck::at);
     d.routine("endLevel", &Wreck::endLevel);
 }

@@ -72,10 +72,12 @@ public:
     static void describe(engine::Describe<PassengerCount>& d);
 };
 
-/// The wreck of a crashed vehicle: `delay` seconds after it appears the level ends in game over.
+/// The wreck of a crashed vehicle: it appears where `at` stands, and `delay` seconds later the level
+/// ends in game over.
 class Wreck : public engine::Behaviour {
 public:
     float delay = 2;
+    engine::Ref<engine::SceneObject> at;
 
     void onFirstFrame() override;
 
