@@ -329,21 +329,29 @@ FIGURE_COLORS = {"prisoner": [0.95, 0.5, 0.1, 1], "police": [0.15, 0.2, 0.55, 1]
                  "gangster": [0.15, 0.15, 0.15, 1], "guard": [0.35, 0.4, 0.2, 1]}
 
 
-def figure(name, pos, yaw=0, kind="people", tag=None, comps=None, active=None, collider=True, sitting=False):
-    """A low-poly person: body, head, arms and legs, animated by the Figure_Idle / Figure_Walk clips."""
+def figure(name, pos, yaw=0, kind="people", tag=None, comps=None, active=None, collider=True, sitting=False,
+           lift=0.0):
+    """A low-poly person: body, head, arms and legs (the parts the Figure_Idle / Figure_Walk clips move),
+    its feet `lift` metres below its origin (a character controller's capsule is centred on it)."""
     color = FIGURE_COLORS[kind]
     skin = [0.9, 0.75, 0.6, 1]
     legs = -90 if sitting else 0
-    parts = [box("Body", [0, 1.1, 0], [0.55, 0.75, 0.3], color, solid=False),
-             box("Head", [0, 1.7, 0], [0.32, 0.32, 0.32], skin, solid=False),
-             obj("ArmL", [-0.38, 1.45, 0], children=[box("Arm", [0, -0.35, 0], [0.16, 0.7, 0.16], color, solid=False)]),
-             obj("ArmR", [0.38, 1.45, 0], children=[box("Arm", [0, -0.35, 0], [0.16, 0.7, 0.16], color, solid=False)]),
-             obj("LegL", [-0.15, 0.75, 0], [legs, 0, 0], children=[box("Leg", [0, -0.37, 0], [0.2, 0.75, 0.2], BLACK, solid=False)]),
-             obj("LegR", [0.15, 0.75, 0], [legs, 0, 0], children=[box("Leg", [0, -0.37, 0], [0.2, 0.75, 0.2], BLACK, solid=False)])]
+    y = -lift
+    parts = [box("Body", [0, 1.1 + y, 0], [0.55, 0.75, 0.3], color, solid=False),
+             box("Head", [0, 1.7 + y, 0], [0.32, 0.32, 0.32], skin, solid=False),
+             obj("ArmL", [-0.38, 1.45 + y, 0], children=[box("Arm", [0, -0.35, 0], [0.16, 0.7, 0.16], color, solid=False)]),
+             obj("ArmR", [0.38, 1.45 + y, 0], children=[box("Arm", [0, -0.35, 0], [0.16, 0.7, 0.16], color, solid=False)]),
+             obj("LegL", [-0.15, 0.75 + y, 0], [legs, 0, 0], children=[box("Leg", [0, -0.37, 0], [0.2, 0.75, 0.2], BLACK, solid=False)]),
+             obj("LegR", [0.15, 0.75 + y, 0], [legs, 0, 0], children=[box("Leg", [0, -0.37, 0], [0.2, 0.75, 0.2], BLACK, solid=False)])]
     extra = []
     if collider:
-        extra = [{"type": "RigidBody", "isKinematic": True}, {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.7, 1.8, 0.5]}]
-    return obj(name, pos, [0, yaw, 0], tag=tag, active=active, comps=extra + (comps or []), children=parts)
+        extra = [{"type": "RigidBody", "isKinematic": True}, {"type": "BoxCollider", "center": [0, 0.9 + y, 0], "size": [0.7, 1.8, 0.5]}]
+    return obj(name, [pos[0], pos[1] + lift, pos[2]], [0, yaw, 0], tag=tag, active=active, comps=extra + (comps or []),
+               children=parts)
+
+
+def idle(comps=None):
+    return [{"type": "Animation", "clip": "animation:Figure_Idle", "wrapMode": "Loop", "playAutomatically": True}] + (comps or [])
 
 
 # ---- the levels ----------------------------------------------------------------------------
@@ -756,6 +764,33 @@ def level8():
         box("Back", [0, 1.3, 1.2], [8, 2.6, 0.1], [0.7, 0.8, 0.9, 0.6], solid=False),
         box("Sign", [-4.5, 1.6, 0], [0.15, 3.2, 0.15], WHITE, solid=False)])]
     bus = car("Bus", [0, 1.1, 0], 0, [0.95, 0.6, 0.1, 1], bus=True)
+    # The prisoners wait at three stops; the bus pulling up beside one brings that prisoner into its
+    # seat volume (SittTrigger), where the walking figure gives way to a seated one, and the stop's
+    # marker (PrisonerScripts) goes out. The policeman at the third stop walks up to the bus
+    # (PlayerFollower) and sits down with the third prisoner; the last one seated completes the mission.
+    # (prisoner, facing, the stop's marker on the road beside it, the marker's size along x and z)
+    stops = [(1, [8, 0, 46], -90, [4.5, 46], [5, 9]), (2, [-8.5, 0, 76], 90, [-5, 76], [5, 9]),
+             (3, [24, 0, 82], 0, [24, 86.5], [9, 5])]
+    for i, at, yaw, mark, size in stops:
+        world.append(obj(f"Stop{i}", [mark[0], 0, mark[1]], layer=ZONE_LAYER, comps=[
+            {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [size[0] + 3, 3, size[1] + 3], "isTrigger": True},
+            {"type": "PrisonerScripts"}], children=[flat("Marker", 0, 0, size[0], size[1], GOAL, y=0.04)]))
+        world.append(figure(f"PrisonerWalking{i}", at, yaw, "prisoner", tag=f"Prisoner{i}", comps=idle()))
+    world.append(figure("Policemanstanding", [27.5, 0, 81.5], 0, "police", collider=False, lift=1.0, comps=[
+        {"type": "CharacterController"}] + idle([
+        {"type": "PlayerFollower", "Idle": "animation:Figure_Idle", "Walk": "animation:Figure_Walk",
+         "targetPlayer": P + "Bus", "followRange": 20, "maxForwardSpeed": 0.3}])))
+    seats = [figure(f"PrisonerSitting{i}", [x, 0.1, z], 0, "prisoner", collider=False, sitting=True, active=False)
+             for i, (x, z) in ((1, (0.6, 2.5)), (2, (-0.6, 0.5)), (3, (0.6, -1.5)))]
+    seats.append(figure("PolicemanSittng", [-0.6, 0.1, -3.5], 0, "police", collider=False, sitting=True, active=False))
+    bus["children"] += seats + [obj("SeatZone", comps=[
+        {"type": "BoxCollider", "center": [0, 1.2, 0], "size": [12, 3, 13], "isTrigger": True},
+        {"type": "SittTrigger", **{f: P + ("Bus/" if "Sitt" in f else "") + f for f in (
+            "PrisonerWalking1", "PrisonerWalking2", "PrisonerWalking3", "PrisonerSitting1", "PrisonerSitting2",
+            "PrisonerSitting3")}, "Policemanstanding": P + "Policemanstanding", "PolicemanSittng": P + "Bus/PolicemanSittng"}])]
+    director = mission("Mission1")
+    director["components"].append({"type": "PassengerCount", "mission": P + "Mission",
+                                   "seated": [P + f"Bus/PrisonerSitting{i}" for i in (1, 2, 3)]})
     ending = obj("EndingAnimation", children=[
         animated_camera("EndCamera", "Level8_EndCamera", [(0, [40, 8, 80]), (10, [46, 5, 84])], [58, 1, 92]),
         obj("Passengers", [58, 0, 97], comps=[
@@ -770,7 +805,7 @@ def level8():
     ui = canvas([mission_button(), car_controls("CarControlls", active=False), heli_controls(), ship_controls()])
     script = level_table.component(LEVELS[8]["script"], P)
     cam = {"distance": 14, "height": 4, "angle": 14}
-    return level_root(8, world + [crate([8, 0.5, 6]), bus] + common("Bus", cam) + [ending] + goal + [ui], script)
+    return level_root(8, world + [crate([8, 0.5, 6]), bus, director] + common("Bus", cam) + [ending] + goal + [ui], script)
 
 
 def level9():
