@@ -350,6 +350,37 @@ def figure(name, pos, yaw=0, kind="people", tag=None, comps=None, active=None, c
                children=parts)
 
 
+def detection_zone(name, pos, size, color=(1, 0.2, 0.1, 0.3)):
+    """A place watched by a guard or a searchlight: the player entering it is detected (`ontrigger`)."""
+    return obj(name, pos, layer=ZONE_LAYER, comps=[
+        {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [size[0], 3, size[1]], "isTrigger": True},
+        {"type": "ontrigger"}], children=[flat("Light", 0, 0, size[0], size[1], list(color), y=0.05)])
+
+
+def guard(name, pos, player, yaw=0):
+    """A guard who turns to face the player once it is within 30 m (`GangsterChase`)."""
+    return figure(name, pos, yaw, "guard", comps=idle([{"type": "GangsterChase", "player": player}]))
+
+
+def pedestrian(level, name, a, b, period):
+    """A person walking between path points a and b (the walk is a position clip): the path point at
+    each end (`populationPathDefiner`) turns the walker (`PeopleLookAt`) towards the other one."""
+    half = period / 2
+    walker = obj(name, [a[0], 0, a[2]], comps=[
+        clip(f"Level{level}_{name}", [track("", [(0, a), (half, b), (period, a)])], wrap="Loop") |
+        {"playAutomatically": True},
+        {"type": "PeopleLookAt", "startTarget": P + name + "B"}], children=[
+        figure("Figure", [0, 0, 0], 0, "people", collider=False, comps=[
+            {"type": "Animation", "clip": "animation:Figure_Walk", "wrapMode": "Loop", "playAutomatically": True}]),
+        obj("Feet", tag="people", comps=[{"type": "RigidBody", "isKinematic": True},
+                                         {"type": "SphereCollider", "radius": 0.3, "center": [0, 0.3, 0]}])])
+    points = [obj(name + end, [p[0], 0, p[2]], layer=ZONE_LAYER, comps=[
+        {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1, 1, 1], "isTrigger": True},
+        {"type": "populationPathDefiner", "NextPoint": P + name + other}])
+        for end, other, p in (("A", "B", a), ("B", "A", b))]
+    return [walker] + points
+
+
 def idle(comps=None):
     return [{"type": "Animation", "clip": "animation:Figure_Idle", "wrapMode": "Loop", "playAutomatically": True}] + (comps or [])
 
@@ -536,9 +567,18 @@ def level3():
             children=[box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], [0.2, 0.3, 0.85, 1], solid=False)]),
     ])
     goal = [zone(3, [-50, 1, 80], [6, 2, 7])]
-    ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls()])
+    # The direct way is watched: a guard between the blocks on the avenue and a searchlight over the
+    # street. The way round is the grass east of the blocks, then the verges beside the street.
+    watch = [guard("Guard", [6.5, 0, 41], P + "Car", -90), detection_zone("GuardView", [0, 0, 41], [9, 12]),
+             obj("SearchlightTower", [-30, 0, 92], children=[
+                 box("Mast", [0, 5, -2.5], [0.6, 10, 0.6], BLACK),
+                 box("Lamp", [0, 10, -2], [1.4, 1, 1.4], [1, 0.95, 0.6, 1], solid=False)]),
+             detection_zone("Searchlight", [-30, 0, 80], [12, 6], color=(1, 0.95, 0.6, 0.35))]
+    people = pedestrian(3, "Walker1", [-5.5, 0, 10], [-5.5, 0, 34], 24) + pedestrian(3, "Walker2", [27, 0, 20], [27, 0, 64], 40)
+    ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls(), mission_clock()])
     script = level_table.component(LEVELS[3]["script"], P)
-    return level_root(3, world + [crate([3, 0.5, 6]), vehicle] + common("Car") + intro + [ending] + goal + [ui], script)
+    return level_root(3, world + [crate([3, 0.5, 6]), vehicle, mission("Mission4", txtTimer="LevelCanvas/MissionClock/txtTimer")]
+                      + common("Car") + intro + [ending] + goal + watch + people + [ui], script)
 
 
 def level4():
