@@ -521,8 +521,22 @@ def level2():
         obj("StartAnimation", [0, 0.5, 80], [0, 180, 0], comps=[
             clip("Level2_PoliceChase", [track("", [(0, [2, 0.5, 80], [0, 180, 0]), (6, [2, 0.5, -12], [0, 180, 0])])])],
             children=[box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], WHITE, solid=False),
-                      box("Lights", [0, 0.9, -0.3], [1.2, 0.15, 0.3], [0.1, 0.3, 1.0, 1], solid=False)]),
+                      box("Lights", [0, 0.9, -0.3], [1.2, 0.15, 0.3], [0.1, 0.3, 1.0, 1], solid=False),
+                      # The director rides with the intro, so the chase and its clock start with the
+                      # mission button.
+                      mission("Mission2", carSpecialCollider="Getaway",
+                              txtTimer="LevelCanvas/MissionClock/txtTimer")]),
     ])
+    # The getaway car waits up the road; on "Action" it flees north, along the street and back south
+    # over the grass, about 20 s of driving, and stops at the end of its route.
+    route = [[1.5, 0.5, 100], [38, 0.5, 100], [38, 0.5, 20], [20, 0.5, 5]]
+    getaway = obj("Getaway", [1.5, 0.5, 40], comps=[
+        {"type": "RigidBody", "isKinematic": True}, {"type": "BoxCollider", "center": [0, 0.3, 0], "size": [1.8, 0.8, 4.2]},
+        {"type": "GetawayCar", "speed": 10, "player": P + "Car", "mission": P + "Intro/StartAnimation/Mission",
+         "route": [P + f"GetawayRoute/Point{i + 1}" for i in range(len(route))]}], children=[
+        box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], BLACK, solid=False),
+        box("Cabin", [0, 0.95, -0.3], [1.6, 0.55, 2.0], [0.5, 0.1, 0.1, 1], solid=False)])
+    points = obj("GetawayRoute", children=[obj(f"Point{i + 1}", p) for i, p in enumerate(route)])
     ending = obj("Ending", children=[
         animated_camera("EndAnimatedCamera", "Level2_EndCamera",
                         [(0, [36, 6, 90]), (9, [40, 4, 94])], [52, 1, 100]),
@@ -538,9 +552,10 @@ def level2():
     ])
     goal = [obj("FinishPoint", [48, 0.03, 100], comps=[mesh("box", GOAL)], scale=[6, 0.02, 7]),
             zone(2, [48, 1, 100], [6, 2, 7])]
-    ui = canvas([mission_button(), car_controls("CarControl"), heli_controls(), ship_controls()])
+    ui = canvas([mission_button(), car_controls("CarControl"), heli_controls(), ship_controls(), mission_clock()])
     script = level_table.component(LEVELS[2]["script"], P)
-    return level_root(2, world + [crate([3, 0.5, 6]), vehicle] + common("Car") + [intro, ending] + goal + [ui], script)
+    return level_root(2, world + [crate([3, 0.5, 6]), vehicle, getaway, points] + common("Car") + [intro, ending] + goal + [ui],
+                      script)
 
 
 def level3():
