@@ -381,6 +381,28 @@ def pedestrian(level, name, a, b, period):
     return [walker] + points
 
 
+def health_bar():
+    """The player's health on the HUD: the fill of `Fill` is the health."""
+    return obj("HealthBar", layer=5, comps=[rect((0, 1), (0, 1), (330, -50), (280, 30)),
+                                            {"type": "Image", "color": [0.1, 0.1, 0.1, 0.7]}], children=[
+        obj("Fill", layer=5, comps=[rect((0, 0), (1, 1), (0, 0), (-6, -6)), {"type": "Image", "color": [0.2, 0.85, 0.25, 1]}]),
+        label("HEALTH", 18)])
+
+
+def soldier(name, pos, yaw, field, vehicle, camera, controls):
+    """A soldier (tagged "Soldier") whose field of fire, a shooting zone on the way below, drains the
+    player's health bar while the vehicle is in it; the zone goes with the soldier."""
+    fx, fz, sx, sz = field
+    zone_obj = obj("FieldOfFire", [fx, 0, fz], layer=ZONE_LAYER, comps=[
+        {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [sx, 3, sz], "isTrigger": True},
+        {"type": "AudioSource", "clip": "clip:gunfire", "loop": True, "volume": 0.6},
+        {"type": "ShhotingTrigger", "Player": P + vehicle, "PlayerCamera": P + camera, "PlayerControls": P + controls,
+         "Healthbar": P + "LevelCanvas/HealthBar/Fill"}],
+        children=[flat("Ground", 0, 0, sx, sz, [1, 0.3, 0.1, 0.22], y=0.05)])
+    man = figure(name, pos, yaw, "guard", tag="Soldier", comps=idle([{"type": "GangsterChase", "player": P + vehicle}]))
+    return obj(name + "Post", children=[man, zone_obj])
+
+
 def idle(comps=None):
     return [{"type": "Animation", "clip": "animation:Figure_Idle", "wrapMode": "Loop", "playAutomatically": True}] + (comps or [])
 
@@ -615,9 +637,25 @@ def level4():
     ])
     goal = [obj("FinishPoint", [30, 0.03, 128], comps=[mesh("box", GOAL)], scale=[12, 0.02, 6]),
             zone(4, [30, 1, 128], [12, 2, 6])]
-    ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls()])
+    # Three soldiers guard the way; each one's field of fire covers the road below him.
+    guards = [soldier("Soldier1", [8, 0, 38], -90, (0, 38, 9, 16), "Car", "PlayerCamera", "LevelCanvas/CarControls"),
+              soldier("Soldier2", [18, 0, 69], 180, (18, 60, 16, 9), "Car", "PlayerCamera", "LevelCanvas/CarControls"),
+              soldier("Soldier3", [23, 0, 100], 90, (30, 104, 9, 16), "Car", "PlayerCamera", "LevelCanvas/CarControls")]
+    # A windmill and a parked truck's wheels turn by the road.
+    props = [obj("Windmill", [-14, 0, 80], children=[
+                 box("Tower", [0, 6, 0], [1.5, 12, 1.5], WHITE),
+                 obj("Blades", [0, 12, -1], comps=[{"type": "WheelMover", "turnSpeed": 2, "Z": True}], children=[
+                     box("BladeA", [0, 0, 0], [0.6, 9, 0.15], [0.6, 0.5, 0.4, 1], solid=False),
+                     box("BladeB", [0, 0, 0], [9, 0.6, 0.15], [0.6, 0.5, 0.4, 1], solid=False)])]),
+             obj("Truck", [42, 0, 70], children=[
+                 box("Cargo", [0, 1.8, 0], [2.4, 2.4, 6], [0.3, 0.4, 0.3, 1]),
+                 *[obj(f"Wheel{i + 1}", [x, 0.5, z], comps=[{"type": "WheelMover", "turnSpeed": 6, "X": True}],
+                       children=[obj("Tyre", rot=[0, 0, 90], scale=[1, 0.3, 1], comps=[mesh("cylinder", BLACK)])])
+                   for i, (x, z) in enumerate([(-1.3, 2), (1.3, 2), (-1.3, -2), (1.3, -2)])]])]
+    ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls(), health_bar()])
     script = level_table.component(LEVELS[4]["script"], P)
-    return level_root(4, world + [crate([3, 0.5, 6]), vehicle] + common("Car") + [intro, ending] + goal + [ui], script)
+    return level_root(4, world + [crate([3, 0.5, 6]), vehicle, mission("Mission3")] + common("Car") + [intro, ending] + goal
+                      + guards + props + [ui], script)
 
 
 def sea_part(name, cx, cz, sx, sz):
@@ -652,7 +690,7 @@ def bomb_mission(pier_x, pier_z):
     return [pier, director], ui
 
 
-def ship_level(n, goal_x, goal_z, islands, bomb=None):
+def ship_level(n, goal_x, goal_z, islands, bomb=None, soldiers=None):
     world = [sun(), water(goal_x / 2, 90, 160, 260)]
     world += [box("WestShore", [-45 + min(0, goal_x), 1, 90], [30, 4, 260], SAND),
               box("EastShore", [45 + max(0, goal_x), 1, 90], [30, 4, 260], SAND),
@@ -681,6 +719,11 @@ def ship_level(n, goal_x, goal_z, islands, bomb=None):
         vehicle["children"].append(obj("_Time_Bomb", [0, 0.75, 2.4], scale=[0.5, 0.5, 0.5], children=[
             box("Case", [0, 0, 0], [1, 1, 1], [0.15, 0.15, 0.15, 1], solid=False),
             obj("Light", [0, 0.6, 0], scale=[0.3, 0.3, 0.3], comps=[mesh("sphere", [1, 0.1, 0.1, 1])])]))
+    if soldiers:
+        extra += [mission("Mission6")] + [soldier(f"Soldier{i + 1}", pos, yaw, field, "Ship", "PlayerCamera",
+                                                  "LevelCanvas/ShipControlls")
+                                          for i, (pos, yaw, field) in enumerate(soldiers)]
+        extra_ui += [health_bar()]
     ui = canvas([mission_button(), car_controls("CarControlls"), heli_controls(), ship_controls(active=False)] + extra_ui)
     script = level_table.component(LEVELS[n]["script"], P)
     cam = {"distance": 12, "height": 3, "angle": 12}
@@ -688,7 +731,9 @@ def ship_level(n, goal_x, goal_z, islands, bomb=None):
 
 
 def level5():
-    return ship_level(5, 0, 150, [(-12, 60, 10, 14), (14, 100, 12, 12)])
+    # Soldiers stand on the islands; their fields of fire cover the channel beside them.
+    return ship_level(5, 0, 150, [(-12, 60, 10, 14), (14, 100, 12, 12)], soldiers=[
+        ([-12, 3, 60], 90, (-1, 60, 12, 18)), ([14, 3, 100], -90, (3, 100, 12, 18)), ([-12, 3, 66], 90, (-1, 72, 12, 8))])
 
 
 def level6():
