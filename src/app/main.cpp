@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     bool window = false;
     bool verbose = false;
+    bool dev = false;
     std::string scenario;
     std::string prefs;
     std::string scene;
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scene, "Start in this scene instead of the first of the build order");
     cli.add_option("--frames", frames, "Run this many frames, then stop (headless default 600; the window runs until closed)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--dev", dev, "Development run: the time-scale keys 7, 8, 9, 0 work");
     cli.add_flag("--verbose", verbose, "Print every log line to standard error");
     cli.add_option("--content", content, "Folder of scenes, templates and assets")->check(CLI::ExistingDirectory);
     cli.add_option("--log", logFile, "Also append every log line to this file");
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
         app::ScenarioOptions options;
         options.prefsPath = prefs;
         options.verbose = verbose;
+        options.development = dev;
         options.contentDir = content;
         // Under --window the scenario draws every frame, so it can take screenshots.
         if (window) options.makeWorld = [](const engine::Registry& r, engine::WorldOptions o) {
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
     }
     if (!world) world = app::createHeadlessWorld(registry, options);
     if (!appId.empty()) world->app().setIdentifier(appId);
+    world->app().setDevelopment(dev);
     if (platform == "android") world->app().setPlatform(engine::RuntimePlatform::Android);
     if (platform == "ios") world->app().setPlatform(engine::RuntimePlatform::IPhonePlayer);
 

@@ -29,7 +29,7 @@ struct Arity {
 // Commands and the words each takes (after the command word).
 const std::map<std::string, Arity>& commands() {
     static const std::map<std::string, Arity> table = {
-        {"app-id", {1, 1}},   {"platform", {1, 1}},  {"seed", {1, 1}},      {"prefs", {2, 2}},
+        {"app-id", {1, 1}},   {"platform", {1, 1}},  {"dev", {1, 1}},  {"seed", {1, 1}},      {"prefs", {2, 2}},
         {"prefs-clear", {0, 0}}, {"start", {0, 1}},  {"load", {1, 1}},      {"frames", {1, 1}},
         {"advance", {1, 1}},  {"until-log", {1, 2}}, {"call", {1, 2}},      {"set", {2, 2}},
         {"place", {2, 4}},    {"gui-select", {1, 1}}, {"screenshot", {1, 1}}, {"expect", {1, 6}},
@@ -145,6 +145,7 @@ ScenarioRunner::ScenarioRunner(const engine::Registry& registry, ScenarioOptions
     wo.storePath = storePath;
     if (options_.makeWorld) world_ = options_.makeWorld(registry_, wo);
     if (!world_) world_ = createHeadlessWorld(registry_, std::move(wo));
+    world_->app().setDevelopment(options_.development);
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -269,6 +270,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::validate(const ScenarioLi
     if (cmd == "prefs") return number(2);
     if (cmd == "until-log" && args == 2) return number(2);
     if (cmd == "call" && args == 2) return number(2);
+    if (cmd == "dev" && line.words[1] != "on" && line.words[1] != "off") return Failure{2, where + "dev is on or off"};
     if (cmd == "platform" && line.words[1] != "android" && line.words[1] != "ios" && line.words[1] != "other")
         return Failure{2, where + "platform is android, ios or other"};
     if (cmd == "place") {
@@ -397,6 +399,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const ScenarioLin
         world_->app().setPlatform(w[1] == "android" ? engine::RuntimePlatform::Android
                                   : w[1] == "ios"   ? engine::RuntimePlatform::IPhonePlayer
                                                     : engine::RuntimePlatform::Other);
+    } else if (cmd == "dev") {
+        world_->app().setDevelopment(w[1] == "on");
     } else if (cmd == "seed") {
         world_->random().seed(static_cast<std::uint32_t>(number(1)));
     } else if (cmd == "prefs") {

@@ -15,6 +15,8 @@ struct ScenarioOptions {
     /// Store file; empty gives the scenario a fresh empty store of its own.
     std::string prefsPath;
     bool verbose = false;
+    /// A development run (`--dev`, or the script's `dev on`).
+    bool development = false;
     std::filesystem::path contentDir;
     /// Builds the world (the window face for screenshots); empty or returning null: headless.
     std::function<std::unique_ptr<engine::World>(const engine::Registry&, engine::WorldOptions)> makeWorld;

@@ -115,8 +115,10 @@ void MainMenuUI::describe(engine::Describe<MainMenuUI>& d) {
         .handler("btn_Exit_No", &MainMenuUI::btn_Exit_No);
 }
 
-void LevelSelection::onFirstFrame() {
-    world().time().setScale(1);
+void LevelSelection::onFirstFrame() { world().time().setScale(1); }
+
+// The panel's first frame comes after the clicks of the frame that opened it: lock on activation.
+void LevelSelection::onCreate() {
     const int levelUnlock = Preferences::Instance().LevelUnlock();
     for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
         engine::Button* button = levels[i].get();

@@ -47,6 +47,7 @@ public:
     /// Shows the platform's activity indicator (its one style is the large centred spinner).
     static void startDialog(engine::World& world);
 
+    void onCreate() override;
     void onFirstFrame() override;
 
     static void describe(engine::Describe<LevelSelection>& d);

@@ -82,6 +82,7 @@ void DontDestroyOnLoad::describe(engine::Describe<DontDestroyOnLoad>& d) {
 }
 
 void KeyPressPaused::onFrame() {
+    if (!world().app().development()) return;
     const struct {
         int key;
         float scale;

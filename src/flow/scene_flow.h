@@ -64,7 +64,7 @@ public:
     static void describe(engine::Describe<DontDestroyOnLoad>& d);
 };
 
-/// A development aid: four keys set the time scale to 0, 0.05, 0.3 and 1.
+/// A development aid: in a development run (`--dev`) four keys set the time scale to 0, 0.05, 0.3 and 1.
 class KeyPressPaused : public engine::Behaviour {
 public:
     int motionSlow0 = '7';

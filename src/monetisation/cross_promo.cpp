@@ -32,6 +32,13 @@ bool readCount(const std::vector<xml::Node>& nodes, int& countAds) {
     return true;
 }
 
+std::string trimmed(const std::string& text) {
+    constexpr const char* kSpace = " \t\n\r\f\v";
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
 GameRead readGame(const xml::Node& node, double pick, FeedGame& game) {
     const auto idText = node.attribute("id");
     const auto id = idText ? xml::parseInt16(*idText) : std::nullopt;
@@ -47,7 +54,7 @@ GameRead readGame(const xml::Node& node, double pick, FeedGame& game) {
         feedFault("game " + std::to_string(*id) + " lacks promoText, thumbURL or Link");
         return GameRead::Faulty;
     }
-    game = {title->innerText(), thumb->innerText(), gameLink->innerText()};
+    game = {title->innerText(), trimmed(thumb->innerText()), trimmed(gameLink->innerText())};
     return GameRead::Picked;
 }
 
@@ -120,7 +127,9 @@ bool CrossPromo::ProcessGames(const std::vector<xml::Node>& nodes) {
             return true;
         }
         selfMatches = 0;
+        // The first entry of the picked id wins: a feed repeating it must not start a download per copy.
         startRoutine(setThumb(), "setThumb");
+        return true;
     }
     return true;
 }

@@ -28,8 +28,10 @@ bool readCount(const std::vector<xml::Node>& nodes, int& countAds);
 struct FeedGame {
     std::string promoText, thumbURL, link;
 };
+/// `text` without the white space around it: a pretty-printed feed puts line breaks around its URLs.
+std::string trimmed(const std::string& text);
 enum class GameRead { Picked, Other, Faulty };
-/// Reads a game node into `game` when its id is `pick`; a faulty node is logged.
+/// Reads a game node into `game` (its URLs trimmed) when its id is `pick`; a faulty node is logged.
 GameRead readGame(const xml::Node& node, double pick, FeedGame& game);
 }  // namespace promo_feed
 

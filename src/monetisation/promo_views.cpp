@@ -62,6 +62,7 @@ bool PromoView<Self>::ProcessGames(const std::vector<xml::Node>& nodes) {
         selfMatches = 0;
         engine::Log::info("starting thumb setting : " + thumbURL);
         startRoutine(setThumb(), "setThumb");
+        return true;
     }
     return true;
 }

@@ -66,6 +66,15 @@ TEST_F(MainMenuScene, ALockedButtonTakesNoClickAndStoresNothing) {
     EXPECT_TRUE(world->app().busyIndicator());
 }
 
+TEST_F(MainMenuScene, ALockedButtonTakesNoClickInTheFrameThePanelOpens) {
+    open(1);
+    menu().btn_Play();
+    EXPECT_FALSE(levelButton(5).click());
+    world.frames(1);
+    EXPECT_EQ(Preferences::Instance().Level(), 1);
+    EXPECT_EQ(world->sceneName(), "MainMenu");
+}
+
 TEST_F(MainMenuScene, FirstFrameCountsTheVisitAndLeavesTheMenuUnpausedAndAudible) {
     world->time().setScale(0);
     world->audio().setPaused(true);

@@ -61,6 +61,7 @@ TEST(TimeKeys, TheFirstKeyDownInDeclarationOrderSetsTheTimeScale) {
     };
     for (const auto& c : cases) {
         TestWorld world;
+        world->app().setDevelopment(true);
         ASSERT_TRUE(world.loadScene(R"({"objects": [{"name": "Keys", "components": [{"type": "KeyPressPaused"}]}]})"));
         world.frames(1);
         world->time().setScale(0.5f);
@@ -72,6 +73,7 @@ TEST(TimeKeys, TheFirstKeyDownInDeclarationOrderSetsTheTimeScale) {
 
 TEST(TimeKeys, TheSceneMayChooseOtherKeys) {
     TestWorld world;
+    world->app().setDevelopment(true);
     ASSERT_TRUE(world.loadScene(
         R"({"objects": [{"name": "Keys", "components": [{"type": "KeyPressPaused", "motionSlow1": 112}]}]})"));
     world.frames(1);
@@ -81,6 +83,16 @@ TEST(TimeKeys, TheSceneMayChooseOtherKeys) {
     input::inputOf(world.world())->setKey('p', true);
     world.frames(1);
     EXPECT_FLOAT_EQ(world->time().scale(), 0.05f);
+}
+
+TEST(TimeKeys, OutsideADevelopmentRunNoKeyIsRead) {
+    TestWorld world;
+    ASSERT_TRUE(world.loadScene(R"({"objects": [{"name": "Keys", "components": [{"type": "KeyPressPaused"}]}]})"));
+    world.frames(1);
+    world->time().setScale(0);
+    input::inputOf(world.world())->setKey('0', true);
+    world.frames(1);
+    EXPECT_FLOAT_EQ(world->time().scale(), 0.0f);
 }
 
 TEST(Consent, AcceptingStoresTheAnswerWithTheNextSaveOfTheProgress) {

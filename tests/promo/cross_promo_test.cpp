@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RotationCase{"SmallerCountRestarts", "<count id='2'/>" + kTwo, 7, 1, "A"},
                       RotationCase{"LargerCountSelectsNothingPastTheGames", "<count id='5'/>" + kTwo, 2, 3, "-"},
                       RotationCase{"LastCountWins", "<count id='1'/><count id='2'/>" + kTwo, 1, 2, "B"},
-                      RotationCase{"SameIdTwiceTheSecondWins", game(1, "A") + game(1, "Z"), 0, 1, "Z"}),
+                      RotationCase{"SameIdTwiceTheFirstWins", game(1, "A") + game(1, "Z"), 0, 1, "A"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FaultCase {

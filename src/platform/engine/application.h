@@ -33,6 +33,10 @@ public:
     /// The URLs the game asked to open, oldest first.
     const std::vector<std::string>& openedURLs() const { return opened_; }
 
+    /// A development run (`--dev`): development aids such as the time-scale keys work only then.
+    void setDevelopment(bool on) { development_ = on; }
+    bool development() const { return development_; }
+
     void quit();
     bool quitRequested() const { return quit_; }
 
@@ -52,6 +56,7 @@ private:
     std::string identifier_ = "com.mission120.game";
     RuntimePlatform platform_ = RuntimePlatform::Other;
     bool headless_ = true;
+    bool development_ = false;
     bool quit_ = false;
     bool busy_ = false;
     int screenWidth_ = 1280;

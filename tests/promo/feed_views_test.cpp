@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "monetisation/promo_views.h"
+#include "support/test_world.h"
+
+// The three views read a feed served on loopback, as a player's game reads the publisher's.
+namespace {
+
+using testing_support::TempDir;
+using testing_support::TestWorld;
+
+struct ViewCase {
+    const char* type;
+    // The overlay shows only on request; the banner and the icon show by themselves.
+    bool showOnRequest;
+};
+
+std::string sceneFor(const ViewCase& view, const std::string& feedUrl) {
+    const std::string urls = R"("crossPromoXMLUrlWeb": ")" + feedUrl + R"(", "crossPromoXMLUrlAndroid": ")" + feedUrl +
+                             R"(", "crossPromoXMLUrlIOS": ")" + feedUrl + R"(")";
+    const std::string type = view.type;
+    std::string component;
+    if (type == "CrossPromo") component = R"({"type": "CrossPromo", )" + urls + "}";
+    else if (type == "PromoBanner")
+        component = R"({"type": "PromoBanner", "bannerText": "Canvas/View/_t8t_title", "promoImage": "Canvas/View/_promo512", )" +
+                    urls + "}";
+    else
+        component =
+            R"({"type": "PromoIcon", "gameName": "Canvas/View/_t8t_title", "promoImage": "Canvas/View/_promo512", )" +
+            urls + "}";
+    return R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "View", "components": [{"type": "CanvasGroup", "alpha": 1}, )" +
+           component + R"(], "children": [
+            {"name": "_t8t_title", "components": [{"type": "TextLabel"}]},
+            {"name": "_promo512", "components": [{"type": "RawImage"}]}]}]}]})";
+}
+
+const std::string kLink = "https://store.example/details?id=com.publisher.harbour";
+
+std::string gameEntry(const std::string& around) {
+    return "<game id=\"1\">\n  <promoText>Harbour Run</promoText>\n  <thumbURL>" + around + "${http}/game1.png" +
+           around + "</thumbURL>\n  <Link>" + around + kLink + around + "</Link>\n</game>\n";
+}
+
+class FeedViews : public ::testing::TestWithParam<ViewCase> {
+protected:
+    void SetUp() override {
+        std::filesystem::copy_file(std::filesystem::path(M120_TEST_DIR) / "scenes/promo/feed/game1.png",
+                                   files / "game1.png");
+        base = http::HttpModule::of(tw.world()).serve(files.path());
+        ASSERT_FALSE(base.empty());
+        resetRotations();
+    }
+    void TearDown() override { resetRotations(); }
+    static void resetRotations() {
+        CrossPromo::pickGame = 0;
+        PromoBanner::pickGame = 0;
+        PromoIcon::pickGame = 0;
+    }
+
+    void serveFeed(const std::string& games) {
+        std::ofstream(files / "feed.xml") << "<?xml version=\"1.0\"?>\n<games>\n  <count id=\"3\"/>\n" << games << "</games>\n";
+    }
+    void loadView() { ASSERT_TRUE(tw.loadScene(sceneFor(GetParam(), base + "/feed.xml"))); }
+    engine::SceneObject& view() { return tw.object("/Canvas/View"); }
+    engine::Component& component() {
+        for (const auto& c : view().components())
+            if (c->typeName() == GetParam().type) return *c;
+        throw std::runtime_error("no view component");
+    }
+    void call(const char* handler) {
+        const engine::TypeInfo* type = app::gameRegistry().find(GetParam().type);
+        ASSERT_TRUE(type && type->handler(handler));
+        type->handler(handler)->call(component(), 0);
+    }
+    // Shows the view as a player sees it: the banner and icon by themselves, the overlay on request.
+    void showAfterFrames(int n) {
+        tw.frames(n);
+        if (GetParam().showOnRequest) call("showVeltoAds");
+    }
+    float alpha() { return view().getComponent<engine::CanvasGroup>()->alpha; }
+    bool pictureArrived() {
+        return tw.object("/Canvas/View/_promo512").getComponent<engine::RawImage>()->runtimeTexture != nullptr;
+    }
+    int requests() { return http::HttpModule::of(tw.world()).server()->requests(); }
+
+    TestWorld tw;
+    TempDir files;
+    std::string base;
+};
+
+struct Whitespace {
+    const char* name;
+    const char* around;
+};
+
+TEST_P(FeedViews, APrettyPrintedFeedShowsThePictureAndOpensTheLink) {
+    for (const Whitespace& w : {Whitespace{"line breaks and indents", "\n    "}, Whitespace{"spaces", "  "},
+                                Whitespace{"tabs and CR LF", "\t\r\n"}}) {
+        SCOPED_TRACE(w.name);
+        resetRotations();
+        serveFeed(gameEntry(w.around));
+        loadView();
+        showAfterFrames(3);
+        EXPECT_FALSE(tw.logged("unsupported URL"));
+        EXPECT_TRUE(pictureArrived());
+        EXPECT_FLOAT_EQ(alpha(), 1.0f);
+        call("goPromoGame");
+        ASSERT_FALSE(tw->app().openedURLs().empty());
+        EXPECT_EQ(tw->app().openedURLs().back(), kLink);
+    }
+}
+
+TEST_P(FeedViews, AFeedRepeatingTheGameDownloadsItsPictureOnce) {
+    std::string games;
+    for (int i = 0; i < 3000; ++i) games += gameEntry("");
+    serveFeed(games);
+    loadView();
+    showAfterFrames(4);
+    EXPECT_TRUE(pictureArrived());
+    // One feed and one picture.
+    EXPECT_EQ(requests(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FeedViews,
+                         ::testing::Values(ViewCase{"CrossPromo", true}, ViewCase{"PromoBanner", false},
+                                           ViewCase{"PromoIcon", false}),
+                         [](const auto& info) { return std::string(info.param.type); });
+
+}  // namespace
