@@ -63,6 +63,18 @@ void VehicleEntry::showButtons(bool near) {
     setActive(btnGetOut, isSeated());
 }
 
+void VehicleEntry::onFirstFrame() {
+    if (VehicleSeat* s = startSeat.get()) sitIn(*s);
+}
+
+void VehicleEntry::keepSeatsEmpty() {
+    for (VehicleSeat* s : world().findObjectsOfType<VehicleSeat>()) {
+        setActive(s->controls, false);
+        setActive(s->camera, false);
+        if (auto* controller = s->object().getComponent<vehicle::VehicleController>()) controller->canControl = false;
+    }
+}
+
 void VehicleEntry::onFrame() {
     const bool pressed = switchPressed();
     if (isSeated()) {
@@ -70,6 +82,7 @@ void VehicleEntry::onFrame() {
         if (pressed) GetOut();
         return;
     }
+    keepSeatsEmpty();
     const bool near = seatInReach() != nullptr;
     showButtons(near);
     if (pressed && near) GetIn();
@@ -83,17 +96,25 @@ void VehicleEntry::GetIn() {
         engine::Log::warning("VehicleEntry: no vehicle to get into near " + (figure ? figure->name() : object().name()));
         return;
     }
-    engine::SceneObject& vehicle = s->object();
-    seat = s;
+    sitIn(*s);
+}
+
+void VehicleEntry::sitIn(VehicleSeat& s) {
+    engine::SceneObject* figure = player.get();
+    engine::SceneObject& vehicle = s.object();
+    seat = &s;
     vehicleTag = vehicle.tag();
-    figure->setTag("Untagged");
+    if (figure) {
+        figure->setTag("Untagged");
+        figure->setActive(false);
+    }
     vehicle.setTag("Player");
-    figure->setActive(false);
     setActive(playerControls, false);
     setActive(playerCamera, false);
-    setActive(s->controls, true);
-    setActive(s->camera, true);
-    if (Weapon* w = weapon.get()) w->sitIn(s->camera.get(), &vehicle);
+    setActive(s.controls, true);
+    setActive(s.camera, true);
+    if (auto* controller = vehicle.getComponent<vehicle::VehicleController>()) controller->canControl = true;
+    if (Weapon* w = weapon.get()) w->sitIn(s.camera.get(), &vehicle);
     if (minimap::Minimap* map = minimap::find(world())) map->setTarget(&vehicle);
     showButtons(false);
     engine::Log::info("Player got into " + vehicle.name());
@@ -151,6 +172,7 @@ void VehicleEntry::GetOut() {
         controller->gasInput = 0;
         controller->steerInput = 0;
         controller->handbrakeInput = 1;
+        controller->canControl = false;
     }
     setActive(s->controls, false);
     setActive(s->camera, false);
@@ -175,6 +197,7 @@ void VehicleEntry::describe(engine::Describe<VehicleEntry>& d) {
         .field("weapon", &VehicleEntry::weapon)
         .field("btnGetIn", &VehicleEntry::btnGetIn)
         .field("btnGetOut", &VehicleEntry::btnGetOut)
+        .field("startSeat", &VehicleEntry::startSeat)
         .field("seat", &VehicleEntry::seat)
         .handler("GetIn", &VehicleEntry::GetIn)
         .handler("GetOut", &VehicleEntry::GetOut)

@@ -2,7 +2,8 @@
 // Getting into and out of vehicles. A VehicleSeat on a vehicle says whether the level lets the player
 // in and which control set and camera take over; VehicleEntry (on the player's HUD, live in and out of
 // the seat) shows "Get in" near an open seat and "Get out" in it, and swaps figure, controls, cameras,
-// the weapon's viewpoint and the "Player" tag (so goal zones and triggers see the vehicle).
+// the weapon's viewpoint and the "Player" tag (so goal zones and triggers see the vehicle). While the
+// player is on foot every seat's control set and camera are kept off and its vehicle takes no input.
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,10 @@ public:
     engine::Ref<Weapon> weapon;
     engine::Ref<engine::SceneObject> btnGetIn;
     engine::Ref<engine::SceneObject> btnGetOut;
+    /// A seat the player starts in (a level whose play begins at the wheel); empty: on foot.
+    engine::Ref<VehicleSeat> startSeat;
 
+    void onFirstFrame() override;
     void onFrame() override;
     /// Into the nearest open seat in reach; a log line when there is none.
     void GetIn();
@@ -49,6 +53,9 @@ public:
 private:
     bool switchPressed();
     void showButtons(bool near);
+    void sitIn(VehicleSeat& s);
+    /// On foot no vehicle is driven: the seats' control sets and cameras stay off, whoever switches them.
+    void keepSeatsEmpty();
 
     engine::Ref<VehicleSeat> seat;
     std::string vehicleTag;
