@@ -126,6 +126,22 @@ Result tap(ScenarioContext& ctx, const Words& w) {
     return std::nullopt;
 }
 
+// mouse move X Y | mouse left|right down|up [X Y]: a mouse event delivered to the window's listeners as
+// the window would deliver it (input, the UI's buttons); a press without X Y is where the cursor last was.
+Result mouse(ScenarioContext& ctx, const Words& w) {
+    auto* render = ctx.world().module<engine::RenderModule>();
+    if (!render) return failed("expected a window to move the mouse in (use --window), got a headless run");
+    static engine::Vec2 cursor = render->canvasSize() * 0.5f;
+    if (w[0] == "move") {
+        cursor = {std::strtof(w[1].c_str(), nullptr), std::strtof(w[2].c_str(), nullptr)};
+        render->window().sendCursor(cursor);
+        return std::nullopt;
+    }
+    if (w.size() == 4) cursor = {std::strtof(w[2].c_str(), nullptr), std::strtof(w[3].c_str(), nullptr)};
+    render->window().sendMouseButton(w[0] == "left" ? 0 : 1, w[1] == "down", cursor);
+    return std::nullopt;
+}
+
 // overlay on|off: shows or hides the developer overlay, as F1 does.
 Result overlay(ScenarioContext& ctx, const Words& w) {
     auto* render = ctx.world().module<engine::RenderModule>();
@@ -166,6 +182,18 @@ void addRenderCommands(std::vector<ScenarioCommand>& out) {
                        return std::nullopt;
                    },
                    tap});
+    out.push_back({"mouse", 2, 4,
+                   [](const Words& w) -> std::optional<std::string> {
+                       if (w[0] == "move") {
+                           if (w.size() != 3 || !isNumber(w[1]) || !isNumber(w[2])) return "mouse move takes X Y";
+                           return std::nullopt;
+                       }
+                       if ((w[0] != "left" && w[0] != "right") || (w[1] != "down" && w[1] != "up") || w.size() == 3 ||
+                           (w.size() == 4 && (!isNumber(w[2]) || !isNumber(w[3]))))
+                           return "mouse takes move X Y, or left|right down|up [X Y]";
+                       return std::nullopt;
+                   },
+                   mouse});
     out.push_back({"overlay", 1, 1,
                    [](const Words& w) -> std::optional<std::string> {
                        if (w[0] != "on" && w[0] != "off") return "overlay takes on or off";

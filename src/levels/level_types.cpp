@@ -4,13 +4,20 @@
 #include "levels/checkpoints.h"
 #include "levels/follow_camera.h"
 #include "levels/goal_zones.h"
+#include "levels/health.h"
 #include "levels/helicopter.h"
 #include "levels/level_scripts.h"
 #include "levels/mission_ai.h"
 #include "levels/mission_triggers.h"
 #include "levels/mission_wiring.h"
 #include "levels/plane_flight.h"
+#include "levels/player_character.h"
+#include "levels/player_controls.h"
 #include "levels/scene_props.h"
+#include "levels/shoulder_camera.h"
+#include "levels/soldier.h"
+#include "levels/vehicle_entry.h"
+#include "levels/weapon.h"
 
 void registerLevelTypes(engine::Registry& registry) {
     registry.add<Level1>("Level1");
@@ -61,4 +68,13 @@ void registerLevelTypes(engine::Registry& registry) {
     registry.add<LookAtTargetController>("LookAtTargetController");
     registry.add<CheckpointController>("CheckpointController");
     registry.add<Checkpoint>("Checkpoint");
+    registry.add<PlayerCharacter>("PlayerCharacter");
+    registry.add<PlayerControls>("PlayerControls");
+    registry.add<ShoulderCamera>("ShoulderCamera");
+    registry.add<Weapon>("Weapon");
+    registry.add<Health>("Health");
+    registry.add<PlayerHealth>("PlayerHealth");
+    registry.add<Soldier>("Soldier");
+    registry.add<VehicleSeat>("VehicleSeat");
+    registry.add<VehicleEntry>("VehicleEntry");
 }

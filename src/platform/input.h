@@ -32,6 +32,9 @@ enum Key : int {
     kKeyLeftShift = 304,
     kKeyRightControl = 305,
     kKeyLeftControl = 306,
+    /// The mouse buttons, held like keys.
+    kKeyMouseLeft = 323,
+    kKeyMouseRight = 324,
 };
 /// The code of a letter or digit key, upper or lower case ('W' and 'w' give the same key).
 constexpr int keyOf(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
@@ -93,6 +96,12 @@ public:
     };
     /// Pointers held down this frame.
     const std::vector<Pointer>& pointers() const { return pointers_; }
+    /// The mouse cursor in canvas pixels, held or not (where it was last seen).
+    void setCursor(engine::Vec2 position) { cursor_ = position; }
+    engine::Vec2 cursor() const { return cursor_; }
+    /// The gamepad as last sampled.
+    float padAxis(PadAxis a) const { return pad_[static_cast<int>(a)]; }
+    bool padButton(PadButton b) const { return padButtons_[static_cast<int>(b)]; }
 
 private:
     engine::World& world_;
@@ -107,6 +116,7 @@ private:
     std::vector<PadAxisMapping> padAxes_;
     std::map<int, engine::Vec2> pendingPointers_;
     std::vector<Pointer> pointers_;
+    engine::Vec2 cursor_{0, 0};
 };
 
 /// The input of a world (null without the module).
@@ -118,22 +128,30 @@ bool keyDown(engine::World& world, int code);
 
 /// An on-screen stick: while a pointer that went down on it is held, writes the pointer's offset from
 /// the centre (over `radius` canvas pixels, clamped to the unit circle) to `horizontalAxis` and
-/// `verticalAxis`.
+/// `verticalAxis`. A `floating` stick centres where the pointer went down, so its rectangle can be a
+/// whole side of the screen.
 class TouchJoystick : public engine::Component {
 public:
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     float radius = 100;
+    bool floating = false;
     static void describe(engine::Describe<TouchJoystick>& d);
     /// The current deflection.
     engine::Vec2 value() const { return value_; }
     void update(InputModule& in);
+    /// The floating stick's centre while a pointer holds it.
+    bool held() const { return pointer_ >= 0; }
+    engine::Vec2 origin() const { return origin_; }
 
 protected:
     void onDisable() override;
 
 private:
+    void updateFloating(InputModule& in);
     engine::Vec2 value_{0, 0};
+    int pointer_ = -1;
+    engine::Vec2 origin_{0, 0};
 };
 
 /// An on-screen button: holds `axis` at `value` and `key` down while pressed.

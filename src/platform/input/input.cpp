@@ -26,6 +26,7 @@ std::vector<KeyAxis> defaultKeyAxes() {
         {"DroneRotate", kKeyLeftArrow, kKeyRightArrow},
         {"DroneUpDown", kKeyDownArrow, kKeyUpArrow},
         {"DroneForce", kKeyNone, kKeyLeftShift},
+        {"LookX", 'q', 'e'},
     };
 }
 
@@ -36,6 +37,8 @@ std::vector<PadAxisMapping> defaultPadAxes() {
         {"Throttle", PadAxis::LeftTrigger, -1}, {"DroneRightLeft", PadAxis::LeftX},
         {"DroneForwardBack", PadAxis::LeftY},  {"DroneRotate", PadAxis::RightX},
         {"DroneUpDown", PadAxis::RightY},      {"DroneForce", PadAxis::RightTrigger},
+        {"LookX", PadAxis::RightX},            {"LookY", PadAxis::RightY},
+        {"Fire", PadAxis::RightTrigger},       {"Aim", PadAxis::LeftTrigger},
     };
 }
 

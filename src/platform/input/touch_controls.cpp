@@ -28,13 +28,16 @@ bool pressedOn(const engine::Component& c, const InputModule& in, engine::Vec2* 
 void TouchJoystick::describe(engine::Describe<TouchJoystick>& d) {
     d.field("horizontalAxis", &TouchJoystick::horizontalAxis)
         .field("verticalAxis", &TouchJoystick::verticalAxis)
-        .field("radius", &TouchJoystick::radius);
+        .field("radius", &TouchJoystick::radius)
+        .field("floating", &TouchJoystick::floating);
 }
 
 void TouchJoystick::update(InputModule& in) {
     engine::Vec2 at;
     value_ = {0, 0};
-    if (pressedOn(*this, in, &at) && radius > 0) {
+    if (floating) {
+        updateFloating(in);
+    } else if (pressedOn(*this, in, &at) && radius > 0) {
         value_ = (at - engine::screenRect(object(), engine::screenSizeOf(world())).center()) / radius;
         if (const float len = glm::length(value_); len > 1) value_ /= len;
     }
@@ -42,8 +45,31 @@ void TouchJoystick::update(InputModule& in) {
     in.holdAxis(verticalAxis, value_.y, sourceOf(*this));
 }
 
+// The pointer that went down inside the rectangle is followed until it lifts, wherever it goes.
+void TouchJoystick::updateFloating(InputModule& in) {
+    const InputModule::Pointer* held = nullptr;
+    for (const auto& p : in.pointers())
+        if (p.id == pointer_) held = &p;
+    if (!held) {
+        pointer_ = -1;
+        if (!engine::isShown(object(), this)) return;
+        const engine::UiRect r = engine::screenRect(object(), engine::screenSizeOf(world()));
+        for (const auto& p : in.pointers())
+            if (r.contains(p.position)) {
+                pointer_ = p.id;
+                origin_ = p.position;
+                return;
+            }
+        return;
+    }
+    if (radius <= 0) return;
+    value_ = (held->position - origin_) / radius;
+    if (const float len = glm::length(value_); len > 1) value_ /= len;
+}
+
 void TouchJoystick::onDisable() {
     value_ = {0, 0};
+    pointer_ = -1;
     if (InputModule* in = inputOf(world())) {
         in->holdAxis(horizontalAxis, 0, sourceOf(*this));
         in->holdAxis(verticalAxis, 0, sourceOf(*this));

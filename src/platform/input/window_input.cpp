@@ -68,14 +68,21 @@ void WindowInput::keyChanged(int key, bool down) {
 }
 
 void WindowInput::mouseButtonChanged(int button, bool down, engine::Vec2 position) {
+    InputModule* in = inputOf(world_);
+    if (!in) return;
+    in->setCursor(position);
+    if (button == 1) in->setKey(kKeyMouseRight, down);
     if (button != 0) return;
     mouseHeld_ = down;
-    if (InputModule* in = inputOf(world_)) in->setPointer(0, down, position);
+    in->setKey(kKeyMouseLeft, down);
+    in->setPointer(0, down, position);
 }
 
 void WindowInput::cursorMoved(engine::Vec2 position) {
-    if (!mouseHeld_) return;
-    if (InputModule* in = inputOf(world_)) in->setPointer(0, true, position);
+    InputModule* in = inputOf(world_);
+    if (!in) return;
+    in->setCursor(position);
+    if (mouseHeld_) in->setPointer(0, true, position);
 }
 
 }  // namespace input

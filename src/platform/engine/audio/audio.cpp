@@ -100,6 +100,16 @@ std::shared_ptr<AudioClip> generatedClip(const std::string& name) {
             const double crack = 0.5 * std::sin(tau * 180.0 * t) + 0.5 * std::sin(tau * 1730.0 * t + 3.0 * std::sin(tau * 97.0 * t));
             return crack * std::exp(-sinceShot * 40.0) * 0.8;
         });
+    if (name == "shot") {  // a noise burst over a low thump, both dying away within a quarter second
+        std::uint32_t noise = 0x2545F491u;
+        return tone(name, 0.25, [&](double t) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const double white = static_cast<double>(noise) / 2147483648.0 - 1.0;
+            return 0.7 * white * std::exp(-t * 28.0) + 0.4 * std::sin(tau * 70.0 * t) * std::exp(-t * 18.0);
+        });
+    }
     return nullptr;
 }
 
@@ -134,6 +144,7 @@ AudioModule::AudioModule(World& world, bool useDevice) : world_(world) {
     world_.assets().addBuiltin("clip", "click");
     world_.assets().addBuiltin("clip", "engine");
     world_.assets().addBuiltin("clip", "gunfire");
+    world_.assets().addBuiltin("clip", "shot");
     if (!useDevice) return;
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;

@@ -679,33 +679,56 @@ int PhysicsModule::moveCharacter(CharacterController& cc, const Vec3& motion, bo
     auto* shape = static_cast<btConvexShape*>(s.shape.shape.get());
     const float skin = 0.01f;
     const float cosSlope = std::cos(cc.slopeLimit() * math::kDeg2Rad);
-    btVector3 pos = toBt(t.position()) + s.shape.offset;
-    btVector3 rest = toBt(motion);
-    int flags = kCollidedNone;
-    for (int i = 0; i < 4 && rest.length() > 1e-6f; ++i) {
-        SweepCallback cb(*this, kAllLayers, TriggerQuery::Ignore);
-        cb.self = s.object.get();
-        cb.direction = rest;
-        cb.skipStartOverlap = false;
-        impl_->world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), pos),
-                                     btTransform(btQuaternion::getIdentity(), pos + rest), cb);
-        if (!cb.collider) {
-            pos += rest;
-            break;
+    // Sweeps the capsule from `pos` along `rest`, sliding along what it meets (up to `sweeps` sweeps).
+    const auto slide = [&](btVector3& pos, btVector3 rest, int sweeps) {
+        int flags = kCollidedNone;
+        for (int i = 0; i < sweeps && rest.length() > 1e-6f; ++i) {
+            SweepCallback cb(*this, kAllLayers, TriggerQuery::Ignore);
+            cb.self = s.object.get();
+            cb.direction = rest;
+            cb.skipStartOverlap = false;
+            impl_->world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), pos),
+                                         btTransform(btQuaternion::getIdentity(), pos + rest), cb);
+            if (!cb.collider) {
+                pos += rest;
+                break;
+            }
+            const float dist = rest.length() * cb.m_closestHitFraction;
+            const btVector3 dir = rest.normalized();
+            pos += dir * std::max(dist - skin, 0.0f);
+            const btVector3 n = cb.normal.normalized();
+            if (n.y() >= cosSlope)
+                flags |= kCollidedBelow;
+            else if (n.y() < -0.7f)
+                flags |= kCollidedAbove;
+            else
+                flags |= kCollidedSides;
+            rest *= 1 - cb.m_closestHitFraction;
+            const float into = rest.dot(n);
+            if (into < 0) rest -= n * into;
         }
-        const float dist = rest.length() * cb.m_closestHitFraction;
-        const btVector3 dir = rest.normalized();
-        pos += dir * std::max(dist - skin, 0.0f);
-        const btVector3 n = cb.normal.normalized();
-        if (n.y() >= cosSlope)
-            flags |= kCollidedBelow;
-        else if (n.y() < -0.7f)
-            flags |= kCollidedAbove;
-        else
-            flags |= kCollidedSides;
-        rest *= 1 - cb.m_closestHitFraction;
-        const float into = rest.dot(n);
-        if (into < 0) rest -= n * into;
+        return flags;
+    };
+    const btVector3 start = toBt(t.position()) + s.shape.offset;
+    btVector3 pos = start;
+    int flags = slide(pos, toBt(motion), 4);
+    // Blocked sideways: try the same move lifted by the step height and set down again, which climbs a
+    // step or a kerb; it is kept only if it got further and
+    // ends standing higher than it started.
+    const btVector3 across(motion.x, 0, motion.z);
+    if ((flags & kCollidedSides) && cc.stepOffset() > 0 && across.length() > 1e-4f) {
+        btVector3 stepped = start;
+        slide(stepped, btVector3(0, cc.stepOffset(), 0), 4);
+        const int sideFlags = slide(stepped, across, 4);
+        // Set down without sliding, or it would slip back off the step's edge.
+        const int downFlags = slide(stepped, btVector3(0, -cc.stepOffset() + std::min(motion.y, 0.0f), 0), 1);
+        const auto progress = [&](const btVector3& p) { return (p - start).dot(across.normalized()); };
+        // On the step's edge the rounded bottom meets it at a slant: standing on it counts as ground.
+        const bool landed = downFlags != kCollidedNone && stepped.y() > start.y() + 1e-3f;
+        if (landed && progress(stepped) > progress(pos) + 1e-3f) {
+            pos = stepped;
+            flags = (sideFlags & kCollidedSides) | kCollidedBelow;
+        }
     }
     t.setPosition(toGlm(pos - s.shape.offset));
     s.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(t.position())));

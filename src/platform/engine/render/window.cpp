@@ -65,6 +65,14 @@ Window::~Window() {
     glfwTerminate();
 }
 
+void Window::sendMouseButton(int button, bool down, Vec2 position) {
+    for (auto* l : listeners_) l->mouseButtonChanged(button, down, position);
+}
+
+void Window::sendCursor(Vec2 position) {
+    for (auto* l : listeners_) l->cursorMoved(position);
+}
+
 Window* Window::of(GLFWwindow* w) { return static_cast<Window*>(glfwGetWindowUserPointer(w)); }
 
 Vec2 Window::toCanvas(double x, double y) const {

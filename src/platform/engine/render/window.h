@@ -55,6 +55,9 @@ public:
 
     /// Delivers the pending events to the listeners.
     void pollEvents();
+    /// Delivers a mouse event to the listeners as if the window had received it (scenarios).
+    void sendMouseButton(int button, bool down, Vec2 position);
+    void sendCursor(Vec2 position);
     void swapBuffers();
     bool closeRequested() const;
     /// Framebuffer size in pixels.

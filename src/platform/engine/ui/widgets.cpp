@@ -60,16 +60,20 @@ Component* handlerOwner(SceneObject& target, std::string_view name) {
 bool Button::click() {
     if (!isLive() || !interactable) return false;
     // A handler may load a scene or deactivate this button; copies keep the loop safe.
-    const std::vector<ButtonBinding> bindings = onClick;
     const std::vector<Listener> listeners = listeners_;
-    for (const ButtonBinding& b : bindings) {
+    invokeBindings(world(), onClick);
+    for (const Listener& l : listeners) l.call();
+    return true;
+}
+
+void invokeBindings(World& world, const std::vector<ButtonBinding>& bindings) {
+    const std::vector<ButtonBinding> copy = bindings;
+    for (const ButtonBinding& b : copy) {
         SceneObject* target = b.target.get();
         if (!target) continue;
         if (Component* owner = handlerOwner(*target, b.handler))
-            world().callHandler(*owner, b.handler, b.arg ? std::optional<double>(*b.arg) : std::nullopt);
+            world.callHandler(*owner, b.handler, b.arg ? std::optional<double>(*b.arg) : std::nullopt);
     }
-    for (const Listener& l : listeners) l.call();
-    return true;
 }
 
 void registerUiTypes(Registry& registry) {

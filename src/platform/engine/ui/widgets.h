@@ -114,6 +114,10 @@ struct ButtonBinding {
     std::optional<int> arg;
 };
 
+/// Calls each binding's handler in order (a scene-wired event: a button's clicks, a death); bindings
+/// whose target is gone are skipped. The list is copied first, so a handler may change it.
+void invokeBindings(World& world, const std::vector<ButtonBinding>& bindings);
+
 /// A clickable widget. Scene bindings run first, in order, then the run-time listeners.
 class Button : public Component {
 public:

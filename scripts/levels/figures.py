@@ -1,0 +1,263 @@
+"""The game's human figures, built from primitive meshes: the player on foot with its HUD, and armed
+soldiers. Both stand on their feet at their object's origin, about 1.8 m tall, facing +z. Also writes
+their animation clips (content/animations/Person_*.json) when run as a script."""
+import json
+import math
+import os
+import sys
+
+FIGURE_LAYER = 9  # neither the follow cameras' line of sight (layer 0) nor a zone (Ignore Raycast)
+UI_LAYER = 5
+
+SKIN = [0.93, 0.74, 0.6, 1]
+HAIR = [0.22, 0.14, 0.08, 1]
+EYE = [0.08, 0.08, 0.1, 1]
+SHOE = [0.1, 0.09, 0.08, 1]
+GUN = [0.12, 0.12, 0.13, 1]
+FLASH = [1.0, 0.85, 0.3, 0.9]
+
+PLAYER_COLOURS = {"shirt": [0.2, 0.38, 0.72, 1], "trousers": [0.2, 0.2, 0.26, 1], "hat": HAIR}
+SOLDIER_COLOURS = {"shirt": [0.34, 0.4, 0.24, 1], "trousers": [0.3, 0.32, 0.22, 1], "hat": [0.24, 0.28, 0.16, 1]}
+
+
+def rnd(v):
+    return [round(x, 3) for x in v]
+
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, layer=None, active=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = rnd(pos)
+    if rot is not None:
+        o["rotation"] = rnd(rot)
+    if scale is not None:
+        o["scale"] = rnd(scale)
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def part(name, kind, pos, scale, colour, rot=None, children=None):
+    return obj(name, pos, rot, scale, [{"type": "MeshRenderer", "mesh": kind, "color": colour}], children)
+
+
+def limb(name, pos, rot, length, thickness, colour, end):
+    """A limb hanging from its pivot (shoulder or hip): a capsule and its hand or foot."""
+    return obj(name, pos, rot, children=[part("Mesh", "capsule", [0, -length / 2, 0],
+                                              [thickness, length / 2, thickness], colour)] + end)
+
+
+def gun(flash_active=False, rifle=False):
+    """Held in the right hand, along the arm; its muzzle flash is switched on for a moment per shot."""
+    length = 0.7 if rifle else 0.32
+    return obj("Gun", [0, -0.62, 0.03], children=[
+        part("Barrel", "box", [0, -length / 2 + 0.08, 0.02], [0.06, length, 0.08], GUN),
+        part("Grip", "box", [0, 0.02, -0.06], [0.05, 0.08, 0.14], GUN),
+        obj("MuzzleFlash", [0, -length + 0.02, 0.02], scale=[0.2, 0.2, 0.2], active=flash_active,
+            comps=[{"type": "MeshRenderer", "mesh": "sphere", "color": FLASH}])])
+
+
+def body(colours, rifle=False):
+    """The visible figure under "Body", whose pivot is at the feet (so a fall turns it about them)."""
+    shirt, trousers, hat = colours["shirt"], colours["trousers"], colours["hat"]
+    head_gear = ([part("Helmet", "sphere", [0, 0.06, -0.005], [0.3, 0.2, 0.31], hat),
+                  part("Brim", "cylinder", [0, 0.02, 0], [0.33, 0.012, 0.33], hat)] if rifle else
+                 [part("Hair", "sphere", [0, 0.06, -0.015], [0.27, 0.17, 0.27], hat)])
+    head = obj("Head", [0, 0.67, 0], children=[
+        part("Skull", "sphere", [0, 0, 0], [0.25, 0.27, 0.25], SKIN),
+        part("EyeL", "sphere", [-0.05, 0.02, 0.115], [0.04, 0.04, 0.03], EYE),
+        part("EyeR", "sphere", [0.05, 0.02, 0.115], [0.04, 0.04, 0.03], EYE),
+        part("Nose", "box", [0, -0.02, 0.125], [0.03, 0.05, 0.03], SKIN)] + head_gear)
+    hand = lambda: [part("Hand", "sphere", [0, -0.62, 0], [0.1, 0.1, 0.1], SKIN)]
+    torso = obj("Torso", [0, 0.95, 0], children=[
+        part("Chest", "box", [0, 0.3, 0], [0.44, 0.56, 0.25], shirt),
+        part("Neck", "cylinder", [0, 0.62, 0], [0.1, 0.05, 0.1], SKIN),
+        head,
+        limb("ArmL", [-0.28, 0.5, 0], [0, 0, -4], 0.6, 0.12, shirt, hand()),
+        limb("ArmR", [0.28, 0.5, 0], [-80, 0, 0], 0.6, 0.12, shirt, hand() + [gun(rifle=rifle)])])
+    foot = lambda: [part("Foot", "box", [0, -0.88, 0.05], [0.13, 0.07, 0.26], SHOE)]
+    return obj("Body", children=[
+        part("Pelvis", "box", [0, 0.95, 0], [0.38, 0.2, 0.24], trousers),
+        torso,
+        limb("LegL", [-0.11, 0.92, 0], None, 0.88, 0.16, trousers, foot()),
+        limb("LegR", [0.11, 0.92, 0], None, 0.88, 0.16, trousers, foot())])
+
+
+def capsule_fields():
+    return {"center": [0, 0.9, 0], "radius": 0.3, "height": 1.8}
+
+
+def player_figure(name, pos, yaw, health_bar=None):
+    """The player on foot: tagged "Player", on a character controller, animated by its speed."""
+    health = {"type": "PlayerHealth"}
+    if health_bar:
+        health["Healthbar"] = health_bar
+    return obj(name, pos, [0, yaw, 0], tag="Player", layer=FIGURE_LAYER, comps=[
+        dict({"type": "CharacterController", "stepOffset": 0.35, "slopeLimit": 45}, **capsule_fields()),
+        {"type": "Animation", "clip": "animation:Person_Idle", "wrapMode": "Loop"},
+        {"type": "PlayerCharacter", "idleClip": "animation:Person_Idle", "walkClip": "animation:Person_Walk",
+         "runClip": "animation:Person_Run", "fallClip": "animation:Person_FallForward"},
+        health,
+    ], children=[body(PLAYER_COLOURS)])
+
+
+def soldier(name, pos, yaw, on_death=None, active=None, health=100):
+    """An armed soldier: tagged "Soldier", falls after three hits of the player's gun."""
+    fields = {"type": "Soldier", "maxHealth": health, "health": health,
+              "fallClip": "animation:Person_FallBack", "onDeath": on_death or []}
+    return obj(name, pos, [0, yaw, 0], tag="Soldier", layer=FIGURE_LAYER, active=active, comps=[
+        dict({"type": "CapsuleCollider"}, **capsule_fields()),
+        {"type": "Animation", "clip": "animation:Person_SoldierIdle", "wrapMode": "Loop"},
+        fields,
+    ], children=[body(SOLDIER_COLOURS, rifle=True)])
+
+
+def shoulder_camera(name, figure, weapon, depth=1, active=None):
+    """The on-foot camera over the figure's shoulder; `figure` and `weapon` are scene paths."""
+    return obj(name, active=active, comps=[
+        {"type": "Camera", "fieldOfView": 60, "depth": depth},
+        {"type": "ShoulderCamera", "target": figure, "weapon": weapon, "lineOfSightMask": 1}])
+
+
+# The HUD ------------------------------------------------------------------------------------------
+
+def rect(amin, amax, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "LayoutRect", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "size": list(size)}
+
+
+def label(text, size=26, colour=(1, 1, 1, 1)):
+    return obj("Text", layer=UI_LAYER, comps=[rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                               {"type": "TextLabel", "text": text, "fontSize": size,
+                                                "color": list(colour)}])
+
+
+def button(name, anchor, pos, size, text, target, handler, colour=(0.1, 0.1, 0.1, 0.6), active=None):
+    return obj(name, layer=UI_LAYER, active=active, comps=[
+        rect(anchor, anchor, pos, size), {"type": "Image", "color": list(colour)},
+        {"type": "Button", "onClick": [{"target": target, "handler": handler}]}], children=[label(text)])
+
+
+def player_hud(base, figure, foot_camera, active_controls=True):
+    """The player's HUD, to stand under a canvas at path `base`: the on-foot control set
+    `PlayerControls` (movement stick, aim toggle), the weapon with its button and crosshair, the
+    health bar and the "Get in" / "Get out" buttons. `figure` and `foot_camera` are scene paths."""
+    hud = base + "/PlayerHUD"
+    weapon = {"type": "Weapon", "camera": foot_camera, "shooter": figure, "btnWeapon": hud + "/btnWeapon",
+              "crosshair": hud + "/Crosshair", "muzzleFlash": figure + "/Body/Torso/ArmR/Gun/MuzzleFlash",
+              "shotSound": hud}
+    entry = {"type": "VehicleEntry", "player": figure, "playerControls": hud + "/PlayerControls",
+             "playerCamera": foot_camera, "weapon": hud, "btnGetIn": hud + "/btnGetIn",
+             "btnGetOut": hud + "/btnGetOut"}
+    controls = obj("PlayerControls", layer=UI_LAYER, active=None if active_controls else False, comps=[
+        rect((0, 0), (1, 1), (0, 0), (0, 0)),
+        {"type": "PlayerControls", "player": figure, "moveJoystick": hud + "/PlayerControls/moveJoystick"},
+    ], children=[
+        obj("moveJoystick", layer=UI_LAYER, comps=[
+            rect((0, 0), (0.5, 1), (0, 0), (0, 0)),
+            {"type": "TouchJoystick", "horizontalAxis": "Horizontal", "verticalAxis": "Vertical",
+             "radius": 90, "floating": True}], children=[
+            obj("Pad", layer=UI_LAYER, comps=[rect((0, 0), (0, 0), (170, 170), (180, 180)),
+                                                {"type": "Image", "color": [1, 1, 1, 0.18]}]),
+            obj("Knob", layer=UI_LAYER, comps=[rect((0, 0), (0, 0), (170, 170), (70, 70)),
+                                                 {"type": "Image", "color": [1, 1, 1, 0.35]}])]),
+        button("btnAim", (1, 0), (-300, 110), (120, 70), "Aim", hud, "ToggleAim")])
+    crosshair = obj("Crosshair", layer=UI_LAYER, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (1, 1))], children=[
+        obj("Horizontal", layer=UI_LAYER, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (26, 3)),
+                                                   {"type": "Image", "color": [1, 1, 1, 0.9]}]),
+        obj("Vertical", layer=UI_LAYER, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (3, 26)),
+                                                 {"type": "Image", "color": [1, 1, 1, 0.9]}]),
+        obj("Dot", layer=UI_LAYER, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (5, 5)),
+                                            {"type": "Image", "color": [1, 0.2, 0.1, 1]}])])
+    health = obj("HealthBack", layer=UI_LAYER, comps=[rect((0, 1), (0, 1), (170, -40), (300, 26)),
+                                                       {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
+        obj("Healthbar", layer=UI_LAYER, comps=[rect((0, 0), (1, 1), (0, 0), (-6, -6)),
+                                                 {"type": "Image", "color": [0.85, 0.15, 0.12, 1], "fillAmount": 1}])])
+    return obj("PlayerHUD", layer=UI_LAYER, comps=[
+        rect((0, 0), (1, 1), (0, 0), (0, 0)), weapon, entry,
+        {"type": "AudioSource", "clip": "clip:shot", "volume": 0.7}], children=[
+        controls, crosshair, health,
+        button("btnWeapon", (1, 0), (-130, 150), (150, 150), "Fire", hud, "Fire", colour=(0.6, 0.1, 0.1, 0.65)),
+        button("btnGetIn", (1, 0.5), (-120, 120), (170, 70), "Get in", hud, "GetIn", active=False),
+        button("btnGetOut", (1, 1), (-110, -130), (170, 70), "Get out", hud, "GetOut", active=False)])
+
+
+# Clips --------------------------------------------------------------------------------------------
+
+def cycle(period, samples, fn):
+    """Keys of one loop of `fn(phase)` (phase 0..1), the last key equal to the first."""
+    return [{"time": round(period * i / samples, 4), "value": rnd(fn(i / samples))} for i in range(samples + 1)]
+
+
+def wave(amplitude, offset=0.0, shift=0.0):
+    return lambda p: amplitude * math.sin(2 * math.pi * (p + shift)) + offset
+
+
+def swing_clip(period, legs, arms, lean, bob, gun_arm):
+    s = 8
+    return {"length": period, "wrapMode": "Loop", "tracks": [
+        {"path": "Body", "position": cycle(period, s, lambda p: [0, bob * abs(math.sin(2 * math.pi * p)), 0])},
+        {"path": "Body/LegL", "rotation": cycle(period, s, lambda p: [wave(legs)(p), 0, 0])},
+        {"path": "Body/LegR", "rotation": cycle(period, s, lambda p: [wave(legs, shift=0.5)(p), 0, 0])},
+        {"path": "Body/Torso", "rotation": cycle(period, s, lambda p: [lean, wave(4)(p), 0])},
+        {"path": "Body/Torso/ArmL", "rotation": cycle(period, s, lambda p: [wave(arms, shift=0.5)(p), 0, -4])},
+        {"path": "Body/Torso/ArmR", "rotation": cycle(period, s, lambda p: [gun_arm + wave(3)(p), 0, 0])},
+        {"path": "Body/Torso/Head", "rotation": cycle(period, s, lambda p: [-lean * 0.6, 0, 0])},
+    ]}
+
+
+def idle_clip(gun_arm, left_arm):
+    s = 8
+    return {"length": 3.0, "wrapMode": "Loop", "tracks": [
+        {"path": "Body", "position": cycle(3.0, s, lambda p: [0, 0, 0])},
+        {"path": "Body/LegL", "rotation": cycle(3.0, s, lambda p: [0, 0, 0])},
+        {"path": "Body/LegR", "rotation": cycle(3.0, s, lambda p: [0, 0, 0])},
+        {"path": "Body/Torso", "rotation": cycle(3.0, s, lambda p: [wave(1.5, 1)(p), 0, 0])},
+        {"path": "Body/Torso/ArmL", "rotation": cycle(3.0, s, lambda p: [left_arm[0] + wave(3)(p)] + left_arm[1:])},
+        {"path": "Body/Torso/ArmR", "rotation": cycle(3.0, s, lambda p: [gun_arm + wave(2, shift=0.25)(p), 0, 0])},
+        {"path": "Body/Torso/Head", "rotation": cycle(3.0, s, lambda p: [0, wave(10)(p), 0])},
+    ]}
+
+
+def fall_clip(angle, length=0.7):
+    keys = lambda f: [{"time": round(length * t, 3), "value": rnd(f(t))} for t in (0, 0.3, 0.6, 0.85, 1.0)]
+    ease = lambda t: t * t * (3 - 2 * t)
+    return {"length": length, "wrapMode": "ClampForever", "tracks": [
+        {"path": "Body", "rotation": keys(lambda t: [angle * ease(t), 0, 0]),
+         "position": keys(lambda t: [0, 0.12 * ease(t), 0])},
+        {"path": "Body/LegL", "rotation": keys(lambda t: [0, 0, 0])},
+        {"path": "Body/LegR", "rotation": keys(lambda t: [-10 * ease(t), 0, 0])},
+        {"path": "Body/Torso/ArmL", "rotation": keys(lambda t: [-60 * ease(t), 0, -25 * ease(t)])},
+        {"path": "Body/Torso/ArmR", "rotation": keys(lambda t: [-80 + 30 * ease(t), 0, 25 * ease(t)])},
+    ]}
+
+
+def clips():
+    return {
+        "Person_Idle": idle_clip(-78, [0, 0, -4]),
+        "Person_Walk": swing_clip(1.0, 24, 18, 3, 0.035, -76),
+        "Person_Run": swing_clip(0.62, 42, 38, 12, 0.07, -70),
+        "Person_FallForward": fall_clip(86),
+        "Person_FallBack": fall_clip(-86),
+        "Person_SoldierIdle": idle_clip(-84, [-62, 28, 0]),
+    }
+
+
+def write_clips(folder):
+    for name, doc in clips().items():
+        with open(os.path.join(folder, name + ".json"), "w") as f:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "animations")
+    write_clips(out)

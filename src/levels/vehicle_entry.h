@@ -1,0 +1,63 @@
+#pragma once
+// Getting into and out of vehicles. A VehicleSeat on a vehicle says whether the level lets the player
+// in and which control set and camera take over; VehicleEntry (on the player's HUD, live in and out of
+// the seat) shows "Get in" near an open seat and "Get out" in it, and swaps figure, controls, cameras,
+// the weapon's viewpoint and the "Player" tag (so goal zones and triggers see the vehicle). While the
+// player is on foot every seat's control set and camera are kept off and its vehicle takes no input.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+class Weapon;
+
+class VehicleSeat : public engine::Behaviour {
+public:
+    bool canEnter = true;
+    /// Horizontal metres from the vehicle's origin within which the player may get in.
+    float enterDistance = 3.5f;
+    /// The vehicle's control set and camera, switched on while the player sits in it.
+    engine::Ref<engine::SceneObject> controls;
+    engine::Ref<engine::SceneObject> camera;
+    /// Where the figure may stand on getting out, in the vehicle's frame, tried in order.
+    std::vector<engine::Vec3> exitPoints{{-2.0f, 0, 0}, {2.0f, 0, 0}, {0, 0, -3.5f}, {0, 0, 3.5f}};
+    static void describe(engine::Describe<VehicleSeat>& d);
+};
+
+class VehicleEntry : public engine::Behaviour {
+public:
+    /// The figure (tagged "Player" while on foot).
+    engine::Ref<engine::SceneObject> player;
+    engine::Ref<engine::SceneObject> playerControls;
+    engine::Ref<engine::SceneObject> playerCamera;
+    engine::Ref<Weapon> weapon;
+    engine::Ref<engine::SceneObject> btnGetIn;
+    engine::Ref<engine::SceneObject> btnGetOut;
+    /// A seat the player starts in (a level whose play begins at the wheel); empty: on foot.
+    engine::Ref<VehicleSeat> startSeat;
+
+    void onFirstFrame() override;
+    void onFrame() override;
+    /// Into the nearest open seat in reach; a log line when there is none.
+    void GetIn();
+    /// Out beside the vehicle, on the first clear exit point; a log line when none is clear.
+    void GetOut();
+    /// The open seat nearest the figure within its reach, or null.
+    VehicleSeat* seatInReach() const;
+    /// Where the figure can stand beside `seat`'s vehicle, if anywhere.
+    std::optional<engine::Vec3> clearSpot(const VehicleSeat& seat) const;
+    bool isSeated() const { return seat.get() != nullptr; }
+    static void describe(engine::Describe<VehicleEntry>& d);
+
+private:
+    bool switchPressed();
+    void showButtons(bool near);
+    void sitIn(VehicleSeat& s);
+    /// On foot no vehicle is driven: the seats' control sets and cameras stay off, whoever switches them.
+    void keepSeatsEmpty();
+
+    engine::Ref<VehicleSeat> seat;
+    std::string vehicleTag;
+    bool padHeld = false;
+};

@@ -1,0 +1,191 @@
+#include "levels/weapon.h"
+
+#include <algorithm>
+
+#include "levels/follow_camera.h"
+#include "levels/health.h"
+#include "platform/input.h"
+
+namespace {
+
+constexpr int kMarks = 16;
+
+bool isWithin(const engine::SceneObject* object, const engine::SceneObject* root) {
+    if (!root) return false;
+    for (; object; object = object->parent())
+        if (object == root) return true;
+    return false;
+}
+
+Health* healthOf(engine::SceneObject* object) {
+    for (; object; object = object->parent())
+        if (auto* h = object->getComponent<Health>()) return h;
+    return nullptr;
+}
+
+}  // namespace
+
+bool Weapon::ready() const {
+    const engine::SceneObject* button = btnWeapon.get();
+    return !button || button->activeInHierarchy();
+}
+
+bool Weapon::fireInput() {
+    input::InputModule* in = input::inputOf(world());
+    if (!in) return false;
+    using input::PadButton;
+    const bool trigger = seated ? in->padButton(PadButton::RightShoulder) : in->axis("Fire") > 0.5f;
+    const bool pulled = trigger && !triggerHeld;
+    triggerHeld = trigger;
+    if (pulled || in->keyDown(input::kKeyLeftControl) || in->keyDown(input::kKeyRightControl)) return true;
+    if (!in->keyDown(input::kKeyMouseLeft)) return false;
+    // A click fires on the right half of the screen, off the buttons; the left half is the stick's.
+    const engine::Vec2 screen = engine::screenSizeOf(world());
+    const engine::Vec2 at = in->cursor();
+    return at.x > screen.x * 0.5f && !engine::hitTest(world(), at, screen);
+}
+
+bool Weapon::aimInput() const {
+    const input::InputModule* in = input::inputOf(const_cast<Weapon*>(this)->world());
+    if (!in) return false;
+    if (in->keyHeld(input::kKeyMouseRight)) return true;
+    return seated ? in->padButton(input::PadButton::LeftShoulder) : in->axis("Aim") > 0.5f;
+}
+
+void Weapon::onFrame() {
+    const float dt = time().delta();
+    cooldown = std::max(0.0f, cooldown - dt);
+    if (flashLeft > 0) {
+        flashLeft -= dt;
+        if (flashLeft <= 0)
+            if (engine::SceneObject* flash = muzzleFlash.get()) flash->setActive(false);
+    }
+    const bool isReady = ready();
+    if (engine::SceneObject* cross = crosshair.get(); cross && cross->activeSelf() != isReady) cross->setActive(isReady);
+    applyAim(isReady && (aimToggled || aimInput()));
+    if (fireInput()) Fire();
+}
+
+void Weapon::onDisable() { applyAim(false); }
+
+void Weapon::applyAim(bool on) {
+    engine::SceneObject* want = on ? camera.get() : nullptr;
+    if (on == aiming && want == aimedCamera.get()) return;
+    if (engine::SceneObject* old = aimedCamera.get()) {
+        if (auto* view = old->getComponent<engine::Camera>()) view->fieldOfView = savedFieldOfView;
+        if (auto* follow = old->getComponent<FollowCamera>()) follow->Angle = savedAngle;
+    }
+    aimedCamera = want;
+    aiming = on;
+    if (!want) return;
+    if (auto* view = want->getComponent<engine::Camera>()) {
+        savedFieldOfView = view->fieldOfView;
+        view->fieldOfView = aimFieldOfView;
+    }
+    if (auto* follow = want->getComponent<FollowCamera>()) {
+        savedAngle = follow->Angle;
+        follow->Angle = seatAimAngle;
+    }
+}
+
+void Weapon::ToggleAim() { aimToggled = !aimToggled; }
+
+bool Weapon::castShot(engine::RaycastHit& hit) const {
+    const engine::Transform& view = camera.get()->transform();
+    engine::Vec3 origin = view.position();
+    const engine::Vec3 dir = view.forward();
+    float left = range;
+    // The shooter's own body (the figure, the car it sits in) does not stop its shot.
+    for (int i = 0; i < 8 && left > 0; ++i) {
+        if (!engine::Physics::raycast(const_cast<Weapon*>(this)->world(), origin, dir, hit, left,
+                                      engine::kDefaultRaycastLayers, engine::TriggerQuery::Ignore))
+            return false;
+        if (!isWithin(hit.object(), shooter.get())) return true;
+        const float skip = hit.distance + 0.01f;
+        origin += dir * skip;
+        left -= skip;
+    }
+    return false;
+}
+
+bool Weapon::Fire() {
+    if (!ready() || cooldown > 0) return false;
+    if (!camera.get()) {
+        if (!warnedNoCamera)
+            engine::Log::error("Weapon: " + object().name() + " has no camera to aim from; it does not fire");
+        warnedNoCamera = true;
+        return false;
+    }
+    cooldown = fireInterval;
+    ++shots;
+    if (engine::SceneObject* flash = muzzleFlash.get()) {
+        flash->setActive(true);
+        flashLeft = flashTime;
+    }
+    if (engine::AudioSource* sound = shotSound.get()) sound->play();
+    engine::RaycastHit hit;
+    if (!castShot(hit)) {
+        lastHitObject = {};
+        engine::Log::info("Shot missed");
+        return false;
+    }
+    lastHitObject = engine::Ref<engine::SceneObject>(hit.object());
+    engine::Log::info("Shot hit " + hit.object()->name());
+    markImpact(hit);
+    if (engine::RigidBody* body = hit.rigidBody(); body && !body->isKinematic())
+        body->addForceAtPosition(glm::normalize(hit.point - camera.get()->transform().position()) * 2.0f, hit.point,
+                                 engine::ForceMode::Impulse);
+    if (Health* health = healthOf(hit.object())) health->TakeDamage(damage);
+    return true;
+}
+
+void Weapon::markImpact(const engine::RaycastHit& hit) {
+    if (marks.size() < kMarks) {
+        engine::SceneObject* mark = world().createObject("ImpactMark");
+        auto* renderer = mark->addComponent<engine::MeshRenderer>();
+        renderer->mesh = engine::PrimitiveMesh::Sphere;
+        renderer->color = engine::Vec4(0.08f, 0.07f, 0.06f, 1);
+        mark->transform().setLocalScale(engine::Vec3(0.12f));
+        marks.emplace_back(mark);
+    }
+    engine::SceneObject* mark = marks[static_cast<std::size_t>(nextMark) % marks.size()].get();
+    nextMark = (nextMark + 1) % kMarks;
+    if (!mark) return;
+    mark->setActive(true);
+    mark->transform().setPosition(hit.point + hit.normal * 0.02f);
+}
+
+void Weapon::sitIn(engine::SceneObject* seatCamera, engine::SceneObject* vehicle) {
+    applyAim(false);
+    seated = true;
+    camera = engine::Ref<engine::SceneObject>(seatCamera);
+    shooter = engine::Ref<engine::SceneObject>(vehicle);
+}
+
+void Weapon::standUp(engine::SceneObject* footCamera, engine::SceneObject* figure) {
+    applyAim(false);
+    seated = false;
+    camera = engine::Ref<engine::SceneObject>(footCamera);
+    shooter = engine::Ref<engine::SceneObject>(figure);
+}
+
+void Weapon::describe(engine::Describe<Weapon>& d) {
+    d.field("camera", &Weapon::camera)
+        .field("shooter", &Weapon::shooter)
+        .field("btnWeapon", &Weapon::btnWeapon)
+        .field("crosshair", &Weapon::crosshair)
+        .field("muzzleFlash", &Weapon::muzzleFlash)
+        .field("shotSound", &Weapon::shotSound)
+        .field("range", &Weapon::range)
+        .field("damage", &Weapon::damage)
+        .field("fireInterval", &Weapon::fireInterval)
+        .field("aimFieldOfView", &Weapon::aimFieldOfView)
+        .field("seatAimAngle", &Weapon::seatAimAngle)
+        .field("flashTime", &Weapon::flashTime)
+        .field("aiming", &Weapon::aiming)
+        .field("aimToggled", &Weapon::aimToggled)
+        .field("seated", &Weapon::seated)
+        .field("shots", &Weapon::shots)
+        .handler("Fire", &Weapon::Fire)
+        .handler("ToggleAim", &Weapon::ToggleAim);
+}
