@@ -135,6 +135,7 @@ void FlyingDroneScript::describe(engine::Describe<FlyingDroneScript>& d) {
         .field("target", &FlyingDroneScript::target)
         .field("effectiveTarget", &FlyingDroneScript::effectiveTarget)
         .field("motionMag", &FlyingDroneScript::motionMag)
+        .field("motionOffset", &FlyingDroneScript::motionOffset)
         .field("droneScr", &FlyingDroneScript::droneScr)
         .field("thisScript", &FlyingDroneScript::thisScript)
         .field("travelBehaviorDirect", &FlyingDroneScript::travelBehaviorDirect)
