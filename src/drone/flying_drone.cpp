@@ -186,9 +186,3 @@ void FlyingDroneScript::describe(engine::Describe<FlyingDroneScript>& d) {
         .handler("AddRandomMotion", &FlyingDroneScript::AddRandomMotion)
         .handler("CheckFolloweeMoved", &FlyingDroneScript::CheckFolloweeMoved);
 }
-
-void FlyingDroneSpecificScript::describe(engine::Describe<FlyingDroneSpecificScript>& d) {
-    d.handler("OnGround", &FlyingDroneSpecificScript::OnGround)
-        .handler("DistanceFromGround", &FlyingDroneSpecificScript::DistanceFromGround)
-        .handler("HeightOfGround", &FlyingDroneSpecificScript::HeightOfGround);
-}

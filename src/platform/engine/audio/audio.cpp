@@ -100,6 +100,17 @@ std::shared_ptr<AudioClip> generatedClip(const std::string& name) {
             const double crack = 0.5 * std::sin(tau * 180.0 * t) + 0.5 * std::sin(tau * 1730.0 * t + 3.0 * std::sin(tau * 97.0 * t));
             return crack * std::exp(-sinceShot * 40.0) * 0.8;
         });
+    if (name == "rotor")  // a 220 Hz buzz chopped 40 times a second by the blades; whole cycles loop seamlessly
+        return tone(name, 1.0, [&](double t) {
+            const double chop = 0.6 + 0.4 * std::sin(tau * 40.0 * t);
+            return chop * (0.3 * std::sin(tau * 220.0 * t) + 0.12 * std::sin(tau * 440.0 * t) +
+                           0.06 * std::sin(tau * 660.0 * t));
+        });
+    if (name == "saucer")  // a low hum with a slow warble
+        return tone(name, 1.0, [&](double t) {
+            return (0.7 + 0.3 * std::sin(tau * 3.0 * t)) *
+                   (0.3 * std::sin(tau * 110.0 * t) + 0.15 * std::sin(tau * 165.0 * t));
+        });
     return nullptr;
 }
 
@@ -134,6 +145,8 @@ AudioModule::AudioModule(World& world, bool useDevice) : world_(world) {
     world_.assets().addBuiltin("clip", "click");
     world_.assets().addBuiltin("clip", "engine");
     world_.assets().addBuiltin("clip", "gunfire");
+    world_.assets().addBuiltin("clip", "rotor");
+    world_.assets().addBuiltin("clip", "saucer");
     if (!useDevice) return;
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;

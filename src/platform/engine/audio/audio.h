@@ -28,7 +28,8 @@ struct AudioClip {
 /// Reads a RIFF WAV (PCM 8 or 16 bits, mono or stereo); on failure returns nothing and sets `error`.
 std::shared_ptr<AudioClip> parseWav(const std::vector<std::uint8_t>& bytes, std::string& error);
 
-/// The generated clips: "click" (a short tick) and "engine" (a seamless motor loop); null for others.
+/// The generated clips: "click" (a short tick), "engine" (a seamless motor loop), "gunfire" (a burst
+/// of shots), "rotor" (a drone's buzzing blades) and "saucer" (a humming ring); null for others.
 std::shared_ptr<AudioClip> generatedClip(const std::string& name);
 
 /// Plays a clip from its object. Plays when it becomes live if `playOnAwake`; stops when it stops
