@@ -16,7 +16,24 @@ public:
     /// World y of the ground below, +infinity when there is none.
     virtual float HeightOfGround() = 0;
 
+    /// Measures the ground along the body's down axis from rayStartInt × yScaleInt below the pivot
+    /// (above it when negative): on ground when something lies within rayLengthInt × yScaleInt; the
+    /// distance to and height of the first hit at any range, +infinity each without one.
+    void CastRayToGround(float rayStartInt, float rayLengthInt, float yScaleInt, bool& isOnGroundInt,
+                         float& distFromGroundInt, float& heightOfGroundInt);
+
+    /// The short ray of the last measurement and when it was cast, for a developer overlay to draw in
+    /// green.
+    struct GroundRay {
+        engine::Vec3 from{0, 0, 0}, to{0, 0, 0};
+        double time = -1;
+    };
+    const GroundRay& groundRay() const { return groundRay_; }
+
     static void describe(engine::Describe<FlyingDroneSpecificScript>& d);
+
+private:
+    GroundRay groundRay_;
 };
 
 /// Turns the raw target of a mode into the point the drone actually flies to.

@@ -268,6 +268,10 @@ void FlyingDroneScript::EnterAtDestinationState() {
         default:
             return;
     }
+    if (replaceLostNextWaypoint()) {
+        EnterAdjustLateralState();
+        return;
+    }
     if (!waypointOf(nextWaypoint)) {
         reportMissingWaypoint();
         fallBackToMaintain();
@@ -287,6 +291,21 @@ void FlyingDroneScript::EnterAtDestinationState() {
         recomputeEffectiveTarget();
     }
     if (!AtTargetLateralPos()) EnterAdjustLateralState();
+}
+
+bool FlyingDroneScript::replaceLostNextWaypoint() {
+    if (!nextWaypoint.lost()) return false;
+    DroneWaypointScript* anchor = waypointOf(prevWaypoint);
+    if (!anchor) return false;
+    const Vec3 here = transform().position();
+    nextWaypoint = anchor->NearestWaypoint(here);
+    if (curMode == DroneMode::Follow) {
+        targetBehavior->DroneTargetInit(*this);
+    } else {
+        target = nextWaypoint->transform().position();
+    }
+    recomputeEffectiveTarget();
+    return true;
 }
 
 void FlyingDroneScript::EnterLandingState() {
@@ -376,8 +395,12 @@ void FlyingDroneScript::AdjustMotionMag() {
 
 void FlyingDroneScript::AddRandomMotion() {
     if (!motionBehavior) return;
-    transform().setPosition(
-        motionBehavior->AddRandomMotion(transform().position(), motionMag, motionTimeIncr));
+    // The strategy's offset is taken from the position without the last step's offset, so the drone
+    // bobs about where its flight put it instead of climbing by the sum of every offset.
+    const Vec3 nominal = transform().position() - Vec3(0, motionOffset, 0);
+    const Vec3 moved = motionBehavior->AddRandomMotion(nominal, motionMag, motionTimeIncr);
+    motionOffset = moved.y - nominal.y;
+    transform().setPosition(moved);
 }
 
 void FlyingDroneScript::CheckFolloweeMoved() {

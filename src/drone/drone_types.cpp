@@ -1,5 +1,8 @@
 #include "drone/drone_types.h"
 
+#include "drone/drone_bodies.h"
+#include "drone/drone_demo.h"
+#include "drone/drone_tilt.h"
 #include "drone/drone_waypoint.h"
 #include "drone/dynamic_waypoints.h"
 #include "drone/flying_drone.h"
@@ -11,4 +14,13 @@ void registerDroneTypes(engine::Registry& registry) {
     registry.add<DroneDynamicWaypointEmitter>("DroneDynamicWaypointEmitter");
     registry.add<DroneDynamicWaypoint>("DroneDynamicWaypoint");
     registry.add<DroneDynamicWaypointFollower>("DroneDynamicWaypointFollower");
+    registry.add<QuadCopterScript>("QuadCopterScript");
+    registry.add<DomeDroneScript>("DomeDroneScript");
+    registry.add<FlyingSaucerScript>("FlyingSaucerScript");
+    registry.add<ThirdPartyDroneScript>("ThirdPartyDroneScript");
+    registry.add<DroneTiltScript>("DroneTiltScript");
+    registry.add<DroneCameraScript>("DroneCameraScript");
+    registry.add<WalkingRobotScript>("WalkingRobotScript");
+    registry.add<RobotWalkAnimator>("RobotWalkAnimator");
+    registry.add<SampleSceneGUI>("SampleSceneGUI");
 }

@@ -15,6 +15,16 @@ DroneWaypointScript* waypointOf(SceneObject* o) { return o ? o->getComponent<Dro
 
 float distanceTo(const Vec3& p, SceneObject* o) { return glm::distance(p, o->transform().position()); }
 
+// The entries that are waypoints still standing, in list order: destroyed ones and objects without a
+// DroneWaypointScript are no links.
+std::vector<SceneObject*> liveLinks(const std::vector<engine::Ref<SceneObject>>& list) {
+    std::vector<SceneObject*> live;
+    live.reserve(list.size());
+    for (const auto& ref : list)
+        if (SceneObject* n = ref.get(); waypointOf(n)) live.push_back(n);
+    return live;
+}
+
 }  // namespace
 
 SceneObject* DroneWaypointScript::randomNeighbor(SceneObject* omit) {
@@ -22,14 +32,14 @@ SceneObject* DroneWaypointScript::randomNeighbor(SceneObject* omit) {
 }
 
 SceneObject* DroneWaypointScript::randomNeighbor(SceneObject* omit, engine::Random& random) {
-    std::vector<engine::Ref<SceneObject>> working = waypointList;
+    std::vector<SceneObject*> working = liveLinks(waypointList);
     if (working.size() > 1 && omit) {
         auto it = std::find(working.begin(), working.end(), omit);
         if (it != working.end()) working.erase(it);
     }
     // A dead end with no links at all has nothing to draw from.
     if (working.empty()) return nullptr;
-    return working[random.range(0, static_cast<int>(working.size()))].get();
+    return working[random.range(0, static_cast<int>(working.size()))];
 }
 
 // The search is the recursive depth-first visit, written with an explicit stack so that long chains
@@ -74,9 +84,7 @@ SceneObject* DroneWaypointScript::NearestWaypoint(const Vec3& p) {
 SceneObject* DroneWaypointScript::NearestNeighborToPoint(const Vec3& p) {
     SceneObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (const auto& ref : waypointList) {
-        SceneObject* n = ref.get();
-        if (!n) continue;
+    for (SceneObject* n : liveLinks(waypointList)) {
         const float d = distanceTo(p, n);
         if (!best || d < bestDistance) {
             best = n;
@@ -87,14 +95,13 @@ SceneObject* DroneWaypointScript::NearestNeighborToPoint(const Vec3& p) {
 }
 
 SceneObject* DroneWaypointScript::NearestConstrainedNeighborToPoint(const Vec3& p) {
-    if (waypointList.empty()) return nullptr;
-    if (waypointList.size() == 1) return waypointList[0].get();
+    const std::vector<SceneObject*> live = liveLinks(waypointList);
+    if (live.empty()) return nullptr;
+    if (live.size() == 1) return live[0];
     const Vec3 here = transform().position();
     SceneObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (const auto& ref : waypointList) {
-        SceneObject* n = ref.get();
-        if (!n) continue;
+    for (SceneObject* n : live) {
         const Vec3 c = GeometryClass::ClosestPointOnLine(here, n->transform().position(), p, true);
         const float s = glm::distance(p, c);
         if (!best || s < bestDistance) {

@@ -135,6 +135,7 @@ void FlyingDroneScript::describe(engine::Describe<FlyingDroneScript>& d) {
         .field("target", &FlyingDroneScript::target)
         .field("effectiveTarget", &FlyingDroneScript::effectiveTarget)
         .field("motionMag", &FlyingDroneScript::motionMag)
+        .field("motionOffset", &FlyingDroneScript::motionOffset)
         .field("droneScr", &FlyingDroneScript::droneScr)
         .field("thisScript", &FlyingDroneScript::thisScript)
         .field("travelBehaviorDirect", &FlyingDroneScript::travelBehaviorDirect)
@@ -184,10 +185,4 @@ void FlyingDroneScript::describe(engine::Describe<FlyingDroneScript>& d) {
         .handler("AdjustMotionMag", &FlyingDroneScript::AdjustMotionMag)
         .handler("AddRandomMotion", &FlyingDroneScript::AddRandomMotion)
         .handler("CheckFolloweeMoved", &FlyingDroneScript::CheckFolloweeMoved);
-}
-
-void FlyingDroneSpecificScript::describe(engine::Describe<FlyingDroneSpecificScript>& d) {
-    d.handler("OnGround", &FlyingDroneSpecificScript::OnGround)
-        .handler("DistanceFromGround", &FlyingDroneSpecificScript::DistanceFromGround)
-        .handler("HeightOfGround", &FlyingDroneSpecificScript::HeightOfGround);
 }

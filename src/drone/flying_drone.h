@@ -174,6 +174,10 @@ private:
     void recomputeEffectiveTarget();
     // A failed mode: Maintain, the direct target strategy, holding position.
     void fallBackToMaintain();
+    // Arrival with nextWaypoint destroyed in flight: the waypoint nearest to the drone in the graph
+    // still reachable from prevWaypoint takes its place and becomes the target. False when nothing
+    // was lost or no graph is left to search.
+    bool replaceLostNextWaypoint();
     void chooseTravelStrategy();
     void chooseMotionStrategy();
     void manualFlight();
@@ -191,6 +195,8 @@ private:
     engine::Vec3 target{0, 0, 0};
     engine::Vec3 effectiveTarget{0, 0, 0};
     float motionMag = 0;
+    // The height the motion strategy added at the last step.
+    float motionOffset = 0;
     engine::Ref<FlyingDroneSpecificScript> droneScr;
     engine::Ref<FlyingDroneScript> thisScript;
 

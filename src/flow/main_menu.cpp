@@ -201,8 +201,16 @@ void PanelSwitch::describe(engine::Describe<PanelSwitch>& d) {
     d.handler("Switch", &PanelSwitch::Switch);
 }
 
+void SceneLink::Open() { world().loadScene(sceneName); }
+
+void SceneLink::describe(engine::Describe<SceneLink>& d) {
+    d.field("sceneName", &SceneLink::sceneName);
+    d.handler("Open", &SceneLink::Open);
+}
+
 void registerMenuTypes(engine::Registry& registry) {
     registry.add<MainMenuUI>("MainMenuUI");
     registry.add<LevelSelection>("LevelSelection");
     registry.add<PanelSwitch>("PanelSwitch");
+    registry.add<SceneLink>("SceneLink");
 }

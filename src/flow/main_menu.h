@@ -68,5 +68,15 @@ public:
     static void describe(engine::Describe<PanelSwitch>& d);
 };
 
-/// Registers MainMenuUI, LevelSelection and PanelSwitch.
+/// Scene wiring for a button that opens another scene of the build: `Open` loads `sceneName`.
+class SceneLink : public engine::Behaviour {
+public:
+    std::string sceneName;
+
+    void Open();
+
+    static void describe(engine::Describe<SceneLink>& d);
+};
+
+/// Registers MainMenuUI, LevelSelection, PanelSwitch and SceneLink.
 void registerMenuTypes(engine::Registry& registry);

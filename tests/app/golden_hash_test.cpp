@@ -63,7 +63,7 @@ key 119 up
     {"drone_field", R"(seed 7
 start ${dir}/../scenes/drone/scenes/DroneField.json
 frames 720
-)", 0x2d8f979c8a8cb3c9ull},
+)", 0x8494c78a848cc78eull},
 };
 
 void PrintTo(const Pinned& p, std::ostream* os) { *os << p.name; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -637,4 +638,84 @@ TEST_F(Machine, TheFollowCheckChasesTheNewestBreadcrumbInSightWhenTheFolloweeIsH
     runner.transform().setPosition(Vec3(-8, 5, 4));
     w.advance(1.1);
     EXPECT_EQ(DroneTestAccess::target(*d), Vec3(-8, 2, 4)) << "in sight again, at the drone's own height";
+}
+
+namespace {
+
+// A square A(0,0,0) B(20,0,0) C(20,0,20) D(0,0,20) linked both ways around, and a spur X(10,0,-15)
+// linked both ways with A and B.
+const char* kSquareWithSpur = R"(
+    {"name":"A","position":[0,0,0],"components":[{"type":"DroneWaypointScript","waypointList":["X","B","D"]}]},
+    {"name":"B","position":[20,0,0],"components":[{"type":"DroneWaypointScript","waypointList":["X","A","C"]}]},
+    {"name":"C","position":[20,0,20],"components":[{"type":"DroneWaypointScript","waypointList":["B","D"]}]},
+    {"name":"D","position":[0,0,20],"components":[{"type":"DroneWaypointScript","waypointList":["C","A"]}]},
+    {"name":"X","position":[10,0,-15],"components":[{"type":"DroneWaypointScript","waypointList":["A","B"]}]})";
+
+constexpr int kTenMinutes = 30000;  // physics steps of 0.02 s
+
+}  // namespace
+
+TEST_F(Machine, ATenMinutePatrolNeverDrawsADestroyedNeighbour) {
+    for (unsigned seed : {1u, 7u, 19u, 20u}) {
+        auto* d = load(std::string(kSquareWithSpur) + R"(,{"name":"Drone","position":[1,0,1],"components":[
+            {"type":"Test.DroneBody"},{"type":"FlyingDroneScript","userMode":"Patrol","nextWaypoint":"A",
+            "hoverHeight":3}]})");
+        w->random().seed(seed);
+        w->destroy(&w.object("/X"));
+        int legs = 0;
+        for (int i = 0; i < kTenMinutes; ++i) {
+            SceneObject* heading = d->nextWaypoint.get();
+            steps();
+            ASSERT_EQ(fieldOf(*d, "curMode"), "Patrol") << "seed " << seed << ", step " << i;
+            ASSERT_NE(d->nextWaypoint.get(), nullptr) << "seed " << seed << ", step " << i;
+            if (d->nextWaypoint.get() != heading) ++legs;
+        }
+        EXPECT_EQ(countLogged(w, kNoWaypoint), 0u) << "seed " << seed;
+        EXPECT_GT(legs, 20) << "seed " << seed << ": the patrol goes on around the square";
+    }
+}
+
+TEST_F(Machine, APatrolWhoseTargetIsDestroyedInFlightFliesOnFromTheNearestWaypointLeft) {
+    auto* d = load(std::string(kSquareWithSpur) + R"(,{"name":"Drone","position":[1,0,1],"components":[
+        {"type":"Test.DroneBody"},{"type":"FlyingDroneScript","userMode":"Patrol","nextWaypoint":"A"}]})");
+    w->random().seed(5);
+    ASSERT_GT(stepsUntilNextLeg(d), 0) << "arrived at A";
+    SceneObject* doomed = d->nextWaypoint.get();
+    ASSERT_NE(doomed, nullptr);
+    steps(50);
+    ASSERT_EQ(d->nextWaypoint.get(), doomed) << "still on the way";
+    const std::string doomedName = doomed->name();
+    w->destroy(doomed);
+    steps();
+    EXPECT_EQ(d->nextWaypoint.get(), nullptr);
+    std::vector<std::string> visited;
+    for (int i = 0; i < kTenMinutes; ++i) {
+        SceneObject* heading = d->nextWaypoint.get();
+        steps();
+        ASSERT_EQ(fieldOf(*d, "curMode"), "Patrol") << "step " << i;
+        if (d->nextWaypoint.get() != heading && d->nextWaypoint.get())
+            visited.push_back(d->nextWaypoint->name());
+    }
+    EXPECT_EQ(countLogged(w, kNoWaypoint), 0u);
+    ASSERT_GT(visited.size(), 20u);
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), doomedName), 0);
+}
+
+TEST_F(Machine, RandomMotionBobsWithinItsMagnitudeForTenMinutes) {
+    for (const char* motion : {"Simple", "Sine"}) {
+        auto* d = load(std::string(R"({"name":"Drone","position":[0,6,0],"components":[{"type":"Test.DroneBody"},
+            {"type":"FlyingDroneScript","userMode":"Maintain","motionMagMax":0.5,"motionMagDelta":0.1,
+             "motionTimeIncr":0.01,"userMotionMode":")") + motion + R"("}]})");
+        float low = 6, high = 6;
+        for (int i = 0; i < kTenMinutes; ++i) {
+            steps();
+            low = std::min(low, at(d).y);
+            high = std::max(high, at(d).y);
+        }
+        EXPECT_FLOAT_EQ(d->motionMagMax, 0.5f);
+        EXPECT_GE(low, 6 - 0.51f) << motion;
+        EXPECT_LE(high, 6 + 0.51f) << motion;
+        EXPECT_GT(high - low, 0.4f) << motion << ": it does bob";
+        EXPECT_EQ(at(d).x, 0.0f);
+    }
 }

@@ -29,6 +29,11 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { ptr_.reset(); }
+    /// True when the reference was set to a target that has since been destroyed (not when unset).
+    bool lost() const {
+        const std::weak_ptr<T> none;
+        return !get() && (ptr_.owner_before(none) || none.owner_before(ptr_));
+    }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }

@@ -19,6 +19,7 @@
 
 #include "platform/engine/assets.h"
 #include "platform/engine/behaviour.h"
+#include "platform/engine/gui.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
@@ -183,6 +184,18 @@ struct FieldCodec<Vec3> : VecCodec<3, Vec3> {
 template <>
 struct FieldCodec<Vec4> : VecCodec<4, Vec4> {
     static constexpr const char* kKind = "vec4";
+};
+
+/// A GUI rectangle is written as [x, y, width, height].
+template <>
+struct FieldCodec<GuiRect> : PlainCodec {
+    static constexpr const char* kKind = "rect";
+    static void read(const Json& j, GuiRect& out, LoadContext& ctx) {
+        Vec4 v;
+        FieldCodec<Vec4>::read(j, v, ctx);
+        if (!ctx.failed()) out = GuiRect{v[0], v[1], v[2], v[3]};
+    }
+    static Json write(const GuiRect& r) { return FieldCodec<Vec4>::write(Vec4(r.x, r.y, r.width, r.height)); }
 };
 
 /// Rotations are written as Euler angles in degrees.

@@ -110,6 +110,17 @@ std::shared_ptr<AudioClip> generatedClip(const std::string& name) {
             return 0.7 * white * std::exp(-t * 28.0) + 0.4 * std::sin(tau * 70.0 * t) * std::exp(-t * 18.0);
         });
     }
+    if (name == "rotor")  // a 220 Hz buzz chopped 40 times a second by the blades; whole cycles loop seamlessly
+        return tone(name, 1.0, [&](double t) {
+            const double chop = 0.6 + 0.4 * std::sin(tau * 40.0 * t);
+            return chop * (0.3 * std::sin(tau * 220.0 * t) + 0.12 * std::sin(tau * 440.0 * t) +
+                           0.06 * std::sin(tau * 660.0 * t));
+        });
+    if (name == "saucer")  // a low hum with a slow warble
+        return tone(name, 1.0, [&](double t) {
+            return (0.7 + 0.3 * std::sin(tau * 3.0 * t)) *
+                   (0.3 * std::sin(tau * 110.0 * t) + 0.15 * std::sin(tau * 165.0 * t));
+        });
     return nullptr;
 }
 
@@ -145,6 +156,8 @@ AudioModule::AudioModule(World& world, bool useDevice) : world_(world) {
     world_.assets().addBuiltin("clip", "engine");
     world_.assets().addBuiltin("clip", "gunfire");
     world_.assets().addBuiltin("clip", "shot");
+    world_.assets().addBuiltin("clip", "rotor");
+    world_.assets().addBuiltin("clip", "saucer");
     if (!useDevice) return;
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;

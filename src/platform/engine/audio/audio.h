@@ -29,7 +29,8 @@ struct AudioClip {
 std::shared_ptr<AudioClip> parseWav(const std::vector<std::uint8_t>& bytes, std::string& error);
 
 /// The generated clips: "click" (a short tick), "engine" (a seamless motor loop), "gunfire" (a looped
-/// burst) and "shot" (one gunshot); null for others.
+/// burst), "shot" (one gunshot), "rotor" (a drone's buzzing blades) and "saucer" (a humming ring);
+/// null for others.
 std::shared_ptr<AudioClip> generatedClip(const std::string& name);
 
 /// Plays a clip from its object. Plays when it becomes live if `playOnAwake`; stops when it stops

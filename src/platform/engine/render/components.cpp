@@ -35,6 +35,11 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
                             nearPlane, farPlane);
 }
 
+GuiRect Camera::pixelRect() const {
+    const Application& app = world().app();
+    return GuiRect{0, 0, static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight())};
+}
+
 void Camera::describe(Describe<Camera>& d) {
     d.field("fieldOfView", &Camera::fieldOfView)
         .field("nearClipPlane", &Camera::nearClipPlane)

@@ -2,6 +2,7 @@
 // The 3D view's components: cameras, primitive mesh renderers and the directional light.
 #include <span>
 
+#include "platform/engine/gui.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/registry.h"
@@ -29,6 +30,9 @@ public:
     glm::mat4 viewMatrix() const;
     /// Perspective projection for a viewport of `aspect` = width / height.
     glm::mat4 projectionMatrix(float aspect) const;
+    /// Where the camera draws, in screen pixels from the top-left corner (x, y, width, height): every
+    /// camera draws over the whole screen.
+    GuiRect pixelRect() const;
 
     static void describe(Describe<Camera>& d);
 };
