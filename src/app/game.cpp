@@ -7,6 +7,7 @@
 #include "flow/main_menu.h"
 #include "flow/preferences.h"
 #include "flow/scene_flow.h"
+#include "flow/ui_animations.h"
 #include "levels/level_types.h"
 #include "monetisation/admob_mediation.h"
 #include "monetisation/cross_promo.h"
@@ -28,6 +29,7 @@ void registerAllTypes(engine::Registry& registry) {
     registerFlowTypes(registry);
     registerMenuTypes(registry);
     registerSceneFlowTypes(registry);
+    registerUiAnimationTypes(registry);
     registerMonetisationTypes(registry);
     registerPromoTypes(registry);
     engine::registerPhysicsTypes(registry);

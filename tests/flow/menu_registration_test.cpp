@@ -23,6 +23,10 @@ TEST(MenuRegistration, EveryNamedFieldAndOperationIsRegistered) {
         {"LoadingScene", {}, {}},
         {"DontDestroyOnLoad", {"created"}, {}},
         {"KeyPressPaused", {"motionSlow0", "motionSlow1", "motionMedium", "motionFast"}, {}},
+        {"BackButtonAnimation", {"yAxis", "time", "delay"}, {}},
+        {"LevelButtonsAnimation", {"xAxis", "time", "delay"}, {}},
+        {"LevelButtonRotate", {}, {"RotLeft", "RotRight"}},
+        {"AutoType", {"letterPause", "message"}, {}},
     };
     support::expectRegistered(all);
     EXPECT_EQ(app::gameRegistry().find("LevelSelection")->handler("btnSelectLevel")->arg, engine::ArgKind::Int);
