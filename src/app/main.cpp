@@ -9,6 +9,7 @@
 #include "app/game.h"
 #include "app/scenario.h"
 #include "app/window_face.h"
+#include "platform/ads.h"
 #include "platform/engine/render/picture.h"
 #include "platform/engine/render/render_module.h"
 
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::World> world;
     if (window || (!headless && hasDisplay())) {
         world = app::createWindowWorld(registry, options);
+        // A player's window gets ads as a real network serves them; scenarios set their own cap.
+        if (world) ads::AdNetwork::of(*world).setFrequencyCap(ads::kWindowFrequencyCap);
         if (!world) std::fprintf(stderr, "mission120: no window could be opened; running headless\n");
     }
     if (!world) world = app::createHeadlessWorld(registry, options);
