@@ -35,7 +35,8 @@ void TouchJoystick::update(InputModule& in) {
     engine::Vec2 at;
     value_ = {0, 0};
     if (pressedOn(*this, in, &at) && radius > 0) {
-        value_ = (at - engine::screenRect(object(), engine::screenSizeOf(world())).center()) / radius;
+        const engine::Vec2 screen = engine::screenSizeOf(world());
+        value_ = (at - engine::screenRect(object(), screen).center()) / (radius * engine::uiScale(object(), screen));
         if (const float len = glm::length(value_); len > 1) value_ /= len;
     }
     in.holdAxis(horizontalAxis, value_.x, sourceOf(*this));

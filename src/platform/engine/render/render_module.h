@@ -7,6 +7,7 @@
 
 #include "platform/engine/ref.h"
 #include "platform/engine/render/picture.h"
+#include "platform/engine/render/ui_draw.h"
 #include "platform/engine/render/window.h"
 #include "platform/engine/world.h"
 
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<ImGuiGui> gui_;
     ImFont* guiFont_ = nullptr;
     ImFont* uiFont_ = nullptr;
+    UiFonts uiFonts_;
     unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
     unsigned sceneFbo_ = 0, sceneColour_ = 0;
     bool keepSceneLayer_ = false;

@@ -86,10 +86,11 @@ void wrapLine(ImFont& font, float size, const std::string& line, float width, st
     out.push_back(piece);
 }
 
-void paintText(ImDrawList& list, ImFont* font, const TextLabel& label, const UiRect& r, float canvasHeight,
-               float alpha) {
+void paintText(ImDrawList& list, const UiFonts& fonts, const TextLabel& label, const UiRect& r, float canvasHeight,
+               float alpha, float scale) {
+    const float size = std::max(label.fontSize * scale, 1.0f);
+    ImFont* font = fonts.forSize(size);
     if (!font || label.text.empty()) return;
-    const float size = std::max(label.fontSize, 1.0f);
     std::vector<std::string> lines;
     std::istringstream in(label.text);
     for (std::string line; std::getline(in, line);) wrapLine(*font, size, line, r.width, lines);
@@ -104,6 +105,12 @@ void paintText(ImDrawList& list, ImFont* font, const TextLabel& label, const UiR
 }
 
 }  // namespace
+
+ImFont* UiFonts::forSize(float size) const {
+    for (const auto& [bake, font] : bakes)
+        if (bake >= size - 0.5f) return font;
+    return bakes.empty() ? nullptr : bakes.back().second;
+}
 
 Vec4 buttonTint(const Button& button, bool pressed) {
     if (!button.interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
@@ -151,7 +158,7 @@ unsigned UiPainter::textureFor(const std::shared_ptr<const RawImage::Pixels>& pi
     return tex;
 }
 
-void UiPainter::paint(World& world, ImDrawList& list, ImFont* font, Vec2 canvasSize, const Button* pressed) {
+void UiPainter::paint(World& world, ImDrawList& list, const UiFonts& fonts, Vec2 canvasSize, const Button* pressed) {
     for (const Canvas* canvas : canvasesInOrder(world)) {
         for (SceneObject* o : widgetsInOrder(*canvas)) {
             const UiRect r = screenRect(*o, canvasSize);
@@ -174,7 +181,7 @@ void UiPainter::paint(World& world, ImDrawList& list, ImFont* font, Vec2 canvasS
                 fill(list, quadOf(r, canvasSize.y, 0.0f, 1.0f, layout), tex, 0.0f, 1.0f, toColour(raw->color * tint, alpha));
             }
             if (const TextLabel* label = o->getComponent<TextLabel>(); label && isShown(*o, label))
-                paintText(list, font, *label, r, canvasSize.y, alpha);
+                paintText(list, fonts, *label, r, canvasSize.y, alpha, uiScale(*o, canvasSize));
         }
     }
 }

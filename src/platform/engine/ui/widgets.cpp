@@ -6,7 +6,17 @@
 
 namespace engine {
 
-void Canvas::describe(Describe<Canvas>& d) { d.field("sortingOrder", &Canvas::sortingOrder); }
+void Canvas::describe(Describe<Canvas>& d) {
+    d.field("sortingOrder", &Canvas::sortingOrder)
+        .field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
+        .field("referenceResolution", &Canvas::referenceResolution);
+}
+
+float Canvas::scaleFactor(Vec2 screen) const {
+    if (!scaleWithScreenSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    const float factor = std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    return factor > 0 ? factor : 1.0f;
+}
 
 void CanvasGroup::describe(Describe<CanvasGroup>& d) { d.field("alpha", &CanvasGroup::alpha); }
 
@@ -103,11 +113,19 @@ Vec2 screenSizeOf(World& world) {
     return {static_cast<float>(world.app().screenWidth()), static_cast<float>(world.app().screenHeight())};
 }
 
-UiRect screenRect(const SceneObject& object, Vec2 canvasSize) {
+float uiScale(const SceneObject& object, Vec2 canvasSize) {
+    const Canvas* canvas = canvasOf(object);
+    return canvas ? canvas->scaleFactor(canvasSize) : 1.0f;
+}
+
+namespace {
+
+// The rectangle in layout units on a canvas of `units` layout units.
+UiRect layoutRect(const SceneObject& object, Vec2 units) {
     const LayoutRect* layout = object.getComponent<LayoutRect>();
     const bool isCanvas = object.getComponent<Canvas>() != nullptr;
-    if (isCanvas || !object.parent()) return UiRect{0, 0, canvasSize.x, canvasSize.y};
-    const UiRect parent = screenRect(*object.parent(), canvasSize);
+    if (isCanvas || !object.parent()) return UiRect{0, 0, units.x, units.y};
+    const UiRect parent = layoutRect(*object.parent(), units);
     if (!layout) return parent;
     const Vec2 parentMin{parent.x, parent.y};
     const Vec2 parentSize{parent.width, parent.height};
@@ -119,6 +137,14 @@ UiRect screenRect(const SceneObject& object, Vec2 canvasSize) {
     const Vec2 pivotPoint = spanMin + (spanMax - spanMin) * layout->pivot + layout->anchoredPosition + Vec2(local.x, local.y);
     const Vec2 min = pivotPoint - size * layout->pivot;
     return UiRect{min.x, min.y, size.x, size.y};
+}
+
+}  // namespace
+
+UiRect screenRect(const SceneObject& object, Vec2 canvasSize) {
+    const float s = uiScale(object, canvasSize);
+    const UiRect r = layoutRect(object, canvasSize / s);
+    return UiRect{r.x * s, r.y * s, r.width * s, r.height * s};
 }
 
 bool isShown(const SceneObject& object, const Component* widget) {
