@@ -31,7 +31,7 @@ frames 380
 axis Throttle 1
 axis Steer 0.3
 frames 240
-)", 0xfbf2cff7b7e6fc71ull},
+)", 0x797d75b4885356cbull},
     {"ship_level5", R"(seed 1
 prefs level 5
 prefs levelUnlock 5
@@ -43,7 +43,7 @@ axis Throttle 1
 frames 360
 axis Steer -0.5
 frames 120
-)", 0xc562a659e24dae6aull},
+)", 0x65fe6f71ef5ab75aull},
     {"helicopter_level7", R"(seed 1
 prefs level 7
 prefs levelUnlock 7
@@ -59,7 +59,7 @@ key 32 up
 key 119 down
 frames 120
 key 119 up
-)", 0xf7e3e6cc8a38c0b7ull},
+)", 0xde967a80a6ed3809ull},
     {"drone_field", R"(seed 7
 start ${dir}/../scenes/drone/scenes/DroneField.json
 frames 720

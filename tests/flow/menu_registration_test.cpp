@@ -27,6 +27,8 @@ TEST(MenuRegistration, EveryNamedFieldAndOperationIsRegistered) {
         {"LevelButtonsAnimation", {"xAxis", "time", "delay"}, {}},
         {"LevelButtonRotate", {}, {"RotLeft", "RotRight"}},
         {"AutoType", {"letterPause", "message"}, {}},
+        {"KeyNavigation", {"backButtons", "pauseButtons"}, {}},
+        {"TimeLeftLabel", {"label"}, {}},
     };
     support::expectRegistered(all);
     EXPECT_EQ(app::gameRegistry().find("LevelSelection")->handler("btnSelectLevel")->arg, engine::ArgKind::Int);

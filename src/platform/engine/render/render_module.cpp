@@ -137,7 +137,7 @@ void RenderModule::draw() {
     ensureTarget(width, height);
     // Every frame is drawn offscreen first, so screenshots read exactly what was shown.
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    int calls = scene_->draw(world_, width, height);
+    int calls = scene_->draw(world_, width, height, world_.time().now());
     if (keepSceneLayer_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
@@ -153,7 +153,8 @@ void RenderModule::draw() {
                      world_.time().unscaledNow()};
     for (const auto& layer : layers_) calls += layer->drawScene(tools);
     glViewport(0, 0, width, height);
-    ui_->paint(world_, tools.background, uiFonts_, canvas, pressed_.get());
+    const Button* hovered = guiWantsPointer_ ? nullptr : hitTest(world_, cursor_, canvas);
+    ui_->paint(world_, tools.background, uiFonts_, canvas, pressed_.get(), hovered);
     gui_->beginPass(canvas.x, canvas.y);
     world_.runGuiPass(*gui_);
     gui_->endPass();

@@ -194,21 +194,27 @@ bool catchesTaps(const SceneObject& o) {
 
 }  // namespace
 
-Button* hitTest(const World& world, Vec2 point, Vec2 canvasSize) {
+SceneObject* tapTargetAt(const World& world, Vec2 point, Vec2 canvasSize) {
     const std::vector<Canvas*> canvases = canvasesInOrder(world);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const std::vector<SceneObject*> widgets = widgetsInOrder(**c);
         for (auto w = widgets.rbegin(); w != widgets.rend(); ++w) {
             if (!catchesTaps(**w) || effectiveAlpha(**w) <= 0.0f) continue;
-            if (!screenRect(**w, canvasSize).contains(point)) continue;
-            // The topmost picture under the point takes the tap, for the nearest button up its
-            // hierarchy: a panel covers the buttons below it, a button's icon presses the button.
-            for (SceneObject* o = *w; o; o = o->parent()) {
-                if (Button* b = o->getComponent<Button>()) return b->isLive() && b->interactable ? b : nullptr;
-                if (o == &(*c)->object()) break;
-            }
-            return nullptr;
+            if (screenRect(**w, canvasSize).contains(point)) return *w;
         }
+    }
+    return nullptr;
+}
+
+Button* hitTest(const World& world, Vec2 point, Vec2 canvasSize) {
+    SceneObject* target = tapTargetAt(world, point, canvasSize);
+    if (!target) return nullptr;
+    // The topmost picture under the point takes the tap, for the nearest button up its hierarchy: a
+    // panel covers the buttons below it, a button's icon presses the button.
+    const Canvas* canvas = canvasOf(*target);
+    for (SceneObject* o = target; o; o = o->parent()) {
+        if (Button* b = o->getComponent<Button>()) return b->isLive() && b->interactable ? b : nullptr;
+        if (canvas && o == &canvas->object()) break;
     }
     return nullptr;
 }

@@ -130,6 +130,8 @@ public:
     bool interactable = true;
     /// The bindings from the scene file.
     std::vector<ButtonBinding> onClick;
+    /// Keyboard or gamepad focus rests on the button (drawn highlighted); set by the game at run time.
+    bool focused = false;
 
     /// Adds a run-time listener; returns an id for removeListener.
     int addListener(std::function<void()> listener);
@@ -184,6 +186,11 @@ float effectiveAlpha(const SceneObject& object);
 /// The widget objects of `canvas` in drawing order (depth-first, parents before children), stopping at
 /// nested canvases and at inactive objects.
 std::vector<SceneObject*> widgetsInOrder(const Canvas& canvas);
+
+/// The topmost widget that catches a tap at `point`: a button or a visible picture (Image, RawImage)
+/// whose rectangle holds the point, canvases from the highest sorting order, within one the last drawn
+/// first. Null when nothing there catches taps.
+SceneObject* tapTargetAt(const World& world, Vec2 point, Vec2 canvasSize = kHeadlessCanvasSize);
 
 /// The button a tap at `point` presses: the topmost button or visible picture (Image, RawImage) whose
 /// rectangle holds the point (canvases from the highest sorting order, within one the last drawn
