@@ -76,11 +76,12 @@ def scenario(n, d):
              "call MissionUI.btnCloseBriefing",
              f"expect active {R} true"]
     lines += expects(n, d["first"])
-    lines += ["", "# Only the first click starts the countdown.", "expect field GameManager.timer false",
+    lines += ["", "# The first click starts the countdown, and the button leaves the screen.",
+              "expect field GameManager.timer false",
               f"click {R}/LevelCanvas/MissionButton", "expect field GameManager.timer true",
-              "expect field GameManager.m_leftTime 120"]
+              "expect field GameManager.m_leftTime 120", f"expect active {R}/LevelCanvas/MissionButton false"]
     lines += expects(n, d["late"])
-    lines += ["advance 2", f"click {R}/LevelCanvas/MissionButton", "expect field GameManager.m_leftTime 118~0.1"]
+    lines += ["advance 2", "expect field GameManager.m_leftTime 118~0.1"]
     if d["intro"]:
         secs, before, after = d["intro"]
         lines += ["", f"# The intro ends {secs} s after it began."]

@@ -51,8 +51,19 @@ def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=Non
     return o
 
 
+def material_of(color):
+    """The renderer's procedural look for the level's palette: roads, markings, ground and walls."""
+    if color in WALLS:
+        return "Building"
+    return {tuple(ROAD): "Asphalt", tuple(LINE): "Marking", tuple(GRASS): "Grass", tuple(SAND): "Sand",
+            tuple(WATER): "Water", tuple(CONCRETE): "Pavement"}.get(tuple(color))
+
+
 def mesh(kind, color):
-    return {"type": "MeshRenderer", "mesh": kind, "color": color}
+    m = {"type": "MeshRenderer", "mesh": kind, "color": color}
+    if material_of(color):
+        m["material"] = material_of(color)
+    return m
 
 
 def box(name, pos, size, color, solid=True, rot=None, comps_extra=None, **kw):
@@ -288,14 +299,20 @@ def plane_controls():
 
 
 def mission_button():
+    """The button leaves the screen with its press (a scene binding), so it no longer covers the vehicle;
+    the level script's run-time listener still runs after it."""
+    me = "Levels/{level}/LevelCanvas/MissionButton"
     return obj("MissionButton", layer=5, comps=[
         rect((0.5, 0), (0.5, 0), (0, 110), (300, 80)), {"type": "Image", "color": [0.18, 0.45, 0.85, 1]},
-        {"type": "Button"}], children=[label("Start Mission", 28)])
+        {"type": "Button", "onClick": [{"target": me, "handler": "Switch"}]},
+        {"type": "PanelSwitch", "show": [], "hide": [me]}], children=[label("Start Mission", 28)])
 
 
 def hint(name, text, y):
-    return obj(name, layer=5, comps=[rect((0.5, 1), (0.5, 1), (0, y), (520, 40)),
-                                     {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[label(text, 24)])
+    """A driving hint at the left, between the minimap above and the steering buttons below, clear of
+    the road ahead; `y` counts down from the top row."""
+    return obj(name, layer=5, comps=[rect((0, 0.5), (0, 0.5), (20, 250 + y), (460, 40), pivot=(0, 0.5)),
+                                     {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[label(text, 22)])
 
 
 def canvas(children):

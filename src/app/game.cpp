@@ -4,9 +4,12 @@
 
 #include "drone/drone_types.h"
 #include "flow/game_manager.h"
+#include "flow/key_navigation.h"
 #include "flow/main_menu.h"
 #include "flow/preferences.h"
 #include "flow/scene_flow.h"
+#include "flow/time_left_label.h"
+#include "flow/ui_animations.h"
 #include "levels/level_types.h"
 #include "monetisation/admob_mediation.h"
 #include "monetisation/cross_promo.h"
@@ -28,6 +31,9 @@ void registerAllTypes(engine::Registry& registry) {
     registerFlowTypes(registry);
     registerMenuTypes(registry);
     registerSceneFlowTypes(registry);
+    registerUiAnimationTypes(registry);
+    registerKeyNavigationTypes(registry);
+    registerTimeLeftLabelTypes(registry);
     registerMonetisationTypes(registry);
     registerPromoTypes(registry);
     engine::registerPhysicsTypes(registry);

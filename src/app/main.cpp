@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/game.h"
 #include "app/scenario.h"
 #include "app/window_face.h"
+#include "platform/ads.h"
 #include "platform/engine/render/picture.h"
 #include "platform/engine/render/render_module.h"
 
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     std::string logFile;
     std::string screenshot;
     int frames = -1;
+    std::vector<int> size;
     cli.add_flag("--headless", headless, "Run without a window (the default when there is no display)");
     cli.add_flag("--window", window, "Run in a window even when no display is detected");
     cli.add_option("--scenario", scenario, "Play a .play scenario script headless and check it")->check(CLI::ExistingFile);
@@ -49,6 +52,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", verbose, "Print every log line to standard error");
     cli.add_option("--content", content, "Folder of scenes, templates and assets")->check(CLI::ExistingDirectory);
     cli.add_option("--log", logFile, "Also append every log line to this file");
+    cli.add_option("--size", size, "Window: open it at WIDTH HEIGHT pixels (default 1280 720)")
+        ->expected(2)
+        ->check(CLI::Range(64, 8192));
     cli.add_option("--screenshot", screenshot, "Window: save the last frame drawn to this PNG file on exit");
     cli.add_option("--app-id", appId, "Application identifier (used by the store links)");
     cli.add_option("--platform", platform, "Platform to report to the game")->check(CLI::IsMember({"android", "ios", "other"}));
@@ -91,7 +97,14 @@ int main(int argc, char** argv) {
     options.storePath = prefs.empty() ? engine::defaultStorePath() : prefs;
     std::unique_ptr<engine::World> world;
     if (window || (!headless && hasDisplay())) {
-        world = app::createWindowWorld(registry, options);
+        engine::WindowOptions windowOptions;
+        if (size.size() == 2) {
+            windowOptions.width = size[0];
+            windowOptions.height = size[1];
+        }
+        world = app::createWindowWorld(registry, options, windowOptions);
+        // A player's window gets ads as a real network serves them; scenarios set their own cap.
+        if (world) ads::AdNetwork::of(*world).setFrequencyCap(ads::kWindowFrequencyCap);
         if (!world) std::fprintf(stderr, "mission120: no window could be opened; running headless\n");
     }
     if (!world) world = app::createHeadlessWorld(registry, options);

@@ -55,6 +55,8 @@ std::optional<std::string> checkAds(const Words& w) {
         if (w.size() != 1) return "ads complete-init takes no words";
     } else if (sub == "load-delay") {
         if (w.size() != 2 || !isNumber(w[1], d)) return "ads load-delay takes SECONDS";
+    } else if (sub == "cap") {
+        if (w.size() != 2 || !isNumber(w[1], d) || d < 0) return "ads cap takes SECONDS";
     } else if (sub == "fill") {
         if (w.size() != 3 || !kindOf(w[1]) || (w[2] != "on" && w[2] != "off"))
             return "ads fill takes interstitial|rewarded|banner on|off";
@@ -74,6 +76,7 @@ Result runAds(ScenarioContext& ctx, const Words& w) {
     if (sub == "complete-init") n.completeInitialization();
     if (sub == "load-delay") n.setLoadDelay(std::strtod(w[1].c_str(), nullptr));
     if (sub == "fill") n.setFill(*kindOf(w[1]), w[2] == "on");
+    if (sub == "cap") n.setFrequencyCap(std::strtod(w[1].c_str(), nullptr));
     if (sub == "close") {
         std::optional<ads::Reward> reward;
         if (w.size() == 4) reward = ads::Reward{w[2], std::strtod(w[3].c_str(), nullptr)};

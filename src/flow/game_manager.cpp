@@ -83,6 +83,8 @@ void GameManager::Timer(float laptime) {
     m_text = first ? first->object().getComponent<engine::TextLabel>() : nullptr;
     if (!m_text) engine::Log::error("GameManager: the timer background's first child has no text label");
     timer = true;
+    // The scene keeps the timer hidden until a countdown runs, so a level without one shows no clock.
+    if (bg && laptime > 0) bg->object().setActive(true);
 }
 
 void GameManager::GameOver() {

@@ -1,8 +1,10 @@
 #include "flow/main_menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "flow/preferences.h"
+#include "flow/ui_animations.h"
 #include "monetisation/admob_mediation.h"
 
 namespace {
@@ -135,6 +137,14 @@ void LevelSelection::onCreate() {
             if (lock) lock->setActive(false);
         }
     }
+    rockCurrentLevel(levelUnlock);
+}
+
+void LevelSelection::rockCurrentLevel(int levelUnlock) {
+    const int current = std::min(levelUnlock, static_cast<int>(levels.size()));
+    engine::Button* button = current >= 1 ? levels[current - 1].get() : nullptr;
+    if (!button) return;
+    if (auto* rotate = button->object().getComponent<LevelButtonRotate>()) rotate->setEnabled(true);
 }
 
 void LevelSelection::drawLock(engine::Button& button, int levelIndex) {

@@ -55,6 +55,8 @@ public:
 private:
     void startDialogHere() { startDialog(world()); }
     void drawLock(engine::Button& button, int levelIndex);
+    /// The button of the level to play next rocks, if the scene gave it a LevelButtonRotate.
+    void rockCurrentLevel(int levelUnlock);
 };
 
 /// Scene wiring for a button that opens a panel: `Switch` activates `show` and deactivates `hide`.

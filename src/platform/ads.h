@@ -192,6 +192,9 @@ private:
     bool shown_ = false;
 };
 
+/// The frequency cap the window face gives its network: one full-screen ad a minute, as networks serve.
+inline constexpr double kWindowFrequencyCap = 60.0;
+
 /// The simulated ad network of one world: settings, what is loading and showing, and counters.
 class AdNetwork : public engine::EngineModule {
 public:
@@ -212,6 +215,10 @@ public:
     /// Whether loads of a kind succeed (default) or fail with "No fill".
     void setFill(AdKind kind, bool fill) { fill_[static_cast<int>(kind)] = fill; }
     bool fill(AdKind kind) const { return fill_[static_cast<int>(kind)]; }
+    /// Fills at most one full-screen ad (interstitial or rewarded) per `seconds` of unscaled time; a
+    /// load completing sooner after the last fill fails with "Frequency cap reached". 0: no cap (default).
+    void setFrequencyCap(double seconds) { frequencyCap_ = seconds < 0 ? 0 : seconds; }
+    double frequencyCap() const { return frequencyCap_; }
 
     // State.
     bool initialized() const { return initialized_; }
@@ -245,6 +252,8 @@ private:
     void created(const std::shared_ptr<Ad>& ad);
     void startLoad(Ad& ad);
     void startShowing(Ad& ad);
+    /// Whether a completing load of `kind` fills, given the kind's fill and the frequency cap.
+    bool fills(AdKind kind, double now) const;
 
     engine::World& world_;
     bool manualInit_ = false;
@@ -253,6 +262,8 @@ private:
     std::vector<std::function<void(InitializationStatus)>> initWaiters_;
     double loadDelay_ = 1.0;
     bool fill_[3] = {true, true, true};
+    double frequencyCap_ = 0;
+    std::optional<double> lastFullScreenFill_;
     int shown_[3] = {0, 0, 0};
     int splashShown_ = 0;
     std::optional<std::string> newestUnit_[3];

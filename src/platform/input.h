@@ -127,7 +127,7 @@ bool keyHeld(engine::World& world, int code);
 bool keyDown(engine::World& world, int code);
 
 /// An on-screen stick: while a pointer that went down on it is held, writes the pointer's offset from
-/// the centre (over `radius` canvas pixels, clamped to the unit circle) to `horizontalAxis` and
+/// the centre (over `radius` layout units, clamped to the unit circle) to `horizontalAxis` and
 /// `verticalAxis`. A `floating` stick centres where the pointer went down, so its rectangle can be a
 /// whole side of the screen.
 class TouchJoystick : public engine::Component {

@@ -49,7 +49,34 @@ TEST_F(Widgets, LayoutFollowsAnchorsPivotSizeAndTheTransform) {
     at("/Canvas/Panel").transform().setLocalPosition({10, -10, 0});
     at("/Canvas/Panel").transform().setLocalScale({2, 1, 1});
     EXPECT_EQ(engine::screenRect(at("/Canvas/Panel")), (UiRect{350, 250, 800, 300}));
-    EXPECT_EQ(engine::screenRect(at("/Canvas/Panel"), Vec2(640, 360)), (UiRect{30, 70, 800, 300}));
+    // The layout scales with the screen by the smaller of the width and height ratios.
+    EXPECT_EQ(engine::screenRect(at("/Canvas/Panel"), Vec2(640, 360)), (UiRect{175, 125, 400, 150}));
+}
+
+TEST_F(Widgets, TheLayoutScalesByTheSmallerRatioAndHonoursAnchors) {
+    at("/Canvas/Panel").transform().setLocalScale({1, 1, 1});
+    const struct {
+        Vec2 screen;
+        UiRect panel, corner;
+    } cases[] = {
+        {{1280, 720}, {540, 260, 400, 300}, {1200, 640, 80, 80}},
+        {{640, 360}, {270, 130, 200, 150}, {600, 320, 40, 40}},
+        {{2400, 1080}, {1050, 390, 600, 450}, {2280, 960, 120, 120}},  // height ratio 1.5
+        {{800, 600}, {337.5f, 237.5f, 250, 187.5f}, {750, 550, 50, 50}},  // width ratio 0.625
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+        const UiRect panel = engine::screenRect(at("/Canvas/Panel"), c.screen);
+        const UiRect corner = engine::screenRect(at("/Top/Corner"), c.screen);
+        for (const auto& [got, want] : {std::pair{panel, c.panel}, std::pair{corner, c.corner}}) {
+            EXPECT_NEAR(got.x, want.x, 1e-3);
+            EXPECT_NEAR(got.y, want.y, 1e-3);
+            EXPECT_NEAR(got.width, want.width, 1e-3);
+            EXPECT_NEAR(got.height, want.height, 1e-3);
+        }
+    }
+    at("/Canvas").getComponent<engine::Canvas>()->scaleWithScreenSize = false;
+    EXPECT_EQ(engine::screenRect(at("/Canvas/Panel"), Vec2(640, 360)), (UiRect{220, 80, 400, 300}));
 }
 
 TEST_F(Widgets, GroupAlphasMultiplyUpToTheCanvas) {

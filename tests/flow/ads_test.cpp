@@ -65,6 +65,73 @@ TEST_F(AdNetworkTest, FillSwitchedOffForOneKindFailsItsLoadsWithAMessage) {
     EXPECT_TRUE(interstitial->IsLoaded());
 }
 
+// Loads of full-screen ads completing at these seconds of unscaled time under a 60 s cap: only those
+// 60 s or more after the last fill fill; the others fail through OnAdFailedToLoad.
+TEST_F(AdNetworkTest, TheFrequencyCapFillsOneFullScreenAdPerPeriodAndFailsTheRest) {
+    network().setFrequencyCap(60);
+    network().setLoadDelay(0);
+    const struct {
+        double at;
+        ads::AdKind kind;
+        bool fills;
+    } loads[] = {
+        {1, ads::AdKind::Interstitial, true},   {10, ads::AdKind::Interstitial, false},
+        {30, ads::AdKind::Rewarded, false},     {40, ads::AdKind::Banner, true},
+        {61.5, ads::AdKind::Rewarded, true},    {100, ads::AdKind::Interstitial, false},
+        {122, ads::AdKind::Interstitial, true},
+    };
+    for (const auto& l : loads) {
+        SCOPED_TRACE(l.at);
+        world.advance(l.at - world->time().unscaledNow());
+        std::string failure = "none";
+        bool loaded = false;
+        std::shared_ptr<ads::Ad> keep;
+        const auto onFail = [&](const void*, ads::AdErrorEventArgs e) { failure = e.Message; };
+        const auto onLoad = [&](const void*, ads::EventArgs) { loaded = true; };
+        if (l.kind == ads::AdKind::Interstitial) {
+            auto ad = ads::InterstitialAd::Create(world.world(), "int");
+            ad->OnAdFailedToLoad.subscribe(onFail);
+            ad->OnAdLoaded.subscribe(onLoad);
+            ad->LoadAd(ads::AdRequest{});
+            keep = ad;
+        } else if (l.kind == ads::AdKind::Rewarded) {
+            auto ad = ads::RewardedAd::Create(world.world(), "rv");
+            ad->OnAdFailedToLoad.subscribe(onFail);
+            ad->OnAdLoaded.subscribe(onLoad);
+            ad->LoadAd(ads::AdRequest{});
+            keep = ad;
+        } else {
+            auto ad = ads::BannerView::Create(world.world(), "ban", ads::AdSize::SmartBanner(), ads::AdPosition::Top);
+            ad->OnAdFailedToLoad.subscribe(onFail);
+            ad->OnAdLoaded.subscribe(onLoad);
+            ad->LoadAd(ads::AdRequest{});
+            keep = ad;
+        }
+        world.frames(1);
+        EXPECT_EQ(loaded, l.fills);
+        EXPECT_EQ(keep->IsLoaded(), l.fills);
+        EXPECT_EQ(failure, l.fills ? "none" : "Frequency cap reached");
+    }
+}
+
+TEST_F(AdNetworkTest, WithoutACapEveryLoadFillsAndNoFillStillSaysSo) {
+    EXPECT_EQ(network().frequencyCap(), 0.0);
+    for (int i = 0; i < 3; ++i) {
+        auto ad = ads::InterstitialAd::Create(world.world(), "int");
+        ad->LoadAd(ads::AdRequest{});
+        world.advance(1.1);
+        EXPECT_TRUE(ad->IsLoaded()) << i;
+    }
+    network().setFrequencyCap(60);
+    network().setFill(ads::AdKind::Interstitial, false);
+    auto ad = ads::InterstitialAd::Create(world.world(), "int");
+    std::string message;
+    ad->OnAdFailedToLoad.subscribe([&](const void*, ads::AdErrorEventArgs e) { message = e.Message; });
+    ad->LoadAd(ads::AdRequest{});
+    world.advance(1.1);
+    EXPECT_EQ(message, "No fill");
+}
+
 TEST_F(AdNetworkTest, AShownInterstitialStaysShowingUntilClosedAndAloneOnScreen) {
     auto first = ads::InterstitialAd::Create(world.world(), "one");
     auto second = ads::InterstitialAd::Create(world.world(), "two");

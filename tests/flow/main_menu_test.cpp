@@ -4,6 +4,7 @@
 
 #include "flow/main_menu.h"
 #include "flow/preferences.h"
+#include "flow/ui_animations.h"
 #include "support/test_world.h"
 
 using testing_support::TempDir;
@@ -202,6 +203,38 @@ TEST_F(LockPictures, ALockedLevelKeepsTheSceneStateOfItsLockMark) {
     EXPECT_FALSE(world.object("/Panel/L3/lock").activeSelf());
     EXPECT_EQ(lockOf(3), "lock3");
     EXPECT_FALSE(world.object("/Panel/L3").getComponent<engine::Button>()->interactable);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuScene, TheLevelToPlayNextRocksWhileTheOthersStandStill) {
+    open(3);
+    menu().btn_Play();
+    world.frames(20);
+    for (int level = 1; level <= 9; ++level) {
+        const engine::SceneObject& button = at("/Canvas/LevelPanel/Level" + std::to_string(level));
+        EXPECT_EQ(button.getComponent<LevelButtonRotate>()->enabled(), level == 3) << "level " << level;
+        if (level == 3) EXPECT_GT(button.getComponent<engine::LayoutRect>()->rotation, 0.0f);
+        else EXPECT_EQ(button.getComponent<engine::LayoutRect>()->rotation, 0.0f) << "level " << level;
+    }
+}
+
+TEST_F(MainMenuScene, MenuButtonsSlideAndBackButtonsDropOntoTheirPlaces) {
+    open(1);
+    const engine::LayoutRect& play = *at("/Canvas/MainMenu/PlayButton").getComponent<engine::LayoutRect>();
+    EXPECT_NE(play.anchoredPosition.x, 0.0f);
+    world.frames(90);
+    EXPECT_EQ(play.anchoredPosition.x, 0.0f);
+    menu().btn_Play();
+    const engine::LayoutRect& back = *at("/Canvas/LevelPanel/BackButton").getComponent<engine::LayoutRect>();
+    const float target = at("/Canvas/LevelPanel/BackButton").getComponent<BackButtonAnimation>()->yAxis;
+    EXPECT_GT(back.anchoredPosition.y, target);
+    world.frames(90);
+    EXPECT_EQ(back.anchoredPosition.y, target);
+    EXPECT_EQ(at("/Canvas/LevelPanel/Level9").getComponent<engine::LayoutRect>()->anchoredPosition.x,
+              at("/Canvas/LevelPanel/Level9").getComponent<LevelButtonsAnimation>()->xAxis);
 }
 
 }  // namespace

@@ -23,6 +23,12 @@ TEST(MenuRegistration, EveryNamedFieldAndOperationIsRegistered) {
         {"LoadingScene", {}, {}},
         {"DontDestroyOnLoad", {"created"}, {}},
         {"KeyPressPaused", {"motionSlow0", "motionSlow1", "motionMedium", "motionFast"}, {}},
+        {"BackButtonAnimation", {"yAxis", "time", "delay"}, {}},
+        {"LevelButtonsAnimation", {"xAxis", "time", "delay"}, {}},
+        {"LevelButtonRotate", {}, {"RotLeft", "RotRight"}},
+        {"AutoType", {"letterPause", "message"}, {}},
+        {"KeyNavigation", {"backButtons", "pauseButtons"}, {}},
+        {"TimeLeftLabel", {"label"}, {}},
     };
     support::expectRegistered(all);
     EXPECT_EQ(app::gameRegistry().find("LevelSelection")->handler("btnSelectLevel")->arg, engine::ArgKind::Int);

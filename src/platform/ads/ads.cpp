@@ -8,6 +8,7 @@ namespace {
 const engine::EnumEntry kPositions[] = {{"Top", 0},     {"Bottom", 1},      {"TopLeft", 2},    {"TopRight", 3},
                                         {"BottomLeft", 4}, {"BottomRight", 5}, {"Center", 6}};
 const char* const kNoFill = "No fill";
+const char* const kCapped = "Frequency cap reached";
 }  // namespace
 
 std::span<const engine::EnumEntry> enumEntries(AdPosition*) { return kPositions; }
@@ -172,10 +173,19 @@ void AdNetwork::beginFrame() {
     });
     for (auto& ad : due) {
         ad->loading_ = false;
-        const bool filled = fill(ad->kind());
+        const AdKind kind = ad->kind();
+        const bool filled = fills(kind, now);
+        const bool capped = fill(kind) && !filled;
+        if (filled && kind != AdKind::Banner) lastFullScreenFill_ = now;
         ad->loaded_ = filled;
-        ad->loadFinished(filled, filled ? std::string() : std::string(kNoFill));
+        ad->loadFinished(filled, filled ? std::string() : std::string(capped ? kCapped : kNoFill));
     }
+}
+
+bool AdNetwork::fills(AdKind kind, double now) const {
+    if (!fill(kind)) return false;
+    if (kind == AdKind::Banner || frequencyCap_ <= 0 || !lastFullScreenFill_) return true;
+    return now - *lastFullScreenFill_ >= frequencyCap_ - 1e-9;
 }
 
 std::optional<std::string> AdNetwork::newestUnit(AdKind kind) const { return newestUnit_[static_cast<int>(kind)]; }

@@ -38,7 +38,8 @@ void TouchJoystick::update(InputModule& in) {
     if (floating) {
         updateFloating(in);
     } else if (pressedOn(*this, in, &at) && radius > 0) {
-        value_ = (at - engine::screenRect(object(), engine::screenSizeOf(world())).center()) / radius;
+        const engine::Vec2 screen = engine::screenSizeOf(world());
+        value_ = (at - engine::screenRect(object(), screen).center()) / (radius * engine::uiScale(object(), screen));
         if (const float len = glm::length(value_); len > 1) value_ /= len;
     }
     in.holdAxis(horizontalAxis, value_.x, sourceOf(*this));
@@ -63,7 +64,7 @@ void TouchJoystick::updateFloating(InputModule& in) {
         return;
     }
     if (radius <= 0) return;
-    value_ = (held->position - origin_) / radius;
+    value_ = (held->position - origin_) / (radius * engine::uiScale(object(), engine::screenSizeOf(world())));
     if (const float len = glm::length(value_); len > 1) value_ /= len;
 }
 

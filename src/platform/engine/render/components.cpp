@@ -21,6 +21,17 @@ constexpr EnumEntry kMeshes[] = {
 
 std::span<const EnumEntry> enumEntries(PrimitiveMesh*) { return kMeshes; }
 
+namespace {
+
+const EnumEntry kMaterials[] = {
+    {"Plain", 0},    {"Asphalt", 1},  {"Marking", 2},  {"Grass", 3}, {"Sand", 4},
+    {"Water", 5},    {"Building", 6}, {"Pavement", 7}, {"Glass", 8},
+};
+
+}  // namespace
+
+std::span<const EnumEntry> enumEntries(SurfaceMaterial*) { return kMaterials; }
+
 glm::mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
     glm::mat4 world = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
@@ -50,7 +61,7 @@ void Camera::describe(Describe<Camera>& d) {
 }
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
-    d.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color);
+    d.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("material", &MeshRenderer::material);
 }
 
 void Light::describe(Describe<Light>& d) { d.field("color", &Light::color).field("intensity", &Light::intensity); }

@@ -42,13 +42,20 @@ public:
 enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane };
 std::span<const EnumEntry> enumEntries(PrimitiveMesh*);
 
-/// Draws a primitive mesh in a flat colour, lit by the directional light; a disabled renderer or an
-/// inactive object draws nothing.
+/// The look of a surface, drawn from its colour by the renderer's own procedural patterns: road
+/// asphalt with its edge lines, dashed lane markings, grass and sand with variation, moving water,
+/// building fronts with rows of windows, pavement slabs, and tinted glass.
+enum class SurfaceMaterial { Plain, Asphalt, Marking, Grass, Sand, Water, Building, Pavement, Glass };
+std::span<const EnumEntry> enumEntries(SurfaceMaterial*);
+
+/// Draws a primitive mesh in its colour and material, lit by the directional light and the sky; a
+/// disabled renderer or an inactive object draws nothing.
 class MeshRenderer : public Component {
 public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     /// RGBA, 0..1; alpha below 1 blends.
     Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
+    SurfaceMaterial material = SurfaceMaterial::Plain;
 
     static void describe(Describe<MeshRenderer>& d);
 };

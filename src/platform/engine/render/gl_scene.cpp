@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -24,33 +25,136 @@ uniform mat4 uViewProj;
 uniform mat3 uNormal;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec3 vObject;
+out vec3 vSize;
+out vec3 vFaceNormal;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormal * aNormal;
+    // Patterns are laid out in metres along the object's own axes, so a stretched box keeps square slabs.
+    vSize = vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+    vObject = aPosition * vSize;
+    vFaceNormal = aNormal;
     gl_Position = uViewProj * world;
 }
 )";
 
+// Materials draw their detail from the object's position and size: no texture files, no extra draws.
 const char* kFragmentShader = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
+in vec3 vObject;
+in vec3 vSize;
+in vec3 vFaceNormal;
 uniform vec4 uColor;
+uniform int uMaterial;
+uniform float uTime;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+float band(float x, float lo, float hi) { return step(lo, x) * step(x, hi); }
+
 void main() {
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    // A face seen from behind (a thin plane from below) is lit as the side that faces the eye.
+    if (dot(n, uEye - vWorld) < 0.0) n = -n;
+    vec3 albedo = uColor.rgb;
+    float shine = 0.0;
+    bool top = abs(vFaceNormal.y) > 0.5;
+    // The long horizontal axis of the object, and the distance across it from its middle line.
+    float along = vSize.x > vSize.z ? vObject.x : vObject.z;
+    float across = vSize.x > vSize.z ? vObject.z : vObject.x;
+    float halfWidth = 0.5 * min(vSize.x, vSize.z);
+    if (uMaterial == 1) {  // asphalt: grain, worn patches and white edge lines
+        albedo *= 0.85 + 0.25 * noise(vWorld.xz * 9.0) + 0.12 * noise(vWorld.xz * 0.4);
+        if (top && halfWidth > 1.5 && abs(abs(across) - (halfWidth - 0.35)) < 0.12) albedo = vec3(0.86, 0.86, 0.8);
+    } else if (uMaterial == 2) {  // lane marking: dashes 3 m long every 6 m
+        if (fract(along / 6.0) > 0.5) discard;
+    } else if (uMaterial == 3) {  // grass: patches of lighter and darker blades
+        float v = noise(vWorld.xz * 0.25) * 0.6 + noise(vWorld.xz * 2.3) * 0.3 + noise(vWorld.xz * 17.0) * 0.25;
+        albedo *= 0.7 + 0.55 * v;
+        albedo.g *= 1.0 + 0.1 * noise(vWorld.xz * 0.07);
+    } else if (uMaterial == 4) {  // sand: wind ripples and grain
+        float ripple = 0.5 + 0.5 * sin(vWorld.x * 2.1 + noise(vWorld.xz * 0.5) * 6.0);
+        albedo *= 0.88 + 0.1 * ripple + 0.12 * noise(vWorld.xz * 23.0);
+    } else if (uMaterial == 5) {  // water: moving swell and glints of the sun
+        float w = sin(vWorld.x * 0.7 + uTime * 1.3) + sin(vWorld.z * 0.9 - uTime * 1.1) +
+                  0.5 * sin((vWorld.x + vWorld.z) * 2.3 + uTime * 2.7);
+        albedo *= 0.85 + 0.08 * w + 0.1 * noise(vWorld.xz * 0.6 + uTime * 0.15);
+        n = normalize(n + vec3(0.08 * cos(vWorld.x * 0.7 + uTime * 1.3), 0.0, 0.08 * cos(vWorld.z * 0.9 - uTime * 1.1)));
+        shine = 0.9;
+    } else if (uMaterial == 6) {  // building: rows of windows on the walls, a darker roof
+        if (!top) {
+            float h = abs(vFaceNormal.x) > 0.5 ? vObject.z : vObject.x;
+            float y = vObject.y + 0.5 * vSize.y;
+            float fx = fract(h / 3.0 + 0.5), fy = fract(y / 3.2);
+            bool window = y > 2.0 && y < vSize.y - 0.8 && band(fx, 0.22, 0.78) > 0.5 && band(fy, 0.3, 0.82) > 0.5;
+            if (window) {
+                float lit = step(0.82, hash(floor(vec2(h / 3.0 + 0.5, y / 3.2)) + floor(vWorld.xz * 0.01)));
+                albedo = mix(vec3(0.16, 0.22, 0.32), vec3(0.95, 0.85, 0.55), lit * 0.7);
+                shine = 0.5;
+            } else {
+                albedo *= 0.92 + 0.08 * noise(vec2(h, y) * 3.0);
+            }
+        } else {
+            albedo *= 0.62;
+        }
+    } else if (uMaterial == 7) {  // pavement and kerbs: slabs of 1.5 m with joints
+        vec2 slab = fract(vWorld.xz / 1.5);
+        float joint = 1.0 - 0.25 * (1.0 - band(slab.x, 0.04, 0.96) * band(slab.y, 0.04, 0.96));
+        albedo *= joint * (0.92 + 0.1 * hash(floor(vWorld.xz / 1.5)));
+    } else if (uMaterial == 8) {  // glass: dark, with the sky's sheen
+        albedo = mix(albedo, vec3(0.5, 0.65, 0.8), 0.35);
+        shine = 0.8;
+    }
     float diffuse = max(dot(n, -uLightDir), 0.0);
     float sky = 0.5 + 0.5 * n.y;
-    vec3 lit = uColor.rgb * (vec3(0.28 + 0.14 * sky) + diffuse * uLightColor * 0.75);
+    // Light from the sky above and bounced off the ground below, so faces turned from the sun read.
+    vec3 ambient = mix(vec3(0.36, 0.33, 0.3), vec3(0.55, 0.62, 0.75), sky) * 0.7;
+    vec3 lit = albedo * (ambient + diffuse * uLightColor * 0.8);
+    vec3 toEye = normalize(uEye - vWorld);
+    lit += shine * uLightColor * pow(max(dot(reflect(uLightDir, n), toEye), 0.0), 40.0);
     float d = length(vWorld - uEye) * uFogDensity;
     float fog = clamp(exp(-d * d), 0.0, 1.0);
     fragColor = vec4(mix(uFogColor, lit, fog), uColor.a);
+}
+)";
+
+// The sky behind everything: the camera's background colour at the horizon, a deeper blue overhead.
+const char* kSkyVertexShader = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragmentShader = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 near = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 zenith = uHorizon * vec3(0.45, 0.55, 0.8) + vec3(0.0, 0.03, 0.12);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 colour = mix(uHorizon, zenith, pow(up, 0.55));
+    colour = mix(colour, uHorizon * 0.92, clamp(-dir.y * 4.0, 0.0, 1.0));
+    fragColor = vec4(colour, 1.0);
 }
 )";
 
@@ -73,17 +177,28 @@ struct Drawn {
     glm::mat4 model;
 };
 
+unsigned link(const char* vertex, const char* fragment) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return program;
+}
+
 }  // namespace
 
 GlScene::GlScene() {
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    program_ = link(kVertexShader, kFragmentShader);
+    skyProgram_ = link(kSkyVertexShader, kSkyFragmentShader);
+    uInverseViewProj_ = glGetUniformLocation(skyProgram_, "uInverseViewProj");
+    uHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    glGenVertexArrays(1, &skyVao_);
+    uMaterial_ = glGetUniformLocation(program_, "uMaterial");
+    uTime_ = glGetUniformLocation(program_, "uTime");
     uModel_ = glGetUniformLocation(program_, "uModel");
     uViewProj_ = glGetUniformLocation(program_, "uViewProj");
     uNormal_ = glGetUniformLocation(program_, "uNormal");
@@ -129,9 +244,12 @@ GlScene::~GlScene() {
         glDeleteVertexArrays(1, &m.vao);
     }
     glDeleteProgram(program_);
+    glDeleteProgram(skyProgram_);
+    glDeleteVertexArrays(1, &skyVao_);
 }
 
-int GlScene::draw(const World& world, int width, int height) {
+int GlScene::draw(const World& world, int width, int height, double time) {
+    time_ = time;
     glViewport(0, 0, width, height);
     const std::vector<Camera*> cameras = camerasInOrder(world);
     if (cameras.empty()) {
@@ -148,6 +266,7 @@ int GlScene::draw(const World& world, int width, int height) {
         first = false;
         const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
         const glm::mat4 vp = camera->projectionMatrix(aspect) * camera->viewMatrix();
+        if (camera == cameras.front()) calls += drawSky(vp, Vec3(bg));
         calls += drawObjects(world, vp, camera->transform().position(), bg, camera->fogDensity);
     }
     return calls;
@@ -174,6 +293,20 @@ int GlScene::drawTopDown(const World& world, const Vec3& centre, const Vec3& up,
     return drawObjects(world, proj * view, eye, ground, 0.0f);
 }
 
+int GlScene::drawSky(const glm::mat4& viewProjection, const Vec3& horizon) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_);
+    glUniformMatrix4fv(uInverseViewProj_, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProjection)));
+    glUniform3fv(uHorizon_, 1, glm::value_ptr(horizon));
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
+    return 1;
+}
+
 int GlScene::drawObjects(const World& world, const glm::mat4& viewProjection, const Vec3& eye, const Vec4& fogColor,
                          float fogDensity) {
     std::vector<Drawn> opaque, blended;
@@ -195,6 +328,7 @@ int GlScene::drawObjects(const World& world, const glm::mat4& viewProjection, co
     glUniform3fv(uEye_, 1, glm::value_ptr(eye));
     glUniform3f(uFogColor_, fogColor.x, fogColor.y, fogColor.z);
     glUniform1f(uFogDensity_, std::max(fogDensity, 0.0f));
+    glUniform1f(uTime_, static_cast<float>(std::fmod(time_, 3600.0)));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -206,6 +340,7 @@ int GlScene::drawObjects(const World& world, const glm::mat4& viewProjection, co
             glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(d.model));
             glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
             glUniform4fv(uColor_, 1, glm::value_ptr(d.renderer->color));
+            glUniform1i(uMaterial_, static_cast<int>(d.renderer->material));
             glBindVertexArray(m.vao);
             glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
             ++calls;

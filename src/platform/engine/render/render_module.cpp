@@ -36,13 +36,17 @@ RenderModule::RenderModule(World& world, std::unique_ptr<Window> window)
     ImGui::StyleColorsDark();
     if (std::filesystem::exists(M120_FONT_FILE)) {
         guiFont_ = io.Fonts->AddFontFromFileTTF(M120_FONT_FILE, 18.0f);
-        // Canvas texts are drawn at many sizes from one large bake.
-        uiFont_ = io.Fonts->AddFontFromFileTTF(M120_FONT_FILE, 64.0f);
+        // Canvas texts scale with the window: each is drawn from the nearest bake at or above its size,
+        // so small texts stay crisp instead of shrinking one large bake.
+        for (const float size : {12.0f, 16.0f, 20.0f, 26.0f, 34.0f, 44.0f, 56.0f, 72.0f, 96.0f, 128.0f})
+            uiFonts_.bakes.emplace_back(size, io.Fonts->AddFontFromFileTTF(M120_FONT_FILE, size));
+        uiFont_ = uiFonts_.forSize(64.0f);
     } else {
         Log::warning(std::string("render: ") + M120_FONT_FILE + ": font missing; using the built-in one");
     }
     if (!guiFont_) guiFont_ = io.Fonts->AddFontDefault();
     if (!uiFont_) uiFont_ = guiFont_;
+    if (uiFonts_.bakes.empty()) uiFonts_.bakes.emplace_back(18.0f, uiFont_);
     ImGui_ImplGlfw_InitForOpenGL(window_->handle(), true);
     ImGui_ImplOpenGL3_Init("#version 330 core");
 }
@@ -133,7 +137,7 @@ void RenderModule::draw() {
     ensureTarget(width, height);
     // Every frame is drawn offscreen first, so screenshots read exactly what was shown.
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    int calls = scene_->draw(world_, width, height);
+    int calls = scene_->draw(world_, width, height, world_.time().now());
     if (keepSceneLayer_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
@@ -149,7 +153,8 @@ void RenderModule::draw() {
                      world_.time().unscaledNow()};
     for (const auto& layer : layers_) calls += layer->drawScene(tools);
     glViewport(0, 0, width, height);
-    ui_->paint(world_, tools.background, uiFont_, canvas, pressed_.get());
+    const Button* hovered = guiWantsPointer_ ? nullptr : hitTest(world_, cursor_, canvas);
+    ui_->paint(world_, tools.background, uiFonts_, canvas, pressed_.get(), hovered);
     gui_->beginPass(canvas.x, canvas.y);
     world_.runGuiPass(*gui_);
     gui_->endPass();

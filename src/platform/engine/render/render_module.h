@@ -7,6 +7,7 @@
 
 #include "platform/engine/ref.h"
 #include "platform/engine/render/picture.h"
+#include "platform/engine/render/ui_draw.h"
 #include "platform/engine/render/window.h"
 #include "platform/engine/world.h"
 
@@ -90,6 +91,7 @@ private:
     RenderModule(World& world, std::unique_ptr<Window> window);
     void keyChanged(int key, bool down) override;
     void mouseButtonChanged(int button, bool down, Vec2 position) override;
+    void cursorMoved(Vec2 position) override { cursor_ = position; }
     void ensureTarget(int width, int height);
     Picture readFrame(unsigned fbo) const;
     void drawOverlay();
@@ -102,6 +104,8 @@ private:
     std::unique_ptr<ImGuiGui> gui_;
     ImFont* guiFont_ = nullptr;
     ImFont* uiFont_ = nullptr;
+    UiFonts uiFonts_;
+    Vec2 cursor_{-1, -1};
     unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
     unsigned sceneFbo_ = 0, sceneColour_ = 0;
     bool keepSceneLayer_ = false;

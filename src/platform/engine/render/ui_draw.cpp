@@ -86,10 +86,11 @@ void wrapLine(ImFont& font, float size, const std::string& line, float width, st
     out.push_back(piece);
 }
 
-void paintText(ImDrawList& list, ImFont* font, const TextLabel& label, const UiRect& r, float canvasHeight,
-               float alpha) {
+void paintText(ImDrawList& list, const UiFonts& fonts, const TextLabel& label, const UiRect& r, float canvasHeight,
+               float alpha, float scale) {
+    const float size = std::max(label.fontSize * scale, 1.0f);
+    ImFont* font = fonts.forSize(size);
     if (!font || label.text.empty()) return;
-    const float size = std::max(label.fontSize, 1.0f);
     std::vector<std::string> lines;
     std::istringstream in(label.text);
     for (std::string line; std::getline(in, line);) wrapLine(*font, size, line, r.width, lines);
@@ -105,9 +106,16 @@ void paintText(ImDrawList& list, ImFont* font, const TextLabel& label, const UiR
 
 }  // namespace
 
-Vec4 buttonTint(const Button& button, bool pressed) {
+ImFont* UiFonts::forSize(float size) const {
+    for (const auto& [bake, font] : bakes)
+        if (bake >= size - 0.5f) return font;
+    return bakes.empty() ? nullptr : bakes.back().second;
+}
+
+Vec4 buttonTint(const Button& button, bool pressed, bool highlighted) {
     if (!button.interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
     if (pressed) return {0.78f, 0.78f, 0.78f, 1.0f};
+    if (highlighted || button.focused) return {1.2f, 1.2f, 1.2f, 1.0f};
     return {1, 1, 1, 1};
 }
 
@@ -151,7 +159,8 @@ unsigned UiPainter::textureFor(const std::shared_ptr<const RawImage::Pixels>& pi
     return tex;
 }
 
-void UiPainter::paint(World& world, ImDrawList& list, ImFont* font, Vec2 canvasSize, const Button* pressed) {
+void UiPainter::paint(World& world, ImDrawList& list, const UiFonts& fonts, Vec2 canvasSize, const Button* pressed,
+                      const Button* hovered) {
     for (const Canvas* canvas : canvasesInOrder(world)) {
         for (SceneObject* o : widgetsInOrder(*canvas)) {
             const UiRect r = screenRect(*o, canvasSize);
@@ -159,7 +168,8 @@ void UiPainter::paint(World& world, ImDrawList& list, ImFont* font, Vec2 canvasS
             if (alpha <= 0.0f) continue;
             const LayoutRect* layout = o->getComponent<LayoutRect>();
             const Button* button = o->getComponent<Button>();
-            const Vec4 tint = button && isShown(*o, button) ? buttonTint(*button, button == pressed) : Vec4(1);
+            const bool live = button && isShown(*o, button);
+            const Vec4 tint = live ? buttonTint(*button, button == pressed, button == hovered) : Vec4(1);
             if (const Image* image = o->getComponent<Image>(); image && isShown(*o, image)) {
                 const float amount = std::clamp(image->fillAmount, 0.0f, 1.0f);
                 const unsigned tex = image->sprite.empty() ? 0 : textureFor(world, "sprite", image->sprite.name);
@@ -174,7 +184,13 @@ void UiPainter::paint(World& world, ImDrawList& list, ImFont* font, Vec2 canvasS
                 fill(list, quadOf(r, canvasSize.y, 0.0f, 1.0f, layout), tex, 0.0f, 1.0f, toColour(raw->color * tint, alpha));
             }
             if (const TextLabel* label = o->getComponent<TextLabel>(); label && isShown(*o, label))
-                paintText(list, font, *label, r, canvasSize.y, alpha);
+                paintText(list, fonts, *label, r, canvasSize.y, alpha, uiScale(*o, canvasSize));
+            // The keyboard's focus gets a frame, so it reads apart from the pointer's hover.
+            if (live && button->focused && button->interactable) {
+                const Quad q = quadOf(r, canvasSize.y, 0.0f, 1.0f, layout);
+                list.AddQuad(q.p[0], q.p[1], q.p[2], q.p[3], toColour(Vec4(1, 0.85f, 0.2f, 1), alpha),
+                             std::max(2.0f, 3.0f * uiScale(*o, canvasSize)));
+            }
         }
     }
 }

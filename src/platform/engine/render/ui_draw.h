@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/ui/widgets.h"
 
@@ -14,6 +16,13 @@ namespace engine {
 
 class World;
 
+/// The UI font baked at several pixel sizes, so every text is drawn from a bake close to its size.
+struct UiFonts {
+    std::vector<std::pair<float, ImFont*>> bakes;  // ascending bake size
+    /// The smallest bake at least `size` pixels high (the largest when none is), or null.
+    ImFont* forSize(float size) const;
+};
+
 class UiPainter {
 public:
     UiPainter() = default;
@@ -21,8 +30,10 @@ public:
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
-    /// Draws every live canvas in sorting order; `pressed` is the button held down under the pointer.
-    void paint(World& world, ImDrawList& list, ImFont* font, Vec2 canvasSize, const Button* pressed);
+    /// Draws every live canvas in sorting order; `pressed` is the button held down under the pointer,
+    /// `hovered` the one the pointer rests on.
+    void paint(World& world, ImDrawList& list, const UiFonts& fonts, Vec2 canvasSize, const Button* pressed,
+               const Button* hovered = nullptr);
     /// The spinner of the busy indicator, centred on the screen; `time` turns it.
     static void paintSpinner(ImDrawList& list, Vec2 canvasSize, double time);
 
@@ -35,8 +46,8 @@ private:
     std::map<std::shared_ptr<const RawImage::Pixels>, unsigned> runtime_;
 };
 
-/// The tint a button gives its own image: full colour normally, darker while pressed, faded when it
-/// is not interactable.
-Vec4 buttonTint(const Button& button, bool pressed);
+/// The tint a button gives its own image: full colour normally, brighter under the pointer or with the
+/// focus, darker while pressed, faded when it is not interactable.
+Vec4 buttonTint(const Button& button, bool pressed, bool highlighted = false);
 
 }  // namespace engine

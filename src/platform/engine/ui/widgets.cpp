@@ -6,7 +6,17 @@
 
 namespace engine {
 
-void Canvas::describe(Describe<Canvas>& d) { d.field("sortingOrder", &Canvas::sortingOrder); }
+void Canvas::describe(Describe<Canvas>& d) {
+    d.field("sortingOrder", &Canvas::sortingOrder)
+        .field("scaleWithScreenSize", &Canvas::scaleWithScreenSize)
+        .field("referenceResolution", &Canvas::referenceResolution);
+}
+
+float Canvas::scaleFactor(Vec2 screen) const {
+    if (!scaleWithScreenSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    const float factor = std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    return factor > 0 ? factor : 1.0f;
+}
 
 void CanvasGroup::describe(Describe<CanvasGroup>& d) { d.field("alpha", &CanvasGroup::alpha); }
 
@@ -107,11 +117,19 @@ Vec2 screenSizeOf(World& world) {
     return {static_cast<float>(world.app().screenWidth()), static_cast<float>(world.app().screenHeight())};
 }
 
-UiRect screenRect(const SceneObject& object, Vec2 canvasSize) {
+float uiScale(const SceneObject& object, Vec2 canvasSize) {
+    const Canvas* canvas = canvasOf(object);
+    return canvas ? canvas->scaleFactor(canvasSize) : 1.0f;
+}
+
+namespace {
+
+// The rectangle in layout units on a canvas of `units` layout units.
+UiRect layoutRect(const SceneObject& object, Vec2 units) {
     const LayoutRect* layout = object.getComponent<LayoutRect>();
     const bool isCanvas = object.getComponent<Canvas>() != nullptr;
-    if (isCanvas || !object.parent()) return UiRect{0, 0, canvasSize.x, canvasSize.y};
-    const UiRect parent = screenRect(*object.parent(), canvasSize);
+    if (isCanvas || !object.parent()) return UiRect{0, 0, units.x, units.y};
+    const UiRect parent = layoutRect(*object.parent(), units);
     if (!layout) return parent;
     const Vec2 parentMin{parent.x, parent.y};
     const Vec2 parentSize{parent.width, parent.height};
@@ -123,6 +141,14 @@ UiRect screenRect(const SceneObject& object, Vec2 canvasSize) {
     const Vec2 pivotPoint = spanMin + (spanMax - spanMin) * layout->pivot + layout->anchoredPosition + Vec2(local.x, local.y);
     const Vec2 min = pivotPoint - size * layout->pivot;
     return UiRect{min.x, min.y, size.x, size.y};
+}
+
+}  // namespace
+
+UiRect screenRect(const SceneObject& object, Vec2 canvasSize) {
+    const float s = uiScale(object, canvasSize);
+    const UiRect r = layoutRect(object, canvasSize / s);
+    return UiRect{r.x * s, r.y * s, r.width * s, r.height * s};
 }
 
 bool isShown(const SceneObject& object, const Component* widget) {
@@ -172,21 +198,27 @@ bool catchesTaps(const SceneObject& o) {
 
 }  // namespace
 
-Button* hitTest(const World& world, Vec2 point, Vec2 canvasSize) {
+SceneObject* tapTargetAt(const World& world, Vec2 point, Vec2 canvasSize) {
     const std::vector<Canvas*> canvases = canvasesInOrder(world);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const std::vector<SceneObject*> widgets = widgetsInOrder(**c);
         for (auto w = widgets.rbegin(); w != widgets.rend(); ++w) {
             if (!catchesTaps(**w) || effectiveAlpha(**w) <= 0.0f) continue;
-            if (!screenRect(**w, canvasSize).contains(point)) continue;
-            // The topmost picture under the point takes the tap, for the nearest button up its
-            // hierarchy: a panel covers the buttons below it, a button's icon presses the button.
-            for (SceneObject* o = *w; o; o = o->parent()) {
-                if (Button* b = o->getComponent<Button>()) return b->isLive() && b->interactable ? b : nullptr;
-                if (o == &(*c)->object()) break;
-            }
-            return nullptr;
+            if (screenRect(**w, canvasSize).contains(point)) return *w;
         }
+    }
+    return nullptr;
+}
+
+Button* hitTest(const World& world, Vec2 point, Vec2 canvasSize) {
+    SceneObject* target = tapTargetAt(world, point, canvasSize);
+    if (!target) return nullptr;
+    // The topmost picture under the point takes the tap, for the nearest button up its hierarchy: a
+    // panel covers the buttons below it, a button's icon presses the button.
+    const Canvas* canvas = canvasOf(*target);
+    for (SceneObject* o = target; o; o = o->parent()) {
+        if (Button* b = o->getComponent<Button>()) return b->isLive() && b->interactable ? b : nullptr;
+        if (canvas && o == &canvas->object()) break;
     }
     return nullptr;
 }

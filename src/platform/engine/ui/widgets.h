@@ -29,10 +29,19 @@ struct UiRect {
 };
 
 /// The root of a UI tree: everything below it is drawn in the order of `sortingOrder`, lowest first.
+/// Its widgets are laid out in layout units against `referenceResolution`; on screen one unit is
+/// `scaleFactor` pixels, the smaller of the width and height ratios, so the whole layout fits.
 class Canvas : public Component {
 public:
     /// Canvases with a higher order are drawn above (and hit before) lower ones.
     int sortingOrder = 0;
+    /// Scale the layout with the screen (on) or lay it out in screen pixels (off).
+    bool scaleWithScreenSize = true;
+    /// The screen size, in layout units, at which one unit is one pixel.
+    Vec2 referenceResolution{1280.0f, 720.0f};
+
+    /// Pixels per layout unit on a screen of `screen` pixels.
+    float scaleFactor(Vec2 screen) const;
 
     static void describe(Describe<Canvas>& d);
 };
@@ -125,6 +134,8 @@ public:
     bool interactable = true;
     /// The bindings from the scene file.
     std::vector<ButtonBinding> onClick;
+    /// Keyboard or gamepad focus rests on the button (drawn highlighted); set by the game at run time.
+    bool focused = false;
 
     /// Adds a run-time listener; returns an id for removeListener.
     int addListener(std::function<void()> listener);
@@ -158,11 +169,15 @@ std::vector<Canvas*> canvasesInOrder(const World& world);
 /// The canvas a widget belongs to (its nearest Canvas up the hierarchy), or null.
 Canvas* canvasOf(const SceneObject& object);
 
+/// Pixels per layout unit for the widget on a screen of `canvasSize` pixels (1 outside a canvas).
+float uiScale(const SceneObject& object, Vec2 canvasSize = kHeadlessCanvasSize);
+
 /// The size of the world's screen in canvas pixels (the window's, or kHeadlessCanvasSize).
 Vec2 screenSizeOf(World& world);
 
-/// The widget's rectangle on a screen of `canvasSize` pixels (the parent chain up to its canvas; an
-/// object without a LayoutRect takes its parent's rectangle, a canvas the whole screen).
+/// The widget's rectangle on a screen of `canvasSize` pixels (the parent chain up to its canvas, laid
+/// out in its canvas's layout units and scaled by its factor; an object without a LayoutRect takes its
+/// parent's rectangle, a canvas the whole screen).
 UiRect screenRect(const SceneObject& object, Vec2 canvasSize = kHeadlessCanvasSize);
 
 /// Whether the widget is drawn: active in the hierarchy, under an enabled canvas, and its own
@@ -175,6 +190,11 @@ float effectiveAlpha(const SceneObject& object);
 /// The widget objects of `canvas` in drawing order (depth-first, parents before children), stopping at
 /// nested canvases and at inactive objects.
 std::vector<SceneObject*> widgetsInOrder(const Canvas& canvas);
+
+/// The topmost widget that catches a tap at `point`: a button or a visible picture (Image, RawImage)
+/// whose rectangle holds the point, canvases from the highest sorting order, within one the last drawn
+/// first. Null when nothing there catches taps.
+SceneObject* tapTargetAt(const World& world, Vec2 point, Vec2 canvasSize = kHeadlessCanvasSize);
 
 /// The button a tap at `point` presses: the topmost button or visible picture (Image, RawImage) whose
 /// rectangle holds the point (canvases from the highest sorting order, within one the last drawn

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "flow/game_manager.h"
+#include "flow/main_menu.h"
+#include "platform/input.h"
+#include "support/test_world.h"
+
+using testing_support::TestWorld;
+
+namespace {
+
+class Keys : public ::testing::Test {
+protected:
+    void open(const char* scene) {
+        world->store().setInt("levelUnlock", 3);
+        ASSERT_TRUE(world->loadSceneNow(scene));
+        world.frames(1);
+        world.advance(2.0);  // menu buttons slide in; the level's intro settles
+    }
+    // A key goes down in one frame and up in the next, as a quick press does.
+    void press(int code) {
+        input::inputOf(world.world())->setKey(code, true);
+        world.frames(1);
+        input::inputOf(world.world())->setKey(code, false);
+        world.frames(1);
+    }
+    bool active(const std::string& path) { return world.object(path).activeInHierarchy(); }
+    engine::Button& button(const std::string& path) { return *world.object(path).getComponent<engine::Button>(); }
+
+    TestWorld world;
+};
+
+TEST_F(Keys, EscapeGoesBackInTheMenusAndAsksBeforeLeavingTheGame) {
+    open("MainMenu");
+    world.object("/MainMenuUI").getComponent<MainMenuUI>()->btn_help();
+    world.frames(1);
+    press(input::kKeyEscape);
+    EXPECT_FALSE(active("/Canvas/HelpScreen"));
+    EXPECT_TRUE(active("/Canvas/MainMenu"));
+
+    world.object("/MainMenuUI").getComponent<MainMenuUI>()->btn_Play();
+    world.frames(1);
+    press(input::kKeyEscape);
+    EXPECT_FALSE(active("/Canvas/LevelPanel"));
+    EXPECT_TRUE(active("/Canvas/MainMenu"));
+
+    press(input::kKeyEscape);  // from the menu itself: the exit question
+    EXPECT_TRUE(active("/Canvas/ExitPanel"));
+    EXPECT_FALSE(world->app().quitRequested());
+    press(input::kKeyEscape);  // and back from it: "No"
+    EXPECT_FALSE(active("/Canvas/ExitPanel"));
+    EXPECT_TRUE(active("/Canvas/MainMenu"));
+    EXPECT_FALSE(world->app().quitRequested());
+}
+
+TEST_F(Keys, TheFirstKeyShowsTheFocusTheArrowsMoveItAndEnterOrSpacePressIt) {
+    open("MainMenu");
+    press(input::kKeyReturn);
+    EXPECT_TRUE(button("/Canvas/MainMenu/PlayButton").focused);
+    EXPECT_TRUE(active("/Canvas/MainMenu"));  // shown, not pressed
+    press(input::kKeyDownArrow);
+    EXPECT_FALSE(button("/Canvas/MainMenu/PlayButton").focused);
+    EXPECT_TRUE(button("/Canvas/MainMenu/HelpButton").focused);
+    press(input::kKeyUpArrow);
+    EXPECT_TRUE(button("/Canvas/MainMenu/PlayButton").focused);
+    press(input::kKeyUpArrow);  // round to the last
+    EXPECT_TRUE(button("/Canvas/MainMenu/ExitButton").focused);
+    press(input::kKeyDownArrow);
+    press(input::kKeySpace);
+    EXPECT_TRUE(active("/Canvas/LevelPanel"));
+    EXPECT_FALSE(active("/Canvas/MainMenu"));
+}
+
+TEST_F(Keys, TheGamepadStickMovesTheFocusOncePerPush) {
+    open("MainMenu");
+    press(input::kKeyReturn);
+    input::InputModule& in = *input::inputOf(world.world());
+    in.setPadAxis(input::PadAxis::LeftY, -1.0f);  // down, held for several frames
+    world.frames(10);
+    EXPECT_TRUE(button("/Canvas/MainMenu/HelpButton").focused);
+    in.setPadAxis(input::PadAxis::LeftY, 0.0f);
+    world.frames(2);
+    in.setPadAxis(input::PadAxis::LeftY, -1.0f);
+    world.frames(3);
+    EXPECT_TRUE(button("/Canvas/MainMenu/RateButton").focused);
+}
+
+TEST_F(Keys, EscapeOrPPausesAndResumesInPlayAndEscapeClosesTheBriefing) {
+    world->store().setInt("level", 1);
+    open("GamePlay");
+    EXPECT_TRUE(active("/Canvas/pnMission"));
+    press(input::kKeyEscape);
+    EXPECT_FALSE(active("/Canvas/pnMission"));
+    EXPECT_EQ(world->time().scale(), 1.0f);
+    for (const int key : {input::keyOf('p'), static_cast<int>(input::kKeyEscape)}) {
+        SCOPED_TRACE(key);
+        press(key);
+        EXPECT_TRUE(active("/Canvas/pnPause"));
+        EXPECT_EQ(world->time().scale(), 0.0f);
+        press(key);
+        EXPECT_FALSE(active("/Canvas/pnPause"));
+        EXPECT_EQ(world->time().scale(), 1.0f);
+    }
+}
+
+TEST_F(Keys, SpaceAndTheArrowsDriveInPlayInsteadOfPressingButtons) {
+    world->store().setInt("level", 1);
+    open("GamePlay");
+    press(input::kKeyEscape);  // the briefing
+    press(input::kKeySpace);
+    press(input::kKeyDownArrow);
+    press(input::kKeySpace);
+    EXPECT_FALSE(active("/Canvas/pnPause"));
+    EXPECT_FALSE(button("/Canvas/pnGamePlay/PauseButton").focused);
+    EXPECT_EQ(world->time().scale(), 1.0f);
+}
+
+}  // namespace
