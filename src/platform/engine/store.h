@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -11,8 +12,9 @@ namespace engine {
 
 class KeyValueStore {
 public:
-    /// Loads `path` (an empty path keeps the store in memory only). A corrupt or truncated file is set
-    /// aside under a new name and the store starts from the last good copy ("PATH.bak") or empty.
+    /// Loads `path` (an empty path keeps the store in memory only). A file that is not the store's
+    /// format (see parse) is set aside as "PATH.corrupt-N" with a warning, and the store starts from
+    /// the last good copy ("PATH.bak") or empty. Loading takes time linear in the file's size.
     explicit KeyValueStore(std::string path = {});
 
     int getInt(std::string_view key, int defaultValue = 0) const;
@@ -34,12 +36,16 @@ public:
 
 private:
     void load();
+    /// The store's format: one JSON object of keys to 32-bit integers, nothing nested, nothing after it
+    /// (no NUL bytes either). Anything else is refused with the reason.
     static std::optional<std::vector<std::pair<std::string, int>>> parse(const std::string& path, std::string& why);
+    void reindex();
     bool writeAtomically(const std::string& target, const std::string& text);
     std::string setAside(const std::string& file);
 
     std::string path_;
     std::vector<std::pair<std::string, int>> entries_;
+    std::unordered_map<std::string, std::size_t> index_;  // key -> position in entries_
 };
 
 /// The default store location: $XDG_DATA_HOME/mission120/prefs.json (or ~/.local/share/...).
