@@ -24,9 +24,47 @@ std::string defaultStorePath() {
     return "mission120-prefs.json";
 }
 
-KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
-    if (!path_.empty()) load();
+namespace {
+// Stores with a flush requested and not yet carried out (the game runs on one thread).
+std::vector<KeyValueStore*>& storesAwaitingFlush() {
+    static std::vector<KeyValueStore*> stores;
+    return stores;
 }
+
+void forget(KeyValueStore* store) {
+    auto& all = storesAwaitingFlush();
+    all.erase(std::remove(all.begin(), all.end(), store), all.end());
+}
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+    if (path_.empty()) return;
+    std::error_code ec;
+    normalPath_ = fs::absolute(path_, ec).lexically_normal().string();
+    // A reader of the file sees every write made before it, even those still waiting for their flush.
+    const auto waiting = storesAwaitingFlush();
+    for (KeyValueStore* other : waiting)
+        if (other->normalPath_ == normalPath_) other->flushIfRequested();
+    load();
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (!flushRequested_) return;
+    forget(this);
+    try {
+        flush();
+    } catch (...) {
+        // Only a test's fault hook throws; a store going away cannot pass it on.
+    }
+}
+
+void KeyValueStore::requestFlush() {
+    if (path_.empty() || flushRequested_) return;
+    flushRequested_ = true;
+    storesAwaitingFlush().push_back(this);
+}
+
+bool KeyValueStore::flushIfRequested() { return !flushRequested_ || flush(); }
 
 int KeyValueStore::getInt(std::string_view key, int defaultValue) const {
     const auto it = index_.find(std::string(key));
@@ -237,6 +275,10 @@ bool KeyValueStore::writeAtomically(const std::string& target, const std::string
 }
 
 bool KeyValueStore::flush() {
+    if (flushRequested_) {
+        flushRequested_ = false;
+        forget(this);
+    }
     if (path_.empty()) return true;
     std::error_code ec;
     const fs::path folder = fs::path(path_).parent_path();

@@ -16,6 +16,10 @@ public:
     /// format (see parse) is set aside as "PATH.corrupt-N" with a warning, and the store starts from
     /// the last good copy ("PATH.bak") or empty. Loading takes time linear in the file's size.
     explicit KeyValueStore(std::string path = {});
+    /// Carries out a requested flush.
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     int getInt(std::string_view key, int defaultValue = 0) const;
     void setInt(std::string_view key, int value);
@@ -25,6 +29,13 @@ public:
     /// Writes the store to its file atomically (temporary file, fsync, rename, fsync of the folder),
     /// then refreshes the last good copy. Returns false, with an error line, when it cannot.
     bool flush();
+    /// Asks for a flush soon, so that writes made one after another coalesce into one flush: the world
+    /// carries it out at the end of the frame, after a scene load and when it closes. A store opened
+    /// on the same file meanwhile carries it out first, so no reader of the file sees older values.
+    void requestFlush();
+    bool flushRequested() const { return flushRequested_; }
+    /// Flushes when one was requested; true when none was or the write succeeded.
+    bool flushIfRequested();
 
     const std::string& path() const { return path_; }
     /// Keys and values in the order the keys were first written.
@@ -44,6 +55,8 @@ private:
     std::string setAside(const std::string& file);
 
     std::string path_;
+    std::string normalPath_;  // compares stores on the same file
+    bool flushRequested_ = false;
     std::vector<std::pair<std::string, int>> entries_;
     std::unordered_map<std::string, std::size_t> index_;  // key -> position in entries_
 };

@@ -33,6 +33,7 @@ World::~World() {
     // (the window) while it closes.
     scene.clear();
     kept.clear();
+    store_.flushIfRequested();
     while (!modules_.empty()) modules_.pop_back();
 }
 
@@ -84,6 +85,8 @@ void World::runFrame(float unscaledDelta) {
     for (auto& m : modules_) m->draw();
     finishDestroys();
     applySceneLoad();
+    // The frame's store writes go out in one flush.
+    store_.flushIfRequested();
 }
 
 void World::runGuiPass(Gui& gui) {
@@ -748,6 +751,7 @@ bool World::loadSceneFromJson(const Json& doc, const std::string& file) {
     // Install in scene order; objects that creation hooks add are already installed, and a hook may
     // move a root to the persistent objects meanwhile, so the loaded list is walked, not roots_.
     for (auto& root : *loaded) install(*root);
+    store_.flushIfRequested();
     return true;
 }
 
