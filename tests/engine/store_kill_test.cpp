@@ -74,7 +74,7 @@ TEST(StoreKill, EveryFileLeftIsWholeAndHoldsTheOldOrTheNewValue) {
     }
     std::mt19937 random(120);
     std::uniform_int_distribution<int> delayMicros(0, 12000);
-    int before = 0, midFlush = 0;
+    int before = 0, backupBefore = 0, midFlush = 0;
     const int total = rounds();
     for (int i = 0; i < total; ++i) {
         const Round r = killAfter(file, before, std::chrono::microseconds(delayMicros(random)));
@@ -89,7 +89,10 @@ TEST(StoreKill, EveryFileLeftIsWholeAndHoldsTheOldOrTheNewValue) {
         const int v = main.getInt("n", -1);
         ASSERT_TRUE(r.acceptable(v)) << "kill " << i << ": file holds " << v << ", flushes begun up to "
                                      << r.lastStarted << ", finished up to " << r.lastFinished;
-        ASSERT_TRUE(r.acceptable(backup.getInt("n", -1))) << "kill " << i << ": the last good copy";
+        // The last good copy is written after the file, so it may still hold the copy before.
+        const int b = backup.getInt("n", -1);
+        ASSERT_TRUE(b == backupBefore || r.acceptable(b)) << "kill " << i << ": the last good copy holds " << b;
+        backupBefore = b;
         for (const auto& [key, value] : main.entries()) ASSERT_EQ(value, v) << "kill " << i << ": " << key;
         before = v;
     }
