@@ -473,7 +473,10 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const ScenarioLin
         else {
             try {
                 value = Json::parse(w[2]);
-            } catch (const Json::parse_error&) {
+            } catch (const Json::out_of_range&) {
+                // A number beyond a double: the field's codec refuses it as out of range.
+                value = w[2].front() == '-' ? -HUGE_VAL : HUGE_VAL;
+            } catch (const Json::exception&) {
                 value = w[2];
             }
         }

@@ -51,12 +51,12 @@ void Preferences::Save() {
     store_->setInt("swordSelected", _SwordSelected);
     store_->setInt("sword1Unlock", _Sword1Unlock);
     store_->setInt("sword2Unlock", _Sword2Unlock);
-    store_->flush();
+    store_->requestFlush();
 }
 
 void Preferences::Reset() {
     store_->deleteAll();
-    store_->flush();
+    store_->requestFlush();
     Load();
 }
 

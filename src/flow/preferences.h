@@ -1,6 +1,6 @@
 #pragma once
 // The player's progress across launches: eight integers in the world's key-value store, written
-// through and flushed on every property write.
+// through on every property write; the writes of one frame go to the file in one flush at its end.
 #include <memory>
 
 #include "platform/engine.h"

@@ -115,9 +115,20 @@ expect field Recorder.peer.label first
 }
 
 TEST(Scenario, WrongValueForAFieldIsAScriptError) {
-    const Outcome r = run("start First\nset Recorder.total lots\n");
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.message, "t.play:2: cannot set Recorder.total: expected a whole number");
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"set Recorder.total lots", "t.play:2: cannot set Recorder.total: expected a whole number"},
+        {"set Recorder.ratio 1e999", "t.play:2: cannot set Recorder.ratio: number out of range"},
+        {"set Recorder.precise -1e999", "t.play:2: cannot set Recorder.precise: number out of range"},
+        {"set Recorder.ratio 1e300", "t.play:2: cannot set Recorder.ratio: number out of range"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(std::string("start First\n") + c.line + "\n");
+        EXPECT_EQ(r.code, 2) << c.line;
+        EXPECT_EQ(r.message, c.message);
+    }
 }
 
 TEST(Scenario, LogExpectationsMoveForward) {

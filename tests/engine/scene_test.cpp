@@ -66,7 +66,7 @@ TEST_P(SceneErrors, LeaveThePreviousSceneRunning) {
     bool parsed = true;
     try {
         doc = engine::Json::parse(GetParam().json);
-    } catch (const engine::Json::parse_error&) {
+    } catch (const engine::Json::exception&) {
         parsed = false;
     }
     if (parsed) {
@@ -115,8 +115,74 @@ INSTANTIATE_TEST_SUITE_P(
                  "missing asset"},
         BadScene{"UnknownObjectKey", R"({"objects":[{"name":"A","colour":"red"}]})", "/objects/0/colour: unknown key"},
         BadScene{"NamelessObject", R"({"objects":[{"tag":"x"}]})", "/objects/0/name: every object needs a name"},
-        BadScene{"BadLayer", R"({"objects":[{"name":"A","layer":"Sky"}]})", "/objects/0/layer"}),
+        BadScene{"BadLayer", R"({"objects":[{"name":"A","layer":"Sky"}]})", "/objects/0/layer"},
+        BadScene{"LayerBeyond32Bits", R"({"objects":[{"name":"A","layer":1099511627776}]})",
+                 "/objects/0/layer: expected a layer number 0-31"},
+        BadScene{"LayerBeyond64Bits", R"({"objects":[{"name":"A","layer":18446744073709551615}]})",
+                 "/objects/0/layer: expected a layer number 0-31"},
+        BadScene{"NegativeLayer", R"({"objects":[{"name":"A","layer":-1}]})", "/objects/0/layer"},
+        BadScene{"FloatBeyondAFloat", R"({"objects":[{"name":"A","components":[{"type":"Recorder","ratio":1e300}]}]})",
+                 "/objects/0/components/0/ratio: number out of range"},
+        BadScene{"VectorBeyondAFloat", R"({"objects":[{"name":"A","position":[0,-1e39,0]}]})",
+                 "/objects/0/position: number out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::string nestedChildren(int depth) {
+    std::string text = R"({"objects":[)";
+    for (int i = 0; i < depth; ++i) text += R"({"name":"N","children":[)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+struct HostileScene {
+    const char* name;
+    std::string text;
+    const char* message;  // what the error line must contain, after "scene: FILE: "
+};
+
+class HostileSceneFiles : public ::testing::TestWithParam<HostileScene> {};
+
+// Scene files no editor writes: each is a clean load error naming the file, with nothing built.
+TEST_P(HostileSceneFiles, AreLoadErrorsNotCrashes) {
+    TestWorld w(testing_support::testRegistry(), kTestContent);
+    ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"Keep"}]})", "good.json"));
+    const auto file = w.temp() / "bad.json";
+    std::ofstream(file, std::ios::binary) << GetParam().text;
+    EXPECT_FALSE(w->loadSceneNow(file.string()));
+    ASSERT_FALSE(w.log().lines().empty());
+    const std::string& line = w.log().lines().back().text;
+    EXPECT_EQ(line.rfind("scene: " + file.string() + ": ", 0), 0u) << line;
+    EXPECT_NE(line.find(GetParam().message), std::string::npos) << line;
+    EXPECT_EQ(w->sceneName(), "good");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileSceneFiles,
+    ::testing::Values(
+        HostileScene{"NumberBeyondADouble", R"({"objects":[{"name":"A","components":[{"type":"Recorder","ratio":1e999}]}]})",
+                     "number overflow parsing '1e999'"},
+        HostileScene{"ChildrenTooDeepForTheReader", nestedChildren(100000), "line 1, column 1525: nested deeper than 128"},
+        HostileScene{"ChildrenTooDeepForObjects", nestedChildren(60),
+                     "objects nest deeper than 48"},
+        HostileScene{"DeepArrayUnderAnUnknownKey",
+                     R"({"objects":[{"name":"A","x":)" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
+                     "nested deeper than 128"},
+        HostileScene{"BracketsInStringsDoNotCount",
+                     R"({"objects":[{"name":")" + std::string(1000, '[') + R"(","colour":1}]})", "/objects/0/colour: unknown key"},
+        HostileScene{"NulThenGarbage", std::string(R"({"objects":[]})") + std::string(1, '\0') + "garbage",
+                     "line 1, column 15: a NUL byte"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneFile, ObjectsNestUpToTheLimit) {
+    TestWorld w(testing_support::testRegistry(), kTestContent);
+    const auto file = w.temp() / "deep.json";
+    std::ofstream(file) << nestedChildren(engine::kMaxObjectDepth);
+    ASSERT_TRUE(w->loadSceneNow(file.string()));
+    std::ofstream(file, std::ios::trunc) << nestedChildren(engine::kMaxObjectDepth + 1);
+    EXPECT_FALSE(w->loadSceneNow(file.string()));
+    EXPECT_NE(w.log().lines().back().text.find("objects nest deeper than 48"), std::string::npos)
+        << w.log().lines().back().text;
+}
 
 TEST(SceneFile, MissingFileIsReported) {
     TestWorld w(testing_support::testRegistry(), kTestContent);

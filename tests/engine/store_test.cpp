@@ -9,6 +9,7 @@
 
 using engine::KeyValueStore;
 using testing_support::TempDir;
+using namespace std::string_literals;
 
 namespace {
 
@@ -88,9 +89,12 @@ TEST_F(Store, DyingAfterTheRenameKeepsTheNewFile) {
 
 struct Corruption {
     const char* name;
-    const char* content;
+    std::string content;
 };
 
+std::string deepArray(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// Every progress file that is not the store's format is set aside, whatever is wrong with it.
 class CorruptStore : public Store, public ::testing::WithParamInterface<Corruption> {};
 
 TEST_P(CorruptStore, IsSetAsideAndTheLastGoodCopyComesBack) {
@@ -99,7 +103,7 @@ TEST_P(CorruptStore, IsSetAsideAndTheLastGoodCopyComesBack) {
         s.setInt("levelUnlock", 7);
         ASSERT_TRUE(s.flush());
     }
-    std::ofstream(file(), std::ios::trunc) << GetParam().content;
+    std::ofstream(file(), std::ios::trunc | std::ios::binary) << GetParam().content;
 
     KeyValueStore s(file());
     EXPECT_EQ(s.getInt("levelUnlock", 1), 7);
@@ -110,14 +114,59 @@ TEST_P(CorruptStore, IsSetAsideAndTheLastGoodCopyComesBack) {
     EXPECT_NE(capture.lines().front().text.find("is corrupt"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CorruptStore,
-                         ::testing::Values(Corruption{"Truncated", "{\"levelUnlock\": 7, \"lev"},
-                                           Corruption{"Garbage", "\x01\x02not json"},
-                                           Corruption{"NotAnObject", "[1, 2, 3]"},
-                                           Corruption{"NotAnInteger", "{\"levelUnlock\": \"seven\"}"},
-                                           Corruption{"TooLarge", "{\"levelUnlock\": 99999999999}"},
-                                           Corruption{"Empty", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, CorruptStore,
+    ::testing::Values(Corruption{"Truncated", "{\"levelUnlock\": 7, \"lev"},
+                      Corruption{"Garbage", "\x01\x02not json"},
+                      Corruption{"NotAnObject", "[1, 2, 3]"},
+                      Corruption{"NotAnInteger", "{\"levelUnlock\": \"seven\"}"},
+                      Corruption{"TooLarge", "{\"levelUnlock\": 99999999999}"},
+                      Corruption{"Empty", ""},
+                      Corruption{"BeyondADouble", "{\"level\": 1e999}"},
+                      Corruption{"BelowADouble", "{\"level\": -1e400}"},
+                      Corruption{"Beyond64Bits", "{\"level\": 18446744073709551615}"},
+                      Corruption{"Beyond32BitsUnsigned", "{\"level\": 4294967295}"},
+                      Corruption{"Fraction", "{\"level\": 2.5}"},
+                      Corruption{"Nested", "{\"level\": {\"a\": 1}}"},
+                      Corruption{"DeepArrayThenAKey", "{\"a\": " + deepArray(100000) + ", \"b\": 1}"},
+                      Corruption{"DeepObjects", std::string(100000, '{')},
+                      Corruption{"NulThenGarbage", "{\"levelUnlock\": 7}\0garbage"s},
+                      Corruption{"TrailingGarbage", "{\"levelUnlock\": 7} x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Loading and saving take time linear in the keys: a large file is read in well under the test's
+// time-out, where a quadratic load takes many minutes.
+TEST_F(Store, ManyKeysLoadAndSaveInLinearTime) {
+    constexpr int kKeys = 300000;
+    {
+        std::string text = "{";
+        for (int i = 0; i < kKeys; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+        text += "}";
+        std::ofstream(file(), std::ios::binary) << text;
+    }
+    KeyValueStore s(file());
+    ASSERT_EQ(s.entries().size(), static_cast<std::size_t>(kKeys));
+    EXPECT_EQ(s.getInt("k123456"), 123456);
+    EXPECT_EQ(s.entries().back().first, "k299999");
+    s.setInt("k7", -7);
+    ASSERT_TRUE(s.flush());
+    KeyValueStore again(file());
+    EXPECT_EQ(again.getInt("k7"), -7);
+    EXPECT_EQ(again.entries().size(), static_cast<std::size_t>(kKeys));
+}
+
+TEST_F(Store, RepeatedKeyKeepsItsFirstPlaceAndLastValue) {
+    std::ofstream(file()) << R"({"a": 1, "b": 2, "a": 3})";
+    KeyValueStore s(file());
+    ASSERT_EQ(s.entries().size(), 2u);
+    EXPECT_EQ(s.entries()[0], (std::pair<std::string, int>{"a", 3}));
+    EXPECT_EQ(s.getInt("b"), 2);
+    s.deleteKey("a");
+    EXPECT_FALSE(s.hasKey("a"));
+    EXPECT_EQ(s.getInt("b"), 2);
+    s.setInt("a", 4);
+    EXPECT_EQ(s.entries().back(), (std::pair<std::string, int>{"a", 4}));
+}
 
 TEST_F(Store, CorruptWithoutAGoodCopyStartsEmptyAndSetsAsideUnderFreshNames) {
     std::ofstream(file()) << "{oops";

@@ -116,6 +116,63 @@ TEST_F(PreferencesStore, PolicyAgreedWrittenWithoutFlushGoesOutWithTheNextSave) 
     EXPECT_EQ(KeyValueStore(file()).getInt("PolicyAgreed"), 1);
 }
 
+// Counts the store's flushes: each one renames the file and then its last good copy.
+struct FlushCounter {
+    explicit FlushCounter(engine::KeyValueStore& store) {
+        store.faultHook = [this](std::string_view step) { renames += step == "renamed"; };
+    }
+    int flushes() const { return renames / 2; }
+    int renames = 0;
+};
+
+TEST(PreferencesFlush, TheWritesOfOneFrameGoOutInOneFlushAtItsEnd) {
+    testing_support::TestWorld world;
+    FlushCounter counter(world->store());
+    const auto file = (world.temp() / "prefs.json").string();
+    Preferences& prefs = Preferences::Instance();
+    world.frames(1);
+    prefs.Level(3);
+    prefs.LevelUnlock(3);
+    prefs.Score(250);
+    EXPECT_EQ(counter.flushes(), 0);
+    world.frames(1);
+    EXPECT_EQ(counter.flushes(), 1);
+    world.frames(2);
+    EXPECT_EQ(counter.flushes(), 1) << "frames without writes write nothing";
+    KeyValueStore onDisk(file);
+    EXPECT_EQ(onDisk.getInt("level"), 3);
+    EXPECT_EQ(onDisk.getInt("score"), 250);
+}
+
+TEST(PreferencesFlush, AReaderOfTheFileSeesTheWritesOfTheFrameSoFar) {
+    testing_support::TestWorld world;
+    Preferences::Instance().Level(5);
+    EXPECT_TRUE(world->store().flushRequested());
+    EXPECT_EQ(KeyValueStore((world.temp() / "prefs.json").string()).getInt("level"), 5);
+    EXPECT_FALSE(world->store().flushRequested());
+}
+
+TEST(PreferencesFlush, ASceneLoadAndClosingTheWorldFlush) {
+    TempDir dir;
+    const std::string file = (dir / "prefs.json").string();
+    {
+        engine::WorldOptions options;
+        options.contentDir = M120_CONTENT_DIR;
+        options.storePath = file;
+        auto world = app::createHeadlessWorld(app::gameRegistry(), std::move(options));
+        FlushCounter counter(world->store());
+        Preferences::Instance().Level(2);
+        ASSERT_TRUE(world->loadSceneNow("MainMenu"));
+        EXPECT_GE(counter.flushes(), 1);
+        EXPECT_FALSE(world->store().flushRequested());
+        Preferences::Instance().Score(77);
+        world->store().faultHook = nullptr;
+    }
+    KeyValueStore later(file);
+    EXPECT_EQ(later.getInt("level"), 2);
+    EXPECT_EQ(later.getInt("score"), 77) << "written when the world closed";
+}
+
 TEST(PreferencesInstance, IsBuiltOnceFromTheWorldsStore) {
     testing_support::TestWorld world;
     world->store().setInt("level", 4);

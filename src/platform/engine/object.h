@@ -205,6 +205,7 @@ private:
     bool destroyed_ = false;
     bool destroyPending_ = false;
     bool persistent_ = false;
+    bool instanced_ = false;  // made by World::instantiate, counted against its limit while alive
     SceneObject* parent_ = nullptr;
     std::vector<std::shared_ptr<SceneObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;

@@ -140,7 +140,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec
             ctx.fail("expected a number");
             return;
         }
-        out = j.get<T>();
+        const double v = j.get<double>();
+        if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<T>::max())) {
+            ctx.fail("number out of range");
+            return;
+        }
+        out = static_cast<T>(v);
     }
     static Json write(T v) { return v; }
 };
@@ -164,7 +169,12 @@ struct VecCodec : PlainCodec {
                 ctx.fail("expected an array of " + std::to_string(N) + " numbers");
                 return;
             }
-            out[i] = j[i].template get<float>();
+            const double v = j[i].template get<double>();
+            if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+                ctx.fail("number out of range");
+                return;
+            }
+            out[i] = static_cast<float>(v);
         }
     }
     static Json write(const V& v) {

@@ -6,20 +6,67 @@
 
 namespace engine {
 
+namespace {
+
+// Where the text first nests deeper than `limit`, or npos. Brackets inside strings do not count.
+std::size_t tooDeepAt(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) --depth;
+    }
+    return std::string_view::npos;
+}
+
+std::string placeOf(std::string_view text, std::size_t offset) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else ++column;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
 std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "scene: " + file.string() + ": cannot open the file";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    const std::string where = "scene: " + file.string() + ": ";
+    // The JSON reader would take a NUL for the end of the text and drop whatever follows.
+    if (const auto nul = text.find('\0'); nul != std::string::npos) {
+        error = where + placeOf(text, nul) + ": a NUL byte";
+        return std::nullopt;
+    }
+    if (const auto deep = tooDeepAt(text, kMaxJsonDepth); deep != std::string_view::npos) {
+        error = where + placeOf(text, deep) + ": nested deeper than " + std::to_string(kMaxJsonDepth);
+        return std::nullopt;
+    }
     try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+        return Json::parse(text);
+    } catch (const Json::exception& e) {
         std::string what = e.what();
         if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
-        error = "scene: " + file.string() + ": " + what;
+        error = where + what;
         return std::nullopt;
     }
 }
@@ -60,6 +107,7 @@ public:
         return *included_.back();
     }
     int includeDepth = 0;
+    int objectDepth = 0;
 
 private:
     std::vector<std::unique_ptr<Json>> included_;
@@ -127,6 +175,10 @@ std::shared_ptr<SceneObject> buildObject(World& world, const Json& j, SceneConte
         ctx.fail("expected an object");
         return nullptr;
     }
+    if (ctx.objectDepth >= kMaxObjectDepth) {
+        ctx.fail("objects nest deeper than " + std::to_string(kMaxObjectDepth));
+        return nullptr;
+    }
     if (j.contains("include")) return buildIncluded(world, j, ctx, pending);
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
@@ -154,12 +206,15 @@ std::shared_ptr<SceneObject> buildObject(World& world, const Json& j, SceneConte
     if (j.contains("layer")) {
         LoadContext::Scope s(ctx, "layer");
         const Json& l = j["layer"];
-        int layer = l.is_string() ? layerByName(l.get<std::string>()) : l.is_number_integer() ? l.get<int>() : -1;
+        long long layer = -1;
+        if (l.is_string()) layer = layerByName(l.get<std::string>());
+        else if (l.is_number_unsigned()) layer = l.get<unsigned long long>() > 31 ? -1 : l.get<long long>();
+        else if (l.is_number_integer()) layer = l.get<long long>();
         if (layer < 0 || layer > 31) {
             ctx.fail("expected a layer number 0-31 or a layer name");
             return nullptr;
         }
-        o->setLayer(layer);
+        o->setLayer(static_cast<int>(layer));
     }
     if (j.contains("active")) {
         LoadContext::Scope s(ctx, "active");
@@ -231,7 +286,9 @@ std::shared_ptr<SceneObject> buildObject(World& world, const Json& j, SceneConte
         }
         for (std::size_t i = 0; i < ch.size(); ++i) {
             LoadContext::Scope si(ctx, std::to_string(i));
+            ++ctx.objectDepth;
             auto child = buildObject(world, ch[i], ctx, pending);
+            --ctx.objectDepth;
             if (!child) return nullptr;
             child->setParent(o.get(), false);
         }

@@ -17,7 +17,6 @@
 namespace engine {
 
 namespace fs = std::filesystem;
-using StoreJson = nlohmann::ordered_json;
 
 std::string defaultStorePath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/mission120/prefs.json";
@@ -25,35 +24,143 @@ std::string defaultStorePath() {
     return "mission120-prefs.json";
 }
 
-KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
-    if (!path_.empty()) load();
+namespace {
+// Stores with a flush requested and not yet carried out (the game runs on one thread).
+std::vector<KeyValueStore*>& storesAwaitingFlush() {
+    static std::vector<KeyValueStore*> stores;
+    return stores;
 }
 
+void forget(KeyValueStore* store) {
+    auto& all = storesAwaitingFlush();
+    all.erase(std::remove(all.begin(), all.end(), store), all.end());
+}
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+    if (path_.empty()) return;
+    std::error_code ec;
+    normalPath_ = fs::absolute(path_, ec).lexically_normal().string();
+    // A reader of the file sees every write made before it, even those still waiting for their flush.
+    const auto waiting = storesAwaitingFlush();
+    for (KeyValueStore* other : waiting)
+        if (other->normalPath_ == normalPath_) other->flushIfRequested();
+    load();
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (!flushRequested_) return;
+    forget(this);
+    try {
+        flush();
+    } catch (...) {
+        // Only a test's fault hook throws; a store going away cannot pass it on.
+    }
+}
+
+void KeyValueStore::requestFlush() {
+    if (path_.empty() || flushRequested_) return;
+    flushRequested_ = true;
+    storesAwaitingFlush().push_back(this);
+}
+
+bool KeyValueStore::flushIfRequested() { return !flushRequested_ || flush(); }
+
 int KeyValueStore::getInt(std::string_view key, int defaultValue) const {
-    for (const auto& [k, v] : entries_)
-        if (k == key) return v;
-    return defaultValue;
+    const auto it = index_.find(std::string(key));
+    return it == index_.end() ? defaultValue : entries_[it->second].second;
 }
 
 void KeyValueStore::setInt(std::string_view key, int value) {
-    for (auto& [k, v] : entries_)
-        if (k == key) {
-            v = value;
-            return;
-        }
-    entries_.emplace_back(std::string(key), value);
+    auto [it, added] = index_.try_emplace(std::string(key), entries_.size());
+    if (added) entries_.emplace_back(it->first, value);
+    else entries_[it->second].second = value;
 }
 
-bool KeyValueStore::hasKey(std::string_view key) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
-}
+bool KeyValueStore::hasKey(std::string_view key) const { return index_.count(std::string(key)) != 0; }
 
 void KeyValueStore::deleteKey(std::string_view key) {
+    if (!hasKey(key)) return;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; }),
                    entries_.end());
+    reindex();
 }
 
-void KeyValueStore::deleteAll() { entries_.clear(); }
+void KeyValueStore::deleteAll() {
+    entries_.clear();
+    index_.clear();
+}
+
+void KeyValueStore::reindex() {
+    index_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+}
+
+namespace {
+
+// Reads the store's flat object in one pass: anything nested, any value that is not a 32-bit
+// integer, and every parse error (a number too large for a double among them) stops it at once.
+class StoreReader final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::vector<std::pair<std::string, int>> entries;
+    std::string why;
+
+    bool null() override { return notAnInteger(); }
+    bool boolean(bool) override { return notAnInteger(); }
+    bool number_integer(number_integer_t v) override { return integer(v >= INT32_MIN && v <= INT32_MAX, v); }
+    bool number_unsigned(number_unsigned_t v) override {
+        return integer(v <= static_cast<number_unsigned_t>(INT32_MAX), static_cast<long long>(v));
+    }
+    bool number_float(number_float_t, const string_t&) override { return notAnInteger(); }
+    bool string(string_t&) override { return notAnInteger(); }
+    bool binary(binary_t&) override { return notAnInteger(); }
+    bool start_object(std::size_t) override {
+        if (depth_++ == 0) return true;
+        return notAnInteger();
+    }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (depth_ == 0) return refuse("not a JSON object");
+        return notAnInteger();
+    }
+    bool end_array() override { return true; }
+    bool key(string_t& k) override {
+        key_ = k;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        std::string what = e.what();
+        if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+        return refuse(what);
+    }
+
+private:
+    bool refuse(std::string reason) {
+        if (why.empty()) why = std::move(reason);
+        return false;
+    }
+    bool notAnInteger() {
+        if (depth_ == 0) return refuse("not a JSON object");
+        return refuse("the value of '" + key_ + "' is not a 32-bit integer");
+    }
+    bool integer(bool inRange, long long v) {
+        if (depth_ != 1 || !inRange) return notAnInteger();
+        // A repeated key keeps its first place and its last value, as a JSON object reads.
+        auto [it, added] = seen_.try_emplace(key_, entries.size());
+        if (added) entries.emplace_back(key_, static_cast<int>(v));
+        else entries[it->second].second = static_cast<int>(v);
+        return true;
+    }
+
+    int depth_ = 0;
+    std::string key_;
+    std::unordered_map<std::string, std::size_t> seen_;
+};
+
+}  // namespace
 
 std::optional<std::vector<std::pair<std::string, int>>> KeyValueStore::parse(const std::string& file, std::string& why) {
     std::ifstream in(file, std::ios::binary);
@@ -61,29 +168,20 @@ std::optional<std::vector<std::pair<std::string, int>>> KeyValueStore::parse(con
         why = "cannot open";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    StoreJson doc;
-    try {
-        doc = StoreJson::parse(text.str());
-    } catch (const StoreJson::parse_error& e) {
-        why = e.what();
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    // The JSON reader takes a NUL for the end of the text, which would drop whatever follows it.
+    if (const auto nul = text.find('\0'); nul != std::string::npos) {
+        why = "a NUL byte at offset " + std::to_string(nul);
         return std::nullopt;
     }
-    if (!doc.is_object()) {
-        why = "not a JSON object";
+    StoreReader reader;
+    if (!nlohmann::json::sax_parse(text, &reader)) {
+        why = reader.why.empty() ? std::string("unreadable") : reader.why;
         return std::nullopt;
     }
-    std::vector<std::pair<std::string, int>> out;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const auto& v = it.value();
-        if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX) {
-            why = "the value of '" + it.key() + "' is not a 32-bit integer";
-            return std::nullopt;
-        }
-        out.emplace_back(it.key(), v.get<int>());
-    }
-    return out;
+    return std::move(reader.entries);
 }
 
 std::string KeyValueStore::setAside(const std::string& file) {
@@ -106,11 +204,13 @@ void KeyValueStore::load() {
             std::string why;
             if (auto good = parse(backup, why)) entries_ = std::move(*good);
         }
+        reindex();
         return;
     }
     std::string why;
     if (auto good = parse(path_, why)) {
         entries_ = std::move(*good);
+        reindex();
         return;
     }
     const std::string aside = setAside(path_);
@@ -119,6 +219,7 @@ void KeyValueStore::load() {
     std::string whyBackup;
     if (auto good = parse(backup, whyBackup)) {
         entries_ = std::move(*good);
+        reindex();
         Log::warning("store: recovered from the last good copy " + backup);
     } else {
         Log::warning("store: starting empty");
@@ -174,13 +275,23 @@ bool KeyValueStore::writeAtomically(const std::string& target, const std::string
 }
 
 bool KeyValueStore::flush() {
+    if (flushRequested_) {
+        flushRequested_ = false;
+        forget(this);
+    }
     if (path_.empty()) return true;
     std::error_code ec;
     const fs::path folder = fs::path(path_).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
-    StoreJson doc = StoreJson::object();
-    for (const auto& [k, v] : entries_) doc[k] = v;
-    const std::string text = doc.dump(2) + "\n";
+    // Written by hand: building an ordered JSON object costs time quadratic in the keys.
+    std::string text = "{";
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        text += i == 0 ? "\n  " : ",\n  ";
+        text += nlohmann::json(entries_[i].first).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        text += ": ";
+        text += std::to_string(entries_[i].second);
+    }
+    text += entries_.empty() ? "}\n" : "\n}\n";
     if (!writeAtomically(path_, text)) return false;
     return writeAtomically(path_ + ".bak", text);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -11,9 +12,14 @@ namespace engine {
 
 class KeyValueStore {
 public:
-    /// Loads `path` (an empty path keeps the store in memory only). A corrupt or truncated file is set
-    /// aside under a new name and the store starts from the last good copy ("PATH.bak") or empty.
+    /// Loads `path` (an empty path keeps the store in memory only). A file that is not the store's
+    /// format (see parse) is set aside as "PATH.corrupt-N" with a warning, and the store starts from
+    /// the last good copy ("PATH.bak") or empty. Loading takes time linear in the file's size.
     explicit KeyValueStore(std::string path = {});
+    /// Carries out a requested flush.
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
 
     int getInt(std::string_view key, int defaultValue = 0) const;
     void setInt(std::string_view key, int value);
@@ -23,6 +29,13 @@ public:
     /// Writes the store to its file atomically (temporary file, fsync, rename, fsync of the folder),
     /// then refreshes the last good copy. Returns false, with an error line, when it cannot.
     bool flush();
+    /// Asks for a flush soon, so that writes made one after another coalesce into one flush: the world
+    /// carries it out at the end of the frame, after a scene load and when it closes. A store opened
+    /// on the same file meanwhile carries it out first, so no reader of the file sees older values.
+    void requestFlush();
+    bool flushRequested() const { return flushRequested_; }
+    /// Flushes when one was requested; true when none was or the write succeeded.
+    bool flushIfRequested();
 
     const std::string& path() const { return path_; }
     /// Keys and values in the order the keys were first written.
@@ -34,12 +47,18 @@ public:
 
 private:
     void load();
+    /// The store's format: one JSON object of keys to 32-bit integers, nothing nested, nothing after it
+    /// (no NUL bytes either). Anything else is refused with the reason.
     static std::optional<std::vector<std::pair<std::string, int>>> parse(const std::string& path, std::string& why);
+    void reindex();
     bool writeAtomically(const std::string& target, const std::string& text);
     std::string setAside(const std::string& file);
 
     std::string path_;
+    std::string normalPath_;  // compares stores on the same file
+    bool flushRequested_ = false;
     std::vector<std::pair<std::string, int>> entries_;
+    std::unordered_map<std::string, std::size_t> index_;  // key -> position in entries_
 };
 
 /// The default store location: $XDG_DATA_HOME/mission120/prefs.json (or ~/.local/share/...).

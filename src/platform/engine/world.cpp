@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/engine/log.h"
 
@@ -32,6 +33,7 @@ World::~World() {
     // (the window) while it closes.
     scene.clear();
     kept.clear();
+    store_.flushIfRequested();
     while (!modules_.empty()) modules_.pop_back();
 }
 
@@ -50,6 +52,8 @@ World::~World() {
 // With time scale 0 no physics step runs and scaled waits stand still.
 void World::runFrame(float unscaledDelta) {
     ++time_.frame_;
+    instancesThisFrame_ = 0;
+    instancesRefusedLastFrame_ = std::exchange(instancesRefusedThisFrame_, false);
     time_.unscaledDelta_ = unscaledDelta;
     time_.delta_ = unscaledDelta * time_.scale_;
     time_.now_ += time_.delta_;
@@ -81,6 +85,8 @@ void World::runFrame(float unscaledDelta) {
     for (auto& m : modules_) m->draw();
     finishDestroys();
     applySceneLoad();
+    // The frame's store writes go out in one flush.
+    store_.flushIfRequested();
 }
 
 void World::runGuiPass(Gui& gui) {
@@ -237,6 +243,7 @@ void World::tearDown(SceneObject& o) {
     auto comps = o.components_;
     for (auto& c : comps) tearDownComponent(*c);
     o.destroyed_ = true;
+    if (o.instanced_) --instancesAlive_;
     o.activeInHierarchy_ = false;
     o.inWorld_ = false;
     auto children = o.children_;
@@ -292,15 +299,43 @@ std::shared_ptr<SceneObject> cloneTree(World& world, const SceneObject& src, Rem
     }
     return o;
 }
+
+std::size_t countObjects(const SceneObject& root) {
+    std::size_t n = 1;
+    for (const auto& ch : root.children()) n += countObjects(*ch);
+    return n;
+}
 }  // namespace
 
+bool World::admitInstances(std::size_t count, const std::string& name) {
+    const bool perFrame = instancesThisFrame_ + count > kMaxInstancesPerFrame;
+    if (!perFrame && instancesAlive_ + count <= kMaxInstancesAlive) {
+        instancesThisFrame_ += count;
+        return true;
+    }
+    if (!instancesRefusedThisFrame_ && !instancesRefusedLastFrame_)
+        Log::warning("instantiate: '" + name + "' not made: " +
+                     (perFrame ? "more than " + std::to_string(kMaxInstancesPerFrame) + " objects in one frame"
+                               : "more than " + std::to_string(kMaxInstancesAlive) + " instantiated objects alive"));
+    instancesRefusedThisFrame_ = true;
+    return false;
+}
+
+void World::markInstanced(SceneObject& root) {
+    if (!root.instanced_) ++instancesAlive_;
+    root.instanced_ = true;
+    for (auto& ch : root.children_) markInstanced(*ch);
+}
+
 SceneObject* World::instantiate(SceneObject& original, SceneObject* parent) {
+    if (!admitInstances(countObjects(original), original.name())) return nullptr;
     Remap remap;
     std::vector<std::pair<const Component*, Component*>> copies;
     auto root = cloneTree(*this, original, remap, copies);
     for (auto& [src, dst] : copies)
         for (const FieldInfo& f : src->typeInfo()->fields)
             if (!f.isStatic) f.copy(*src, *dst, remap);
+    markInstanced(*root);
     SceneObject* raw = root.get();
     adopt(std::move(root), parent);
     install(*raw);
@@ -308,6 +343,7 @@ SceneObject* World::instantiate(SceneObject& original, SceneObject* parent) {
 }
 
 SceneObject* World::instantiate(SceneObject& original, const Vec3& position, const Quat& rotation) {
+    if (!admitInstances(countObjects(original), original.name())) return nullptr;
     Remap remap;
     std::vector<std::pair<const Component*, Component*>> copies;
     auto root = cloneTree(*this, original, remap, copies);
@@ -316,6 +352,7 @@ SceneObject* World::instantiate(SceneObject& original, const Vec3& position, con
             if (!f.isStatic) f.copy(*src, *dst, remap);
     root->transform().setLocalPosition(position);
     root->transform().setLocalRotation(rotation);
+    markInstanced(*root);
     SceneObject* raw = root.get();
     adopt(std::move(root), nullptr);
     install(*raw);
@@ -340,11 +377,18 @@ SceneObject* World::instantiate(const TemplateAsset& asset, const Vec3& position
         it = templateCache_.emplace(asset.name, std::move(*doc)).first;
     }
     std::string error;
+    if (!admitInstances(1, asset.name)) return nullptr;
     auto root = SceneLoader(*this).loadTemplate(it->second, file.string(), error);
     if (!root) {
         Log::error(error);
         return nullptr;
     }
+    // The template's children count too; its root was admitted above, before the work of a load.
+    if (const std::size_t more = countObjects(*root) - 1; more > 0 && !admitInstances(more, asset.name)) {
+        instancesThisFrame_ -= 1;
+        return nullptr;
+    }
+    markInstanced(*root);
     SceneObject* raw = root.get();
     adopt(std::move(root), parent);
     raw->transform().setPosition(position);
@@ -707,6 +751,7 @@ bool World::loadSceneFromJson(const Json& doc, const std::string& file) {
     // Install in scene order; objects that creation hooks add are already installed, and a hook may
     // move a root to the persistent objects meanwhile, so the loaded list is walked, not roots_.
     for (auto& root : *loaded) install(*root);
+    store_.flushIfRequested();
     return true;
 }
 

@@ -105,6 +105,12 @@ public:
     /// line, when the template cannot be read.
     SceneObject* instantiate(const TemplateAsset& asset, const Vec3& position, const Quat& rotation,
                              SceneObject* parent = nullptr);
+    /// Limits of instantiate, counting every object of a copied hierarchy: at most
+    /// kMaxInstancesPerFrame made in one frame and kMaxInstancesAlive of them alive at once. Past
+    /// either, instantiate makes nothing and returns null, with one warning per run of refusals.
+    static constexpr std::size_t kMaxInstancesPerFrame = 1000;
+    static constexpr std::size_t kMaxInstancesAlive = 20000;
+    std::size_t instancesAlive() const { return instancesAlive_; }
     /// Destroyed at the end of the frame: onDisable, onDestroy, then references read empty.
     void destroy(SceneObject* object);
     void destroy(Component* component);
@@ -226,6 +232,8 @@ private:
     bool readBuild();
     std::optional<std::filesystem::path> scenePath(std::string_view nameOrPath) const;
     void adopt(std::shared_ptr<SceneObject> root, SceneObject* parent);
+    bool admitInstances(std::size_t count, const std::string& name);
+    void markInstanced(SceneObject& root);
 
     const Registry& registry_;
     Time time_;
@@ -260,6 +268,10 @@ private:
     std::vector<std::shared_ptr<Component>> destroyComponentQueue_;
     std::unordered_map<std::string, Json> templateCache_;
     double physicsAccumulator_ = 0;
+    std::size_t instancesAlive_ = 0;
+    std::size_t instancesThisFrame_ = 0;
+    bool instancesRefusedThisFrame_ = false;
+    bool instancesRefusedLastFrame_ = false;
 };
 
 /// Reads a scene or template JSON into objects that are not yet part of the world.
@@ -277,7 +289,14 @@ private:
     World& world_;
 };
 
-/// Parses a JSON file; on failure returns nothing and sets `error` with the file and the place.
+/// Arrays and objects in a scene, template or clip file nest at most this deep; deeper text is an
+/// error found before any parse (the shipped content nests 16 deep).
+constexpr int kMaxJsonDepth = 128;
+/// Scene objects nest at most this deep through "children" and includes together.
+constexpr int kMaxObjectDepth = 48;
+
+/// Parses a JSON file; on failure returns nothing and sets `error` with the file and the place. A NUL
+/// byte, nesting deeper than kMaxJsonDepth and a number beyond a double are errors too.
 std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -17,12 +18,19 @@ std::span<const EnumEntry> enumEntries(WrapMode*) {
 
 namespace {
 
+// A number a float holds (finite, within its range); false for anything else.
+bool readFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
 bool readVec3(const Json& j, Vec3& out) {
     if (!j.is_array() || j.size() != 3) return false;
-    for (int i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (int i = 0; i < 3; ++i)
+        if (!readFloat(j[i], out[i])) return false;
     return true;
 }
 
@@ -36,12 +44,13 @@ bool readKeys(const Json& list, std::vector<Key>& out, Convert convert, std::str
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& k = list[i];
         Vec3 v;
-        if (!k.is_object() || !k.contains("time") || !k["time"].is_number() || !k.contains("value") ||
-            !readVec3(k["value"], v) || !std::isfinite(k["time"].get<float>())) {
+        float time = 0;
+        if (!k.is_object() || !k.contains("time") || !readFloat(k["time"], time) || !k.contains("value") ||
+            !readVec3(k["value"], v)) {
             error = where + "/" + std::to_string(i) + ": expected {\"time\": seconds, \"value\": [x, y, z]}";
             return false;
         }
-        out.push_back({k["time"].get<float>(), convert(v)});
+        out.push_back({time, convert(v)});
     }
     std::stable_sort(out.begin(), out.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
     return true;
@@ -113,11 +122,12 @@ std::optional<AnimationClip> AnimationClip::parse(const Json& doc, std::string& 
     }
     clip.length = last;
     if (doc.contains("length")) {
-        if (!doc["length"].is_number() || !(doc["length"].get<float>() >= 0)) {
+        float length = 0;
+        if (!readFloat(doc["length"], length) || !(length >= 0)) {
             error = "/length: expected seconds";
             return std::nullopt;
         }
-        clip.length = doc["length"].get<float>();
+        clip.length = length;
     }
     return clip;
 }
