@@ -51,6 +51,7 @@ void registerLevelTypes(engine::Registry& registry) {
     registry.add<Ponit>("Ponit");
     registry.add<PlayerFollower>("PlayerFollower");
     registry.add<ObjectiveTrigger>("ObjectiveTrigger");
+    registry.add<PlayerTrigger>("PlayerTrigger");
     registry.add<GetawayCar>("GetawayCar");
     registry.add<PlantBombButton>("PlantBombButton");
     registry.add<PassengerCount>("PassengerCount");

@@ -18,6 +18,18 @@ public:
     static void describe(engine::Describe<ObjectiveTrigger>& d);
 };
 
+/// Calls its scene-wired bindings each time the player enters its trigger volume (once, with `once`).
+class PlayerTrigger : public engine::Behaviour {
+public:
+    std::vector<engine::ButtonBinding> onEnter;
+    bool once = true;
+    bool entered = false;
+
+    void onTriggerEnter(engine::Collider& other) override;
+
+    static void describe(engine::Describe<PlayerTrigger>& d);
+};
+
 /// A car that flees along its route once it receives "Action"; the player catches it by touching it
 /// or by staying close for a while, which reports the objective once.
 class GetawayCar : public engine::Behaviour {

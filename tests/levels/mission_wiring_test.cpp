@@ -40,6 +40,16 @@ TEST_F(WiringTest, AnObjectiveZoneReportsThePlayerOnce) {
     EXPECT_TRUE(w.object("/Gate").getComponent<ObjectiveTrigger>()->reported);
 }
 
+TEST_F(WiringTest, APlayerZoneCallsItsBindingsOnce) {
+    load(R"({"name":"Bay","components":[{"type":"BoxCollider","isTrigger":true,"size":[4,4,4]},
+                {"type":"PlayerTrigger","onEnter":[{"target":"Mission","handler":"MissionDone"}]}]},
+            {"name":"Car","tag":"Player","position":[40,0,0],"components":[{"type":"RigidBody","isKinematic":true},{"type":"SphereCollider"}]})");
+    place("/Car", 0, 0);
+    w.frames(3);
+    EXPECT_TRUE(manager().isCompleted);
+    EXPECT_TRUE(w.object("/Bay").getComponent<PlayerTrigger>()->entered);
+}
+
 constexpr const char* kChase = R"({"name":"Getaway","components":[{"type":"GetawayCar","speed":10,"player":"Car",
         "mission":"Mission","route":["P1","P2"]}]},
     {"name":"P1","position":[0,0,50]},{"name":"P2","position":[50,0,50]},

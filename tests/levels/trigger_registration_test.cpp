@@ -28,6 +28,16 @@ TEST(TriggerRegistration, EveryNamedFieldIsRegistered) {
           "isNear"},
          {},
          {}},
+        {"ObjectiveTrigger", {"mission", "reported"}, {}, {}},
+        {"PlayerTrigger", {"onEnter", "once", "entered"}, {}, {}},
+        {"GetawayCar",
+         {"route", "speed", "player", "mission", "contactDistance", "closeDistance", "closeTime", "fleeing", "caught",
+          "nextPoint", "closeFor"},
+         {"Action"},
+         {}},
+        {"PlantBombButton", {"player", "target", "carried", "button", "range"}, {}, {}},
+        {"PassengerCount", {"seated", "mission", "reported"}, {}, {}},
+        {"Wreck", {"delay", "at"}, {}, {"endLevel"}},
     };
     support::expectRegistered(all);
 }
