@@ -64,7 +64,7 @@ TEST_F(Keys, TheFirstKeyShowsTheFocusTheArrowsMoveItAndEnterOrSpacePressIt) {
     press(input::kKeyUpArrow);
     EXPECT_TRUE(button("/Canvas/MainMenu/PlayButton").focused);
     press(input::kKeyUpArrow);  // round to the last
-    EXPECT_TRUE(button("/Canvas/MainMenu/ExitButton").focused);
+    EXPECT_TRUE(button("/Canvas/MainMenu/ExtrasButton").focused);
     press(input::kKeyDownArrow);
     press(input::kKeySpace);
     EXPECT_TRUE(active("/Canvas/LevelPanel"));
