@@ -37,6 +37,16 @@ World::~World() {
     while (!modules_.empty()) modules_.pop_back();
 }
 
+void World::takeMoves(std::vector<std::weak_ptr<SceneObject>>& moved,
+                      std::vector<std::weak_ptr<SceneObject>>& reparented) {
+    for (const auto& w : moved_)
+        if (auto o = w.lock()) o->moveNoted_ = false;
+    moved.clear();
+    reparented.clear();
+    moved.swap(moved_);
+    reparented.swap(reparented_);
+}
+
 // The frame loop. One frame, in order:
 //   1. modules' beginFrame: sample input and finish HTTP transfers
 //   2. pending onFirstFrame

@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/application.h"
@@ -179,6 +180,12 @@ public:
     /// Order-sensitive hash of every object's name and world pose, for determinism checks.
     std::uint64_t transformHash() const;
 
+    /// Internal, for the physics: once watched, the objects whose own pose changed and those given a
+    /// new parent since the last take (expired entries are objects gone since).
+    void watchMoves() { movesWatched_ = true; }
+    /// Swaps the lists into `moved` and `reparented` (cleared first) and starts new ones.
+    void takeMoves(std::vector<std::weak_ptr<SceneObject>>& moved, std::vector<std::weak_ptr<SceneObject>>& reparented);
+
     /// Internal: routines and scheduled calls of behaviours (see Behaviour).
     void startRoutine(Behaviour& owner, Routine routine, std::string name);
     void stopRoutines(const Behaviour& owner, std::string_view name);
@@ -272,6 +279,9 @@ private:
     std::size_t instancesThisFrame_ = 0;
     bool instancesRefusedThisFrame_ = false;
     bool instancesRefusedLastFrame_ = false;
+    bool movesWatched_ = false;
+    std::vector<std::weak_ptr<SceneObject>> moved_;
+    std::vector<std::weak_ptr<SceneObject>> reparented_;
 };
 
 /// Reads a scene or template JSON into objects that are not yet part of the world.
