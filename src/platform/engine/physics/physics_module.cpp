@@ -127,6 +127,100 @@ constexpr float kQueryLength = 1e5f;
 
 }  // namespace
 
+// The game's Bullet world: Bullet's own, with rays at boxes cast by a slab test (see BoxFirstRay).
+class PhysicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void rayTest(const btVector3& from, const btVector3& to, RayResultCallback& result) const override;
+};
+
+namespace {
+
+// Bullet casts a ray at a box through its general convex cast; for a box seen from outside a slab
+// test gives the same hit (the face at the box's full half extents) for a fraction of the work. Wheel
+// rays on a box ground are most of a car's step. A ray starting inside a box keeps Bullet's path.
+struct BoxFirstRay : btBroadphaseRayCallback {
+    btTransform fromT, toT;
+    btVector3 from, to;
+    btCollisionWorld::RayResultCallback& result;
+
+    BoxFirstRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
+        : from(f), to(t), result(r) {
+        fromT.setIdentity();
+        fromT.setOrigin(f);
+        toT.setIdentity();
+        toT.setOrigin(t);
+        btVector3 dir = t - f;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(t - f);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (castBox(*object, static_cast<const btBoxShape&>(*shape), object->getWorldTransform(), -1)) return true;
+        } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto& compound = static_cast<const btCompoundShape&>(*shape);
+            if (compound.getNumChildShapes() == 1 &&
+                compound.getChildShape(0)->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                castBox(*object, static_cast<const btBoxShape&>(*compound.getChildShape(0)),
+                        object->getWorldTransform() * compound.getChildTransform(0), 0))
+                return true;
+        }
+        btCollisionWorld::rayTestSingle(fromT, toT, object, shape, object->getWorldTransform(), result);
+        return true;
+    }
+
+    // False when the ray starts inside the box (Bullet's own cast decides then).
+    bool castBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& pose, int child) {
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        const btVector3 a = pose.invXform(from), d = pose.invXform(to) - a;
+        if (std::abs(a.x()) <= half.x() && std::abs(a.y()) <= half.y() && std::abs(a.z()) <= half.z()) return false;
+        btScalar enter = 0, exit = 1;
+        int axis = -1;
+        btScalar side = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < btScalar(1e-12)) {
+                if (std::abs(a[i]) > half[i]) return true;
+                continue;
+            }
+            const btScalar t1 = (-half[i] - a[i]) / d[i], t2 = (half[i] - a[i]) / d[i];
+            const btScalar near = std::min(t1, t2), far = std::max(t1, t2);
+            if (near > enter) {
+                enter = near;
+                axis = i;
+                side = d[i] > 0 ? -1 : 1;
+            }
+            exit = std::min(exit, far);
+            if (enter > exit) return true;
+        }
+        if (axis < 0 || enter >= result.m_closestHitFraction) return true;
+        btVector3 normal(0, 0, 0);
+        normal[axis] = side;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        btCollisionWorld::LocalRayResult hit(&object, child >= 0 ? &info : nullptr, pose.getBasis() * normal, enter);
+        result.addSingleResult(hit, true);
+        return true;
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::rayTest(const btVector3& from, const btVector3& to, RayResultCallback& result) const {
+    BoxFirstRay ray(from, to, result);
+    m_broadphasePairCache->rayTest(from, to, ray);
+}
+
+
 struct PhysicsBody {
     RigidBody* owner = nullptr;
     std::uint64_t id = 0;
@@ -178,7 +272,7 @@ struct PhysicsModule::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PhysicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::map<std::uint64_t, Collider*> colliders;
     std::map<std::uint64_t, std::unique_ptr<PhysicsBody>> bodies;
