@@ -149,6 +149,25 @@ public:
         });
         return out;
     }
+    /// The live components of T in scene order, for the engine's per-frame look-ups (cameras, mesh
+    /// renderers, minimaps): a list kept between frames and walked for again only after a T reported
+    /// with `liveChanged<T>()`, which T does from its onEnable and onDisable.
+    template <class T>
+    const std::vector<T*>& liveOfType() const {
+        auto& slot = liveIndex_[typeid(T)];
+        if (!slot) slot = std::make_unique<LiveIndex<T>>();
+        auto& index = static_cast<LiveIndex<T>&>(*slot);
+        if (index.stale) {
+            index.list = findObjectsOfType<T>();
+            index.stale = false;
+        }
+        return index.list;
+    }
+    template <class T>
+    void liveChanged() {
+        if (auto it = liveIndex_.find(typeid(T)); it != liveIndex_.end()) it->second->stale = true;
+    }
+
     /// Depth-first over the running scene, then the persistent objects; stop by returning false.
     void visitObjects(const std::function<bool(SceneObject&)>& visit) const;
     const std::vector<std::shared_ptr<SceneObject>>& roots() const { return roots_; }
@@ -260,13 +279,19 @@ private:
     std::optional<std::string> pendingLoad_;
 
     // One list per per-frame hook, of the installed behaviours whose type overrides it, in scene
-    // order; null where a behaviour has gone. Indexed like Behaviour::slots_.
+    // order; null where a behaviour has gone. Indexed like Behaviour::slots_. Each entry carries
+    // whether its behaviour runs (live and started), so a pass reads the behaviour only to call it.
     enum HookList { kPhysicsList, kFrameList, kAfterFrameList, kGuiList, kHookLists };
-    std::vector<Behaviour*> hookLists_[kHookLists];
+    struct HookEntry {
+        Behaviour* behaviour;
+        bool runs;
+    };
+    std::vector<HookEntry> hookLists_[kHookLists];
     template <class Call>
     void dispatch(HookList list, Call call);
     void addToHookLists(Behaviour& b);
     void removeFromHookLists(Behaviour& b);
+    void refreshRuns(Behaviour& b);
     void compactHookLists();
     std::vector<Behaviour*> pendingFirst_;
     std::vector<RoutineEntry> routines_;
@@ -279,6 +304,15 @@ private:
     std::size_t instancesThisFrame_ = 0;
     bool instancesRefusedThisFrame_ = false;
     bool instancesRefusedLastFrame_ = false;
+    struct LiveIndexBase {
+        virtual ~LiveIndexBase() = default;
+        bool stale = true;
+    };
+    template <class T>
+    struct LiveIndex : LiveIndexBase {
+        std::vector<T*> list;
+    };
+    mutable std::unordered_map<std::type_index, std::unique_ptr<LiveIndexBase>> liveIndex_;
     bool movesWatched_ = false;
     std::vector<std::weak_ptr<SceneObject>> moved_;
     std::vector<std::weak_ptr<SceneObject>> reparented_;
