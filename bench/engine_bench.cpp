@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "side_by_side.h"
 
 namespace {
 
@@ -52,6 +53,24 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
                                                                    benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
+
+// A frame of N live behaviours with an empty onFrame against a plain loop of N virtual calls, per
+// behaviour. Target: at most 2× the loop at 100k.
+void BM_DispatchVsVirtualLoop(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::World world(benchRegistry(), {});
+    for (int i = 0; i < count; ++i) world.createObject("o")->addComponent<Empty>();
+    world.runFrame(1.0f / 60.0f);
+    std::vector<std::unique_ptr<engine::Behaviour>> objects;
+    for (int i = 0; i < count; ++i) objects.push_back(std::make_unique<Empty>());
+    bench::sideBySide(
+        state, [&] { world.runFrame(1.0f / 60.0f); },
+        [&] {
+            for (auto& o : objects) o->onFrame();
+        },
+        count);
+}
+BENCHMARK(BM_DispatchVsVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime();
 
 class Filled : public engine::Behaviour {
 public:

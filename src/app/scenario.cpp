@@ -483,6 +483,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const ScenarioLin
         SelectorContext ctx(registry_, *world_, [this](const std::string& s) { return resolve(s); });
         field->read(owner, value, ctx);
         if (ctx.failed()) return Failure{2, where + "cannot set " + w[1] + ": " + ctx.error()};
+        owner->fieldsChanged();
     } else if (cmd == "place") {
         auto t = resolve(w[1]);
         if (!t) return fail("expected " + w[1] + " to select something, got nothing");

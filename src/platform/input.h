@@ -58,6 +58,8 @@ struct PadAxisMapping {
 
 /// The engine module holding input state. Back ends write into it between frames; at the start of
 /// every frame it settles what is held and what went down this frame.
+class TouchControl;
+
 class InputModule : public engine::EngineModule {
 public:
     explicit InputModule(engine::World& world);
@@ -103,6 +105,10 @@ public:
     float padAxis(PadAxis a) const { return pad_[static_cast<int>(a)]; }
     bool padButton(PadButton b) const { return padButtons_[static_cast<int>(b)]; }
 
+    /// The on-screen controls register while live, so a frame visits them and nothing else.
+    void addControl(TouchControl& c) { controls_.push_back(&c); }
+    void removeControl(TouchControl& c) { std::erase(controls_, &c); }
+
 private:
     engine::World& world_;
     std::map<int, bool> pendingKeys_;
@@ -117,6 +123,7 @@ private:
     std::map<int, engine::Vec2> pendingPointers_;
     std::vector<Pointer> pointers_;
     engine::Vec2 cursor_{0, 0};
+    std::vector<TouchControl*> controls_;
 };
 
 /// The input of a world (null without the module).
@@ -126,11 +133,29 @@ float axis(engine::World& world, std::string_view name);
 bool keyHeld(engine::World& world, int code);
 bool keyDown(engine::World& world, int code);
 
+/// The base of the on-screen controls: each reads the frame's pointers while live.
+class TouchControl : public engine::Component {
+public:
+    /// Reads the pointers and writes the control's axes and keys; `dt` is the unscaled frame time.
+    virtual void update(InputModule& in, float dt) = 0;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    /// Lets go of what the control holds.
+    virtual void release(InputModule& in) = 0;
+    /// The name its axis holds go under.
+    const std::string& source() const { return source_; }
+
+private:
+    std::string source_;
+};
+
 /// An on-screen stick: while a pointer that went down on it is held, writes the pointer's offset from
 /// the centre (over `radius` layout units, clamped to the unit circle) to `horizontalAxis` and
 /// `verticalAxis`. A `floating` stick centres where the pointer went down, so its rectangle can be a
 /// whole side of the screen.
-class TouchJoystick : public engine::Component {
+class TouchJoystick : public TouchControl {
 public:
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
@@ -139,13 +164,13 @@ public:
     static void describe(engine::Describe<TouchJoystick>& d);
     /// The current deflection.
     engine::Vec2 value() const { return value_; }
-    void update(InputModule& in);
+    void update(InputModule& in, float dt) override;
     /// The floating stick's centre while a pointer holds it.
     bool held() const { return pointer_ >= 0; }
     engine::Vec2 origin() const { return origin_; }
 
 protected:
-    void onDisable() override;
+    void release(InputModule& in) override;
 
 private:
     void updateFloating(InputModule& in);
@@ -155,7 +180,7 @@ private:
 };
 
 /// An on-screen button: holds `axis` at `value` and `key` down while pressed.
-class TouchButton : public engine::Component {
+class TouchButton : public TouchControl {
 public:
     std::string axis;
     float value = 1;
@@ -164,10 +189,10 @@ public:
     bool pressed() const { return pressed_; }
     /// The input it gives now: `value` while pressed, else 0.
     float input() const { return pressed_ ? value : 0; }
-    void update(InputModule& in);
+    void update(InputModule& in, float dt) override;
 
 protected:
-    void onDisable() override;
+    void release(InputModule& in) override;
 
 private:
     bool pressed_ = false;
@@ -175,17 +200,17 @@ private:
 
 /// An on-screen pedal: like a button, but the axis rises to `value` over `riseTime` seconds while
 /// pressed and falls back as fast when let go.
-class TouchPedal : public engine::Component {
+class TouchPedal : public TouchControl {
 public:
     std::string axis = "Vertical";
     float value = 1;
     float riseTime = 0.2f;
     static void describe(engine::Describe<TouchPedal>& d);
     float input() const { return level_; }
-    void update(InputModule& in, float dt);
+    void update(InputModule& in, float dt) override;
 
 protected:
-    void onDisable() override;
+    void release(InputModule& in) override;
 
 private:
     float level_ = 0;

@@ -21,6 +21,10 @@ public:
 
     void setTarget(engine::SceneObject* object) { target = engine::Ref<engine::SceneObject>(object); }
     engine::SceneObject* getTarget() const { return target.get(); }
+
+protected:
+    void onEnable() override { world().liveChanged<Minimap>(); }
+    void onDisable() override { world().liveChanged<Minimap>(); }
 };
 
 /// The minimap on the object tagged "MiniMap" (or one of its children), or null.

@@ -31,7 +31,7 @@ frames 380
 axis Throttle 1
 axis Steer 0.3
 frames 240
-)", 0x01b10754a8a3cb40ull},
+)", 0x75e959ddb4520d68ull},
     {"ship_level5", R"(seed 1
 prefs level 5
 prefs levelUnlock 5

@@ -1,5 +1,7 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/physics/physics_module.h"
 #include "support/physics_fixture.h"
 #include "support/test_world.h"
 
@@ -289,6 +291,75 @@ TEST_F(PhysicsTest, ARigidBodyAddedAtRunTimeTakesOverTheObjectsCollider) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast(w.world(), Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
     EXPECT_EQ(hit.rigidBody(), rb);
+}
+
+// The body's broadphase entry: a body taken out of Bullet and added again gets a new one.
+int bulletEntry(engine::World& world, engine::RigidBody& rb) {
+    return engine::physicsOf(world)->bulletBody(rb)->getBroadphaseHandle()->m_uniqueId;
+}
+
+TEST_F(PhysicsTest, ChangingOneColliderLeavesTheRestOfTheWorldAlone) {
+    ASSERT_TRUE(w.loadScene(R"({"objects":[
+        {"name":"Left","position":[-1,0,0],"components":[{"type":"BoxCollider","size":[1.5,1,4]}]},
+        {"name":"Right","position":[1,0,0],"components":[{"type":"BoxCollider","size":[1.5,1,4]}]},
+        {"name":"Far","position":[40,0,0],"components":[{"type":"BoxCollider"}]},
+        {"name":"Plank","position":[0,1.5,0],"components":[{"type":"BoxCollider","size":[3,0.5,1]},{"type":"RigidBody"},
+            {"type":"EventCounter"}]}]})"));
+    steps(60);
+    engine::RigidBody& plank = body("/Plank");
+    const int before = bulletEntry(w.world(), plank);
+
+    engine::SceneObject* added = w->createObject("Added");
+    added->transform().setPosition(Vec3(20, 0, 0));
+    added->addComponent<engine::SphereCollider>();
+    w.object("/Far").getComponent<engine::BoxCollider>()->setSize(Vec3(2, 2, 2));
+    w.object("/Right").getComponent<engine::BoxCollider>()->setIsTrigger(false);
+    steps(1);
+    EXPECT_EQ(bulletEntry(w.world(), plank), before);
+    w.object("/Far").getComponent<engine::BoxCollider>()->setEnabled(false);
+    steps(1);
+    EXPECT_EQ(bulletEntry(w.world(), plank), before);
+    EXPECT_EQ(counter("/Plank").count("end"), 0);
+    EXPECT_EQ(counter("/Plank").touching, 2);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(w.world(), Vec3(20, 5, 0), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.object()->name(), "Added");
+    EXPECT_FALSE(Physics::raycast(w.world(), Vec3(40, 5, 0), Vec3(0, -1, 0), hit));
+}
+
+TEST_F(PhysicsTest, CollidersBelowABodyJoinItAndStandAloneAgainWhenItGoes) {
+    ASSERT_TRUE(w.loadScene(R"({"objects":[
+        {"name":"Cart","position":[0,3,0],"components":[{"type":"BoxCollider"},
+            {"type":"RigidBody","useGravity":false,"isKinematic":true}],
+         "children":[{"name":"Roof","position":[0,1.5,0],"components":[{"type":"SphereCollider"}]}]},
+        {"name":"Crate","position":[10,0,0],"components":[{"type":"BoxCollider"}]}]})"));
+    steps(1);
+    engine::RigidBody& cart = body("/Cart");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(w.world(), Vec3(0, 10, 0), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.object()->name(), "Roof");
+    EXPECT_EQ(hit.rigidBody(), &cart);
+
+    // Without its body the roof is static and still follows the cart when code moves it.
+    cart.setEnabled(false);
+    w.object("/Cart").transform().setPosition(Vec3(5, 3, 0));
+    steps(1);
+    ASSERT_TRUE(Physics::raycast(w.world(), Vec3(5, 10, 0), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.object()->name(), "Roof");
+    EXPECT_EQ(hit.rigidBody(), nullptr);
+    EXPECT_NEAR(hit.point.y, 5.0f, 1e-3f);
+    EXPECT_FALSE(Physics::raycast(w.world(), Vec3(0, 10, 0), Vec3(0, -1, 0), hit));
+
+    // Back on, and a static crate put under the cart becomes part of it.
+    cart.setEnabled(true);
+    w.object("/Crate").setParent(&w.object("/Cart"));
+    steps(1);
+    ASSERT_TRUE(Physics::raycast(w.world(), Vec3(10, 10, 0), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.object()->name(), "Crate");
+    EXPECT_EQ(hit.rigidBody(), &cart);
+    ASSERT_TRUE(Physics::raycast(w.world(), Vec3(5, 10, 0), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.rigidBody(), &cart);
 }
 
 TEST_F(PhysicsTest, ForcesInWorldAndLocalFramesAndFrozenAxes) {

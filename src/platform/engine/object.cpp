@@ -30,16 +30,19 @@ int layerByName(std::string_view name) {
 void Transform::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
     ++version_;
+    owner_->noteMoved();
 }
 
 void Transform::setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
     ++version_;
+    owner_->noteMoved();
 }
 
 void Transform::setLocalScale(const Vec3& s) {
     localScale_ = s;
     ++version_;
+    owner_->noteMoved();
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -202,7 +205,16 @@ void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
         transform_.setLocalScale(Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                                       ps.z != 0 ? scale.z / ps.z : scale.z));
     }
+    noteMoved(true);
     if (inWorld_ && !destroyed_) world_->refreshActive(*this, parent ? parent->activeInHierarchy_ : true);
+}
+
+void SceneObject::noteMoved(bool reparented) {
+    if (!inWorld_ || !world_->movesWatched_) return;
+    if (reparented) world_->reparented_.push_back(weak_from_this());
+    if (moveNoted_) return;
+    moveNoted_ = true;
+    world_->moved_.push_back(weak_from_this());
 }
 
 void SceneObject::attachComponent(std::shared_ptr<Component> c) {

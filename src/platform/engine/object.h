@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, their transforms and the components they carry.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,6 +114,10 @@ public:
 
     std::shared_ptr<Component> sharedSelf() { return shared_from_this(); }
 
+    /// After fields were written from outside the component's own setters (a scenario's `set`), so
+    /// state built from them can follow.
+    virtual void fieldsChanged() {}
+
 protected:
     /// Once, the first time the object is active in the hierarchy.
     virtual void onCreate() {}
@@ -189,11 +194,17 @@ public:
     bool isDestroyed() const { return destroyed_; }
     std::shared_ptr<SceneObject> sharedSelf() { return shared_from_this(); }
 
+    /// Internal: the physics' count of colliders here that it moves only when told (statics), so
+    /// moving an object with none below it costs it nothing.
+    std::uint16_t physicsStatics = 0;
+
 private:
     friend class World;
     friend class Transform;
     friend class Component;
     void attachComponent(std::shared_ptr<Component> c);
+    // Tells the world (when it watches moves) that this object's pose or parent changed.
+    void noteMoved(bool reparented = false);
 
     World* world_;
     std::string name_;
@@ -206,6 +217,7 @@ private:
     bool destroyPending_ = false;
     bool persistent_ = false;
     bool instanced_ = false;  // made by World::instantiate, counted against its limit while alive
+    bool moveNoted_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<std::shared_ptr<SceneObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;

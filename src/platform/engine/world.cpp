@@ -37,6 +37,16 @@ World::~World() {
     while (!modules_.empty()) modules_.pop_back();
 }
 
+void World::takeMoves(std::vector<std::weak_ptr<SceneObject>>& moved,
+                      std::vector<std::weak_ptr<SceneObject>>& reparented) {
+    for (const auto& w : moved_)
+        if (auto o = w.lock()) o->moveNoted_ = false;
+    moved.clear();
+    reparented.clear();
+    moved.swap(moved_);
+    reparented.swap(reparented_);
+}
+
 // The frame loop. One frame, in order:
 //   1. modules' beginFrame: sample input and finish HTTP transfers
 //   2. pending onFirstFrame
@@ -98,7 +108,7 @@ void World::dispatch(HookList list, Call call) {
     // Behaviours added during the pass wait for the next one; removed ones leave a hole.
     const std::size_t n = hookLists_[list].size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Behaviour* b = hookLists_[list][i]; b && b->isLive() && b->started_) call(*b);
+        if (const HookEntry e = hookLists_[list][i]; e.runs) call(*e.behaviour);
 }
 
 void World::addToHookLists(Behaviour& b) {
@@ -108,15 +118,24 @@ void World::addToHookLists(Behaviour& b) {
     for (int k = 0; k < kHookLists; ++k)
         if (hooks & (1u << k)) {
             b.slots_[k] = hookLists_[k].size();
-            hookLists_[k].push_back(&b);
+            hookLists_[k].push_back({&b, b.isLive() && b.started_});
         }
+}
+
+void World::refreshRuns(Behaviour& b) {
+    const bool runs = b.isLive() && b.started_;
+    for (int k = 0; k < kHookLists; ++k) {
+        const std::size_t slot = b.slots_[k];
+        if (slot != Behaviour::kNoSlot && slot < hookLists_[k].size() && hookLists_[k][slot].behaviour == &b)
+            hookLists_[k][slot].runs = runs;
+    }
 }
 
 void World::removeFromHookLists(Behaviour& b) {
     for (int k = 0; k < kHookLists; ++k) {
         const std::size_t slot = b.slots_[k];
-        if (slot != Behaviour::kNoSlot && slot < hookLists_[k].size() && hookLists_[k][slot] == &b)
-            hookLists_[k][slot] = nullptr;
+        if (slot != Behaviour::kNoSlot && slot < hookLists_[k].size() && hookLists_[k][slot].behaviour == &b)
+            hookLists_[k][slot] = {nullptr, false};
         b.slots_[k] = Behaviour::kNoSlot;
     }
 }
@@ -125,14 +144,15 @@ void World::compactHookLists() {
     // Keep a list dense once it is mostly holes.
     for (int k = 0; k < kHookLists; ++k) {
         auto& list = hookLists_[k];
-        const auto holes = std::count(list.begin(), list.end(), nullptr);
+        const auto holes =
+            std::count_if(list.begin(), list.end(), [](const HookEntry& e) { return !e.behaviour; });
         if (holes <= 64 || holes * 2 <= static_cast<long>(list.size())) continue;
-        std::vector<Behaviour*> dense;
+        std::vector<HookEntry> dense;
         dense.reserve(list.size() - holes);
-        for (Behaviour* b : list)
-            if (b) {
-                b->slots_[k] = dense.size();
-                dense.push_back(b);
+        for (const HookEntry& e : list)
+            if (e.behaviour) {
+                e.behaviour->slots_[k] = dense.size();
+                dense.push_back(e);
             }
         list = std::move(dense);
     }
@@ -147,6 +167,7 @@ void World::runPendingFirstFrames() {
             if (b->isDestroyed() || b->started_) continue;
             if (!b->isLive()) continue;  // queued again when it next becomes live
             b->started_ = true;
+            refreshRuns(*b);
             b->onFirstFrame();
         }
     }
@@ -156,6 +177,7 @@ void World::runPendingFirstFrames() {
 
 void World::makeLive(Component& c) {
     c.live_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) refreshRuns(*b);
     c.onEnable();
     if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->firstFrameQueued_ && b->isLive()) {
         b->firstFrameQueued_ = true;
@@ -165,6 +187,7 @@ void World::makeLive(Component& c) {
 
 void World::makeDormant(Component& c) {
     c.live_ = false;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) refreshRuns(*b);
     c.onDisable();
 }
 

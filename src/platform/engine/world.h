@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/application.h"
@@ -148,6 +149,25 @@ public:
         });
         return out;
     }
+    /// The live components of T in scene order, for the engine's per-frame look-ups (cameras, mesh
+    /// renderers, minimaps): a list kept between frames and walked for again only after a T reported
+    /// with `liveChanged<T>()`, which T does from its onEnable and onDisable.
+    template <class T>
+    const std::vector<T*>& liveOfType() const {
+        auto& slot = liveIndex_[typeid(T)];
+        if (!slot) slot = std::make_unique<LiveIndex<T>>();
+        auto& index = static_cast<LiveIndex<T>&>(*slot);
+        if (index.stale) {
+            index.list = findObjectsOfType<T>();
+            index.stale = false;
+        }
+        return index.list;
+    }
+    template <class T>
+    void liveChanged() {
+        if (auto it = liveIndex_.find(typeid(T)); it != liveIndex_.end()) it->second->stale = true;
+    }
+
     /// Depth-first over the running scene, then the persistent objects; stop by returning false.
     void visitObjects(const std::function<bool(SceneObject&)>& visit) const;
     const std::vector<std::shared_ptr<SceneObject>>& roots() const { return roots_; }
@@ -178,6 +198,12 @@ public:
 
     /// Order-sensitive hash of every object's name and world pose, for determinism checks.
     std::uint64_t transformHash() const;
+
+    /// Internal, for the physics: once watched, the objects whose own pose changed and those given a
+    /// new parent since the last take (expired entries are objects gone since).
+    void watchMoves() { movesWatched_ = true; }
+    /// Swaps the lists into `moved` and `reparented` (cleared first) and starts new ones.
+    void takeMoves(std::vector<std::weak_ptr<SceneObject>>& moved, std::vector<std::weak_ptr<SceneObject>>& reparented);
 
     /// Internal: routines and scheduled calls of behaviours (see Behaviour).
     void startRoutine(Behaviour& owner, Routine routine, std::string name);
@@ -253,13 +279,19 @@ private:
     std::optional<std::string> pendingLoad_;
 
     // One list per per-frame hook, of the installed behaviours whose type overrides it, in scene
-    // order; null where a behaviour has gone. Indexed like Behaviour::slots_.
+    // order; null where a behaviour has gone. Indexed like Behaviour::slots_. Each entry carries
+    // whether its behaviour runs (live and started), so a pass reads the behaviour only to call it.
     enum HookList { kPhysicsList, kFrameList, kAfterFrameList, kGuiList, kHookLists };
-    std::vector<Behaviour*> hookLists_[kHookLists];
+    struct HookEntry {
+        Behaviour* behaviour;
+        bool runs;
+    };
+    std::vector<HookEntry> hookLists_[kHookLists];
     template <class Call>
     void dispatch(HookList list, Call call);
     void addToHookLists(Behaviour& b);
     void removeFromHookLists(Behaviour& b);
+    void refreshRuns(Behaviour& b);
     void compactHookLists();
     std::vector<Behaviour*> pendingFirst_;
     std::vector<RoutineEntry> routines_;
@@ -272,6 +304,18 @@ private:
     std::size_t instancesThisFrame_ = 0;
     bool instancesRefusedThisFrame_ = false;
     bool instancesRefusedLastFrame_ = false;
+    struct LiveIndexBase {
+        virtual ~LiveIndexBase() = default;
+        bool stale = true;
+    };
+    template <class T>
+    struct LiveIndex : LiveIndexBase {
+        std::vector<T*> list;
+    };
+    mutable std::unordered_map<std::type_index, std::unique_ptr<LiveIndexBase>> liveIndex_;
+    bool movesWatched_ = false;
+    std::vector<std::weak_ptr<SceneObject>> moved_;
+    std::vector<std::weak_ptr<SceneObject>> reparented_;
 };
 
 /// Reads a scene or template JSON into objects that are not yet part of the world.

@@ -63,9 +63,7 @@ void InputModule::beginFrame() {
     pointers_.clear();
     for (const auto& [id, pos] : pendingPointers_) pointers_.push_back({id, pos});
     const float dt = world_.time().unscaledDelta();
-    for (TouchJoystick* j : world_.findObjectsOfType<TouchJoystick>()) j->update(*this);
-    for (TouchButton* b : world_.findObjectsOfType<TouchButton>()) b->update(*this);
-    for (TouchPedal* p : world_.findObjectsOfType<TouchPedal>()) p->update(*this, dt);
+    for (TouchControl* c : controls_) c->update(*this, dt);
 
     down_.clear();
     up_.clear();

@@ -8,10 +8,6 @@ namespace input {
 
 namespace {
 
-std::string sourceOf(const engine::Component& c) {
-    return "touch:" + c.object().path() + ":" + std::string(c.typeName());
-}
-
 bool pressedOn(const engine::Component& c, const InputModule& in, engine::Vec2* where = nullptr) {
     if (!engine::isShown(c.object(), &c)) return false;
     const engine::UiRect r = engine::screenRect(c.object(), engine::screenSizeOf(c.world()));
@@ -25,6 +21,18 @@ bool pressedOn(const engine::Component& c, const InputModule& in, engine::Vec2* 
 
 }  // namespace
 
+void TouchControl::onEnable() {
+    source_ = "touch:" + object().path() + ":" + std::string(typeName());
+    if (InputModule* in = inputOf(world())) in->addControl(*this);
+}
+
+void TouchControl::onDisable() {
+    if (InputModule* in = inputOf(world())) {
+        in->removeControl(*this);
+        release(*in);
+    }
+}
+
 void TouchJoystick::describe(engine::Describe<TouchJoystick>& d) {
     d.field("horizontalAxis", &TouchJoystick::horizontalAxis)
         .field("verticalAxis", &TouchJoystick::verticalAxis)
@@ -32,7 +40,7 @@ void TouchJoystick::describe(engine::Describe<TouchJoystick>& d) {
         .field("floating", &TouchJoystick::floating);
 }
 
-void TouchJoystick::update(InputModule& in) {
+void TouchJoystick::update(InputModule& in, float) {
     engine::Vec2 at;
     value_ = {0, 0};
     if (floating) {
@@ -42,8 +50,8 @@ void TouchJoystick::update(InputModule& in) {
         value_ = (at - engine::screenRect(object(), screen).center()) / (radius * engine::uiScale(object(), screen));
         if (const float len = glm::length(value_); len > 1) value_ /= len;
     }
-    in.holdAxis(horizontalAxis, value_.x, sourceOf(*this));
-    in.holdAxis(verticalAxis, value_.y, sourceOf(*this));
+    in.holdAxis(horizontalAxis, value_.x, source());
+    in.holdAxis(verticalAxis, value_.y, source());
 }
 
 // The pointer that went down inside the rectangle is followed until it lifts, wherever it goes.
@@ -68,30 +76,27 @@ void TouchJoystick::updateFloating(InputModule& in) {
     if (const float len = glm::length(value_); len > 1) value_ /= len;
 }
 
-void TouchJoystick::onDisable() {
+void TouchJoystick::release(InputModule& in) {
     value_ = {0, 0};
     pointer_ = -1;
-    if (InputModule* in = inputOf(world())) {
-        in->holdAxis(horizontalAxis, 0, sourceOf(*this));
-        in->holdAxis(verticalAxis, 0, sourceOf(*this));
-    }
+    in.holdAxis(horizontalAxis, 0, source());
+    in.holdAxis(verticalAxis, 0, source());
 }
 
 void TouchButton::describe(engine::Describe<TouchButton>& d) {
     d.field("axis", &TouchButton::axis).field("value", &TouchButton::value).field("key", &TouchButton::key);
 }
 
-void TouchButton::update(InputModule& in) {
+void TouchButton::update(InputModule& in, float) {
     const bool now = pressedOn(*this, in);
-    if (!axis.empty()) in.holdAxis(axis, now ? value : 0, sourceOf(*this));
+    if (!axis.empty()) in.holdAxis(axis, now ? value : 0, source());
     if (key != kKeyNone && now != pressed_) in.setKey(key, now);
     pressed_ = now;
 }
 
-void TouchButton::onDisable() {
-    InputModule* in = inputOf(world());
-    if (in && !axis.empty()) in->holdAxis(axis, 0, sourceOf(*this));
-    if (in && pressed_ && key != kKeyNone) in->setKey(key, false);
+void TouchButton::release(InputModule& in) {
+    if (!axis.empty()) in.holdAxis(axis, 0, source());
+    if (pressed_ && key != kKeyNone) in.setKey(key, false);
     pressed_ = false;
 }
 
@@ -103,12 +108,12 @@ void TouchPedal::update(InputModule& in, float dt) {
     const float target = pressedOn(*this, in) ? value : 0;
     const float rate = riseTime > 0 ? std::abs(value) / riseTime : 1e9f;
     level_ = level_ < target ? std::min(target, level_ + rate * dt) : std::max(target, level_ - rate * dt);
-    if (!axis.empty()) in.holdAxis(axis, level_, sourceOf(*this));
+    if (!axis.empty()) in.holdAxis(axis, level_, source());
 }
 
-void TouchPedal::onDisable() {
+void TouchPedal::release(InputModule& in) {
     level_ = 0;
-    if (InputModule* in = inputOf(world()); in && !axis.empty()) in->holdAxis(axis, 0, sourceOf(*this));
+    if (!axis.empty()) in.holdAxis(axis, 0, source());
 }
 
 void registerInputTypes(engine::Registry& registry) {

@@ -17,7 +17,7 @@ public:
 
     int drawScene(engine::FrameTools& tools) override {
         int calls = 0;
-        for (const Minimap* map : world_.findObjectsOfType<Minimap>()) {
+        for (const Minimap* map : world_.liveOfType<Minimap>()) {
             const engine::SceneObject* target = map->getTarget();
             if (!target) continue;
             const engine::UiRect r = insetRect(*map, tools.canvasSize);

@@ -72,7 +72,11 @@ void Collider::onDisable() {
 }
 
 void Collider::changed() {
-    if (module_) module_->markDirty();
+    if (module_) module_->colliderChanged(*this);
+}
+
+void Collider::fieldsChanged() {
+    changed();
 }
 
 void BoxCollider::describe(Describe<BoxCollider>& d) {
@@ -180,7 +184,11 @@ void RigidBody::onDisable() {
 }
 
 void RigidBody::changed() {
-    if (module_) module_->markDirty();
+    if (module_) module_->bodyChanged(*this);
+}
+
+void RigidBody::fieldsChanged() {
+    changed();
 }
 
 void RigidBody::setMass(float m) {

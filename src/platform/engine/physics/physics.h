@@ -47,6 +47,7 @@ class Collider : public Component {
     std::uint64_t id() const { return id_; }
     /// Internal: a digest of what the shape was built from, to notice fields changed in place.
     std::uint64_t signature() const;
+    void fieldsChanged() override;
 
   protected:
     void onEnable() override;
@@ -186,6 +187,7 @@ class RigidBody : public Component {
     PhysicsBody* body() const { return body_; }
     /// Internal: a digest of the settings the simulation was given.
     std::uint64_t signature() const;
+    void fieldsChanged() override;
 
   protected:
     void onEnable() override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "platform/engine/physics/bullet_convert.h"
@@ -126,6 +127,100 @@ constexpr float kQueryLength = 1e5f;
 
 }  // namespace
 
+// The game's Bullet world: Bullet's own, with rays at boxes cast by a slab test (see BoxFirstRay).
+class PhysicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void rayTest(const btVector3& from, const btVector3& to, RayResultCallback& result) const override;
+};
+
+namespace {
+
+// Bullet casts a ray at a box through its general convex cast; for a box seen from outside a slab
+// test gives the same hit (the face at the box's full half extents) for a fraction of the work. Wheel
+// rays on a box ground are most of a car's step. A ray starting inside a box keeps Bullet's path.
+struct BoxFirstRay : btBroadphaseRayCallback {
+    btTransform fromT, toT;
+    btVector3 from, to;
+    btCollisionWorld::RayResultCallback& result;
+
+    BoxFirstRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
+        : from(f), to(t), result(r) {
+        fromT.setIdentity();
+        fromT.setOrigin(f);
+        toT.setIdentity();
+        toT.setOrigin(t);
+        btVector3 dir = t - f;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(t - f);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (castBox(*object, static_cast<const btBoxShape&>(*shape), object->getWorldTransform(), -1)) return true;
+        } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto& compound = static_cast<const btCompoundShape&>(*shape);
+            if (compound.getNumChildShapes() == 1 &&
+                compound.getChildShape(0)->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                castBox(*object, static_cast<const btBoxShape&>(*compound.getChildShape(0)),
+                        object->getWorldTransform() * compound.getChildTransform(0), 0))
+                return true;
+        }
+        btCollisionWorld::rayTestSingle(fromT, toT, object, shape, object->getWorldTransform(), result);
+        return true;
+    }
+
+    // False when the ray starts inside the box (Bullet's own cast decides then).
+    bool castBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& pose, int child) {
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        const btVector3 a = pose.invXform(from), d = pose.invXform(to) - a;
+        if (std::abs(a.x()) <= half.x() && std::abs(a.y()) <= half.y() && std::abs(a.z()) <= half.z()) return false;
+        btScalar enter = 0, exit = 1;
+        int axis = -1;
+        btScalar side = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < btScalar(1e-12)) {
+                if (std::abs(a[i]) > half[i]) return true;
+                continue;
+            }
+            const btScalar t1 = (-half[i] - a[i]) / d[i], t2 = (half[i] - a[i]) / d[i];
+            const btScalar near = std::min(t1, t2), far = std::max(t1, t2);
+            if (near > enter) {
+                enter = near;
+                axis = i;
+                side = d[i] > 0 ? -1 : 1;
+            }
+            exit = std::min(exit, far);
+            if (enter > exit) return true;
+        }
+        if (axis < 0 || enter >= result.m_closestHitFraction) return true;
+        btVector3 normal(0, 0, 0);
+        normal[axis] = side;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        btCollisionWorld::LocalRayResult hit(&object, child >= 0 ? &info : nullptr, pose.getBasis() * normal, enter);
+        result.addSingleResult(hit, true);
+        return true;
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::rayTest(const btVector3& from, const btVector3& to, RayResultCallback& result) const {
+    BoxFirstRay ray(from, to, result);
+    m_broadphasePairCache->rayTest(from, to, ray);
+}
+
+
 struct PhysicsBody {
     RigidBody* owner = nullptr;
     std::uint64_t id = 0;
@@ -156,6 +251,7 @@ struct PhysicsBody {
 // or a character controller's capsule.
 struct Standalone {
     Collider* collider = nullptr;
+    SceneObject* owner = nullptr;
     RigidBody* follow = nullptr;
     btTransform localToBody;
     std::unique_ptr<btCompoundShape> compound = std::make_unique<btCompoundShape>(true, 1);
@@ -167,40 +263,87 @@ struct Standalone {
     bool character = false;
 };
 
+// Every change touches only what it changes: components report themselves dirty, and the next step
+// or query re-places those colliders and rebuilds those bodies alone. Static colliders are asleep
+// in Bullet (their bounds are never refreshed) and are looked at only when the world reports that
+// their object, or one above it, moved.
 struct PhysicsModule::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PhysicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::map<std::uint64_t, Collider*> colliders;
     std::map<std::uint64_t, std::unique_ptr<PhysicsBody>> bodies;
-    std::vector<std::unique_ptr<Standalone>> standalones;
-    std::unordered_map<const Collider*, Standalone*> standaloneOf;
+    std::unordered_map<const Collider*, std::unique_ptr<Standalone>> standaloneOf;
+    std::unordered_map<const Collider*, PhysicsBody*> bodyOf;
+    std::vector<Standalone*> followers;
+    std::set<std::uint64_t> dirtyColliders;
+    std::set<std::uint64_t> dirtyBodies;
+    std::vector<std::weak_ptr<SceneObject>> moved, reparented;
     std::map<PairKey, PairEntry> triggerPairs;
     std::map<PairKey, PairEntry> contactPairs;
     std::vector<PhysicsEvent> pending;
 
-    Impl() { world.getSolverInfo().m_numIterations = 10; }
+    Impl() {
+        world.getSolverInfo().m_numIterations = 10;
+        world.setForceUpdateAllAabbs(false);
+    }
+
+    bool registered(const Collider& c) const {
+        auto it = colliders.find(c.id());
+        return it != colliders.end() && it->second == &c;
+    }
+    bool structurePending() const { return !dirtyColliders.empty() || !dirtyBodies.empty(); }
 
     void clearStructure() {
-        for (auto& s : standalones) world.removeCollisionObject(s->object.get());
-        standalones.clear();
+        for (auto& [c, s] : standaloneOf) world.removeCollisionObject(s->object.get());
         standaloneOf.clear();
+        followers.clear();
+        bodyOf.clear();
         for (auto& [id, pb] : bodies) {
             if (pb->inWorld) world.removeRigidBody(pb->rb.get());
             pb->inWorld = false;
-            while (pb->compound->getNumChildShapes() > 0) pb->compound->removeChildShapeByIndex(0);
-            pb->shapes.clear();
-            pb->tag.colliders.clear();
-            pb->children.clear();
         }
+    }
+
+    void removeStandalone(const Collider& c) {
+        auto it = standaloneOf.find(&c);
+        if (it == standaloneOf.end()) return;
+        Standalone* s = it->second.get();
+        world.removeCollisionObject(s->object.get());
+        if (s->follow)
+            std::erase(followers, s);
+        else
+            --s->owner->physicsStatics;
+        standaloneOf.erase(it);
+    }
+
+    // Takes the collider out of the Bullet world; a body it was part of is rebuilt at the next flush.
+    void detach(Collider& c) {
+        removeStandalone(c);
+        auto it = bodyOf.find(&c);
+        if (it == bodyOf.end()) return;
+        PhysicsBody* pb = it->second;
+        bodyOf.erase(it);
+        for (auto& col : pb->tag.colliders)
+            if (col == &c) col = nullptr;
+        dirtyBodies.insert(pb->id);
+    }
+
+    // Every registered collider on the object and below it (inactive objects hold none).
+    template <class Visit>
+    void visitColliders(SceneObject& o, Visit visit) {
+        for (const auto& comp : o.components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && registered(*c)) visit(*c);
+        for (const auto& ch : o.children()) visitColliders(*ch, visit);
     }
 
     void addStandalone(Collider& c, RigidBody* follow) {
         auto s = std::make_unique<Standalone>();
         s->collider = &c;
+        s->owner = &c.object();
         s->character = dynamic_cast<CharacterController*>(&c) != nullptr;
         s->scale = c.transform().lossyScale();
         s->shape = makeShape(c, s->scale);
@@ -234,8 +377,13 @@ struct PhysicsModule::Impl {
         }
         s->object->setCollisionFlags(flags);
         world.addCollisionObject(s->object.get(), group, mask);
-        standaloneOf[&c] = s.get();
-        standalones.push_back(std::move(s));
+        // Asleep, a static collider's bounds are not refreshed every step; moves refresh them.
+        if (!follow && !s->character) s->object->setActivationState(ISLAND_SLEEPING);
+        if (follow)
+            followers.push_back(s.get());
+        else
+            ++s->owner->physicsStatics;
+        standaloneOf[&c] = std::move(s);
     }
 
     void attach(PhysicsBody& pb, Collider& c) {
@@ -248,6 +396,7 @@ struct PhysicsModule::Impl {
         pb.tag.colliders.push_back(&c);
         pb.children.push_back(
             {&c, c.transform().version(), scale, &c.object() == &pb.owner->object() && made.offset.isZero()});
+        bodyOf[&c] = &pb;
     }
 
     void finishBody(PhysicsBody& pb, const Vec3& gravity) {
@@ -295,40 +444,115 @@ struct PhysicsModule::Impl {
         pb.inWorld = true;
     }
 
-    void rebuild(const Vec3& gravity) {
-        clearStructure();
-        std::unordered_map<const RigidBody*, PhysicsBody*> byOwner;
-        for (auto& [id, pb] : bodies) byOwner[pb->owner] = pb.get();
-        for (auto& [id, c] : colliders) {
-            c->builtSignature_ = c->signature();
-            RigidBody* owner = ownerBody(*c);
-            PhysicsBody* pb = owner ? byOwner[owner] : nullptr;
-            if (pb && !c->isTrigger())
-                attach(*pb, *c);
-            else
-                addStandalone(*c, pb ? owner : nullptr);
+    // The body's shape from the solid colliders on its object and below it (down to the next body),
+    // in collider order.
+    void rebuildBody(PhysicsBody& pb, const Vec3& gravity) {
+        if (pb.inWorld) world.removeRigidBody(pb.rb.get());
+        pb.inWorld = false;
+        for (Collider* c : pb.tag.colliders)
+            if (c) bodyOf.erase(c);
+        while (pb.compound->getNumChildShapes() > 0) pb.compound->removeChildShapeByIndex(0);
+        pb.shapes.clear();
+        pb.tag.colliders.clear();
+        pb.children.clear();
+        std::vector<Collider*> parts;
+        collectParts(pb.owner->object(), pb.owner, parts);
+        std::sort(parts.begin(), parts.end(), [](Collider* a, Collider* b) { return a->id() < b->id(); });
+        for (Collider* c : parts) {
+            removeStandalone(*c);
+            attach(pb, *c);
         }
-        for (auto& [id, pb] : bodies) {
-            pb->owner->builtSignature_ = pb->owner->signature();
-            finishBody(*pb, gravity);
-        }
+        pb.owner->builtSignature_ = pb.owner->signature();
+        finishBody(pb, gravity);
     }
 
-    // Structure that moved under the simulation's feet: scale changes and colliders moved on a body.
-    bool structureStale() const {
-        for (const auto& [id, c] : colliders)
-            if (c->signature() != c->builtSignature_) return true;
-        for (const auto& [id, pb] : bodies) {
-            if (pb->owner->signature() != pb->owner->builtSignature_) return true;
-            if (pb->owner->transform().lossyScale() != pb->scale) return true;
-            for (const auto& ch : pb->children)
-                if (&ch.collider->object() != &pb->owner->object() &&
-                    ch.collider->transform().version() != ch.ownVersion)
-                    return true;
+    void collectParts(SceneObject& o, const RigidBody* owner, std::vector<Collider*>& out) {
+        for (const auto& comp : o.components()) {
+            auto* rb = dynamic_cast<RigidBody*>(comp.get());
+            if (rb && rb != owner && rb->isLive()) return;  // the nearer body owns this branch
         }
-        for (const auto& s : standalones)
-            if (s->collider->transform().lossyScale() != s->scale) return true;
-        return false;
+        for (const auto& comp : o.components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get());
+                c && registered(*c) && !c->isTrigger() && !dynamic_cast<CharacterController*>(c))
+                out.push_back(c);
+        for (const auto& ch : o.children()) collectParts(*ch, owner, out);
+    }
+
+    // Re-places the dirty colliders, then rebuilds the dirty bodies, each in id order.
+    void flush(const Vec3& gravity) {
+        if (!structurePending()) return;
+        const std::set<std::uint64_t> dirty = std::move(dirtyColliders);
+        dirtyColliders.clear();
+        for (std::uint64_t id : dirty)
+            if (auto it = colliders.find(id); it != colliders.end()) detach(*it->second);
+        for (std::uint64_t id : dirty) {
+            auto it = colliders.find(id);
+            if (it == colliders.end()) continue;
+            Collider& c = *it->second;
+            c.builtSignature_ = c.signature();
+            RigidBody* owner = ownerBody(c);
+            PhysicsBody* pb = owner ? owner->body_ : nullptr;
+            if (pb && !c.isTrigger())
+                dirtyBodies.insert(pb->id);
+            else
+                addStandalone(c, pb ? owner : nullptr);
+        }
+        const std::set<std::uint64_t> rebuild = std::move(dirtyBodies);
+        dirtyBodies.clear();
+        for (std::uint64_t id : rebuild)
+            if (auto it = bodies.find(id); it != bodies.end()) rebuildBody(*it->second, gravity);
+    }
+
+    // What the world reports moved: colliders below a new parent may belong to another body now,
+    // and static colliders below a moved object follow it (or are rebuilt when it was rescaled).
+    void takeMoves(World& w) {
+        w.takeMoves(moved, reparented);
+        for (const auto& weak : reparented)
+            if (auto o = weak.lock())
+                visitColliders(*o, [&](Collider& c) { dirtyColliders.insert(c.id()); });
+        for (const auto& weak : moved)
+            if (auto o = weak.lock()) followMoves(*o);
+    }
+
+    void followMoves(SceneObject& o) {
+        if (o.physicsStatics > 0) {
+            for (const auto& comp : o.components()) {
+                auto* c = dynamic_cast<Collider*>(comp.get());
+                if (!c) continue;
+                auto it = standaloneOf.find(c);
+                if (it == standaloneOf.end() || it->second->follow) continue;
+                Standalone& s = *it->second;
+                const Transform& t = c->transform();
+                if (t.lossyScale() != s.scale) {
+                    dirtyColliders.insert(c->id());
+                    continue;
+                }
+                const std::uint64_t v = chainVersion(t);
+                if (v == s.version) continue;
+                s.version = v;
+                s.object->setWorldTransform(
+                    s.character ? btTransform(btQuaternion::getIdentity(), toBt(t.position())) : poseOf(t));
+                world.updateSingleAabb(s.object.get());
+            }
+        }
+        for (const auto& ch : o.children()) followMoves(*ch);
+    }
+
+    // Bodies whose settings were written in place, were rescaled, or whose colliders moved on them.
+    void checkBodies() {
+        for (const auto& [id, pb] : bodies) {
+            bool stale = pb->owner->signature() != pb->owner->builtSignature_ ||
+                         pb->owner->transform().lossyScale() != pb->scale;
+            for (const auto& ch : pb->children) {
+                if (stale) break;
+                if (!ch.collider) continue;
+                stale = &ch.collider->object() != &pb->owner->object() &&
+                        ch.collider->transform().version() != ch.ownVersion;
+            }
+            if (stale) dirtyBodies.insert(id);
+        }
+        for (Standalone* s : followers)
+            if (s->collider->transform().lossyScale() != s->scale) dirtyColliders.insert(s->collider->id());
     }
 
     void syncTransforms(float dt) {
@@ -347,21 +571,11 @@ struct PhysicsModule::Impl {
                 rb.setAngularVelocity(rb.getAngularVelocity() / (1 + pb->owner->angularDrag() * dt));
             }
         }
-        for (auto& s : standalones) {
-            const Transform& t = s->collider->transform();
-            if (s->follow) {
-                s->object->setWorldTransform(s->follow->body()->rb->getWorldTransform() * s->localToBody);
-            } else {
-                const std::uint64_t v = chainVersion(t);
-                if (v == s->version) continue;
-                s->version = v;
-                s->object->setWorldTransform(
-                    s->character ? btTransform(btQuaternion::getIdentity(), toBt(t.position())) : poseOf(t));
-            }
+        for (Standalone* s : followers) {
+            s->object->setWorldTransform(s->follow->body()->rb->getWorldTransform() * s->localToBody);
             world.updateSingleAabb(s->object.get());
         }
     }
-
     void writeBack() {
         for (auto& [id, pb] : bodies) {
             if (!pb->inWorld || pb->owner->isKinematic()) continue;
@@ -404,6 +618,7 @@ PhysicsModule* physicsOf(World& world) {
 
 PhysicsModule::PhysicsModule(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(toBt(gravity_));
+    world_.watchMoves();
 }
 
 PhysicsModule::~PhysicsModule() {
@@ -419,18 +634,22 @@ PhysicsModule::~PhysicsModule() {
 void PhysicsModule::setGravity(const Vec3& g) {
     gravity_ = g;
     impl_->world.setGravity(toBt(g));
-    dirty_ = true;
+    for (auto& [id, pb] : impl_->bodies) {
+        const RigidBody& r = *pb->owner;
+        pb->rb->setGravity(r.useGravity() && !r.isKinematic() ? toBt(g) : btVector3(0, 0, 0));
+    }
 }
 
 void PhysicsModule::colliderLive(Collider& c, bool live, bool events) {
-    dirty_ = true;
     if (live) {
         if (c.id_ == 0) c.id_ = nextId_++;
         c.module_ = this;
         impl_->colliders[c.id_] = &c;
+        impl_->dirtyColliders.insert(c.id_);
         return;
     }
     impl_->colliders.erase(c.id_);
+    impl_->dirtyColliders.erase(c.id_);
     // Pairs it leaves end at the next step, with both sides kept alive until then.
     auto drop = [&](std::map<PairKey, PairEntry>& pairs, EventKind kind) {
         for (auto it = pairs.begin(); it != pairs.end();) {
@@ -445,19 +664,18 @@ void PhysicsModule::colliderLive(Collider& c, bool live, bool events) {
     };
     drop(impl_->triggerPairs, EventKind::TriggerExit);
     drop(impl_->contactPairs, EventKind::ContactEnd);
-    if (auto it = impl_->standaloneOf.find(&c); it != impl_->standaloneOf.end()) {
-        Standalone* s = it->second;
-        impl_->world.removeCollisionObject(s->object.get());
-        impl_->standaloneOf.erase(it);
-        std::erase_if(impl_->standalones, [s](const auto& p) { return p.get() == s; });
-    }
-    for (auto& [id, pb] : impl_->bodies)
-        for (auto& col : pb->tag.colliders)
-            if (col == &c) col = nullptr;
+    impl_->detach(c);
+}
+
+void PhysicsModule::colliderChanged(Collider& c) {
+    if (impl_->registered(c)) impl_->dirtyColliders.insert(c.id_);
+}
+
+void PhysicsModule::bodyChanged(RigidBody& b) {
+    if (b.body_) impl_->dirtyBodies.insert(b.body_->id);
 }
 
 void PhysicsModule::bodyLive(RigidBody& b, bool live) {
-    dirty_ = true;
     if (live) {
         b.module_ = this;
         if (!b.body_) {
@@ -465,16 +683,31 @@ void PhysicsModule::bodyLive(RigidBody& b, bool live) {
             pb->owner = &b;
             pb->id = nextId_++;
             b.body_ = pb.get();
+            impl_->dirtyBodies.insert(pb->id);
             impl_->bodies[pb->id] = std::move(pb);
         }
+        // It takes over the colliders below it from statics or a body further up.
+        impl_->visitColliders(b.object(), [&](Collider& c) { impl_->dirtyColliders.insert(c.id_); });
         return;
     }
     if (!b.body_) return;
     PhysicsBody* pb = b.body_;
     if (pb->inWorld) impl_->world.removeRigidBody(pb->rb.get());
     pb->inWorld = false;
-    for (auto& s : impl_->standalones)
-        if (s->follow == &b) s->follow = nullptr;
+    // Its colliders fall to the next body up, or stand alone.
+    for (Collider* c : pb->tag.colliders) {
+        if (!c) continue;
+        impl_->bodyOf.erase(c);
+        impl_->dirtyColliders.insert(c->id_);
+    }
+    std::vector<Collider*> riders;
+    for (Standalone* s : impl_->followers)
+        if (s->follow == &b) riders.push_back(s->collider);
+    for (Collider* c : riders) {
+        impl_->removeStandalone(*c);
+        impl_->dirtyColliders.insert(c->id_);
+    }
+    impl_->dirtyBodies.erase(pb->id);
     b.body_ = nullptr;
     impl_->bodies.erase(pb->id);
 }
@@ -485,23 +718,25 @@ void PhysicsModule::componentDestroyed(Component& c) {
     if (auto* rb = dynamic_cast<RigidBody*>(&c)) bodyLive(*rb, false);
 }
 
+void PhysicsModule::prepare() {
+    impl_->takeMoves(world_);
+    impl_->checkBodies();
+    impl_->flush(gravity_);
+}
+
 void PhysicsModule::sync() {
-    if (!dirty_ && impl_->structureStale()) dirty_ = true;
-    if (dirty_) {
-        impl_->rebuild(gravity_);
-        dirty_ = false;
-    }
+    prepare();
     impl_->syncTransforms(0);
     syncedFrame_ = world_.time().frameCount();
     syncedStep_ = steps_;
 }
 
+bool PhysicsModule::structurePending() const {
+    return impl_->structurePending();
+}
+
 void PhysicsModule::physicsStep(float dt) {
-    if (!dirty_ && impl_->structureStale()) dirty_ = true;
-    if (dirty_) {
-        impl_->rebuild(gravity_);
-        dirty_ = false;
-    }
+    prepare();
     impl_->syncTransforms(dt);
     impl_->world.stepSimulation(dt, 0, dt);
     ++steps_;
@@ -548,7 +783,7 @@ btDiscreteDynamicsWorld* PhysicsModule::bulletWorld() {
 }
 
 btRigidBody* PhysicsModule::bulletBody(RigidBody& b) {
-    if (dirty_) sync();
+    if (impl_->structurePending()) sync();
     return b.body_ && b.body_->inWorld ? b.body_->rb.get() : nullptr;
 }
 
@@ -628,7 +863,7 @@ bool PhysicsModule::raycast(const Vec3& origin, const Vec3& direction, RaycastHi
                             std::uint32_t layerMask, TriggerQuery triggers) {
     const float len = glm::length(direction);
     if (!(len > 1e-9f) || !(maxDistance > 0)) return false;
-    if (dirty_ || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_) sync();
+    if (impl_->structurePending() || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_) sync();
     const float reach = std::min(maxDistance, kQueryLength);
     const Vec3 dir = direction / len;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
@@ -648,7 +883,7 @@ bool PhysicsModule::sphereCast(const Vec3& origin, float radius, const Vec3& dir
                                float maxDistance, std::uint32_t layerMask, TriggerQuery triggers) {
     const float len = glm::length(direction);
     if (!(len > 1e-9f) || !(maxDistance > 0) || !(radius > 0)) return false;
-    if (dirty_ || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_) sync();
+    if (impl_->structurePending() || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_) sync();
     const float reach = std::min(maxDistance, kQueryLength);
     const Vec3 dir = direction / len;
     btSphereShape sphere(radius);
@@ -667,11 +902,11 @@ bool PhysicsModule::sphereCast(const Vec3& origin, float radius, const Vec3& dir
 }
 
 int PhysicsModule::moveCharacter(CharacterController& cc, const Vec3& motion, bool& grounded) {
-    if (dirty_ || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_) sync();
+    if (impl_->structurePending() || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_) sync();
     grounded = false;
     Transform& t = cc.transform();
     auto it = impl_->standaloneOf.find(&cc);
-    if (it == impl_->standaloneOf.end()) {
+    if (it == impl_->standaloneOf.end() || !it->second) {
         t.setPosition(t.position() + motion);
         return kCollidedNone;
     }

@@ -29,11 +29,15 @@ class PhysicsModule : public EngineModule {
     Vec3 gravity() const { return gravity_; }
     void setGravity(const Vec3& g);
 
-    /// Components report their changes; the Bullet side is rebuilt before the next step or query.
+    /// Components report their changes; before the next step or query the module rebuilds the
+    /// Bullet side of what changed, and of nothing else.
     /// `events`: pairs the collider leaves end at the next step (not while it is being freed).
     void colliderLive(Collider& c, bool live, bool events = true);
     void bodyLive(RigidBody& b, bool live);
-    void markDirty() { dirty_ = true; }
+    void colliderChanged(Collider& c);
+    void bodyChanged(RigidBody& b);
+    /// Changes reported and not yet applied.
+    bool structurePending() const;
     /// Brings the Bullet side up to date with the scene (structure and moved transforms).
     void sync();
 
@@ -50,10 +54,11 @@ class PhysicsModule : public EngineModule {
     struct Impl;
 
   private:
+    void prepare();
+
     World& world_;
     std::unique_ptr<Impl> impl_;
     Vec3 gravity_{0, -9.81f, 0};
-    bool dirty_ = true;
     std::uint64_t steps_ = 0;
     std::uint64_t nextId_ = 1;
     std::uint64_t syncedFrame_ = ~0ull;

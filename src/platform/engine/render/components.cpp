@@ -66,8 +66,17 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
 
 void Light::describe(Describe<Light>& d) { d.field("color", &Light::color).field("intensity", &Light::intensity); }
 
+void Camera::onEnable() { world().liveChanged<Camera>(); }
+void Camera::onDisable() { world().liveChanged<Camera>(); }
+
+void MeshRenderer::onEnable() { world().liveChanged<MeshRenderer>(); }
+void MeshRenderer::onDisable() { world().liveChanged<MeshRenderer>(); }
+
+void Light::onEnable() { world().liveChanged<Light>(); }
+void Light::onDisable() { world().liveChanged<Light>(); }
+
 std::vector<Camera*> camerasInOrder(const World& world) {
-    std::vector<Camera*> cameras = world.findObjectsOfType<Camera>();
+    std::vector<Camera*> cameras = world.liveOfType<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }

@@ -35,6 +35,10 @@ public:
     GuiRect pixelRect() const;
 
     static void describe(Describe<Camera>& d);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
 };
 
 /// The primitive shapes a MeshRenderer draws, in object units: a box of 1×1×1, a sphere of
@@ -58,6 +62,10 @@ public:
     SurfaceMaterial material = SurfaceMaterial::Plain;
 
     static void describe(Describe<MeshRenderer>& d);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
 };
 
 /// The scene's directional light: it shines along its object's forward. Without one the view uses a
@@ -68,6 +76,10 @@ public:
     float intensity = 1.0f;
 
     static void describe(Describe<Light>& d);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
 };
 
 /// The live cameras of the world in drawing order: ascending depth, scene order among equals.

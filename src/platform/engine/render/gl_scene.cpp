@@ -310,14 +310,15 @@ int GlScene::drawSky(const glm::mat4& viewProjection, const Vec3& horizon) {
 int GlScene::drawObjects(const World& world, const glm::mat4& viewProjection, const Vec3& eye, const Vec4& fogColor,
                          float fogDensity) {
     std::vector<Drawn> opaque, blended;
-    for (const MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
+    for (const MeshRenderer* r : world.liveOfType<MeshRenderer>()) {
         const Transform& t = r->transform();
         const glm::mat4 model = t.localToWorldMatrix();
         (r->color.w < 0.999f ? blended : opaque).push_back({r, model});
     }
     Vec3 lightDir = glm::normalize(Vec3(-0.35f, -1.0f, 0.45f));
     Vec3 lightColor(1.0f, 0.96f, 0.88f);
-    if (const Light* light = world.findObjectOfType<Light>()) {
+    if (const auto& lights = world.liveOfType<Light>(); !lights.empty()) {
+        const Light* light = lights.front();
         lightDir = glm::normalize(light->transform().forward());
         lightColor = Vec3(light->color) * light->intensity;
     }

@@ -1,0 +1,152 @@
+// Start-up and whole-game figures: the game started headless up to its first main-menu frame, as a
+// fresh process, against a C++ program that makes an empty Bullet world (bench/baseline); where the
+// game's own start-up time goes; and one headless GamePlay frame. Run:
+//   build/default/bench/startup_bench
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "side_by_side.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Sink : public engine::LogSink {
+public:
+    void write(const engine::LogLine&) override {}
+};
+
+struct Run {
+    double seconds = 0;
+    double peakMiB = 0;
+};
+
+// Runs a program to its end with its output thrown away: wall time and peak resident memory.
+Run spawnAndWait(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Run run;
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        run.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+std::filesystem::path benchDir() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+// Target: at most 2× the empty-Bullet program, in time (`ratio`) and peak memory (`rss_ratio`).
+void BM_StartupToFirstMenuFrame(benchmark::State& state) {
+    const std::filesystem::path dir = benchDir();
+    const std::string prefs = (std::filesystem::temp_directory_path() / "m120_startup_bench.json").string();
+    const std::vector<std::string> game = {(dir.parent_path() / "mission120").string(), "--headless", "--scene",
+                                           "MainMenu", "--frames", "1", "--prefs", prefs};
+    const std::vector<std::string> baseline = {(dir / "empty_bullet").string()};
+    spawnAndWait(game);  // the store file exists from here on, as on every start but the first
+    double gameTotal = 0, baseTotal = 0, gamePeak = 0, basePeak = 0;
+    for (auto _ : state) {
+        const Run g = spawnAndWait(game);
+        const Run b = spawnAndWait(baseline);
+        gameTotal += g.seconds;
+        baseTotal += b.seconds;
+        gamePeak = std::max(gamePeak, g.peakMiB);
+        basePeak = std::max(basePeak, b.peakMiB);
+        state.SetIterationTime(g.seconds);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = gameTotal / n * 1e3;
+    state.counters["limit_ms"] = baseTotal / n * 1e3;
+    state.counters["ratio"] = baseTotal > 0 ? gameTotal / baseTotal : 0;
+    state.counters["peak_MiB"] = gamePeak;
+    state.counters["limit_peak_MiB"] = basePeak;
+    state.counters["rss_ratio"] = basePeak > 0 ? gamePeak / basePeak : 0;
+    std::filesystem::remove(prefs);
+}
+BENCHMARK(BM_StartupToFirstMenuFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The game's own start-up in this process, phase by phase (ms): the registry, the headless world
+// (modules, font, store), the main menu's scene (parse and objects), its first frame.
+void BM_StartupPhases(benchmark::State& state) {
+    Sink sink;
+    engine::ScopedLogSink scope(sink);
+    const std::string prefs = (std::filesystem::temp_directory_path() / "m120_phases_bench.json").string();
+    double registry = 0, world = 0, scene = 0, frame = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const engine::Registry& r = app::gameRegistry();
+        const auto t1 = Clock::now();
+        engine::WorldOptions options;
+        options.contentDir = M120_CONTENT_DIR;
+        options.storePath = prefs;
+        auto w = app::createHeadlessWorld(r, options);
+        const auto t2 = Clock::now();
+        w->loadSceneNow("MainMenu");
+        const auto t3 = Clock::now();
+        w->runFrame(1.0f / 60.0f);
+        const auto t4 = Clock::now();
+        auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+        registry += ms(t0, t1);
+        world += ms(t1, t2);
+        scene += ms(t2, t3);
+        frame += ms(t3, t4);
+        state.SetIterationTime(ms(t0, t4) / 1e3);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["registry_ms"] = registry / n;
+    state.counters["world_ms"] = world / n;
+    state.counters["scene_ms"] = scene / n;
+    state.counters["first_frame_ms"] = frame / n;
+    std::filesystem::remove(prefs);
+}
+BENCHMARK(BM_StartupPhases)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One headless frame of the GamePlay scene with its briefing closed and the level running.
+void BM_GamePlayFrame(benchmark::State& state) {
+    Sink sink;
+    engine::ScopedLogSink scope(sink);
+    engine::WorldOptions options;
+    options.contentDir = M120_CONTENT_DIR;
+    auto world = app::createHeadlessWorld(app::gameRegistry(), options);
+    if (!world->loadSceneNow("GamePlay")) {
+        state.SkipWithError("GamePlay did not load");
+        return;
+    }
+    world->visitObjects([&](engine::SceneObject& o) {
+        for (const auto& c : o.components())
+            if (c->typeName() == "MissionUI") world->callHandler(*c, "btnCloseBriefing", {});
+        return true;
+    });
+    for (int i = 0; i < 120; ++i) world->runFrame(1.0f / 60.0f);
+    for (auto _ : state) world->runFrame(1.0f / 60.0f);
+}
+BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
