@@ -10,6 +10,7 @@
 #include "app/game.h"
 #include "app/scenario.h"
 #include "app/window_face.h"
+#include "monetisation/cross_promo.h"
 #include "platform/ads.h"
 #include "platform/engine/render/picture.h"
 #include "platform/engine/render/render_module.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     std::string platform;
     std::string logFile;
     std::string screenshot;
+    std::string promoFeed;
     int frames = -1;
     std::vector<int> size;
     cli.add_flag("--headless", headless, "Run without a window (the default when there is no display)");
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
         ->expected(2)
         ->check(CLI::Range(64, 8192));
     cli.add_option("--screenshot", screenshot, "Window: save the last frame drawn to this PNG file on exit");
+    cli.add_option("--promo-feed", promoFeed, "Fetch the cross-promotion feeds from this base URL instead of the publisher's host");
     cli.add_option("--app-id", appId, "Application identifier (used by the store links)");
     cli.add_option("--platform", platform, "Platform to report to the game")->check(CLI::IsMember({"android", "ios", "other"}));
     CLI11_PARSE(cli, argc, argv);
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
     if (!world) world = app::createHeadlessWorld(registry, options);
     if (!appId.empty()) world->app().setIdentifier(appId);
     world->app().setDevelopment(dev);
+    if (!promoFeed.empty()) world->app().setSetting(promo_feed::kFeedSetting, promoFeed);
     if (platform == "android") world->app().setPlatform(engine::RuntimePlatform::Android);
     if (platform == "ios") world->app().setPlatform(engine::RuntimePlatform::IPhonePlayer);
 

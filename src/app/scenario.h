@@ -1,5 +1,6 @@
 #pragma once
 // The scenario runner: plays a .play script headless against the real game and checks what happens.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,36 +28,79 @@ struct ScenarioFailure {
     std::string message;
 };
 
-/// What a command added by a package sees of the runner.
+/// Bounds of the scenario language's numbers: a run is at most this many frames of 1/60 s (about 46
+/// hours), so `frames`, `advance`, `until-log` and the simulated ad delays stay within it.
+inline constexpr long long kMaxScenarioFrames = 10'000'000;
+inline constexpr double kMaxScenarioSeconds = kMaxScenarioFrames / 60.0;
+
+/// The words of one command after its name. Each word is read as a number once, when the script is
+/// loaded; commands check ranges with `whole` and `within` and read the values with `number`.
+class ScenarioArgs {
+public:
+    ScenarioArgs() = default;
+    explicit ScenarioArgs(std::vector<std::string> words);
+
+    std::size_t size() const { return words_.size(); }
+    bool empty() const { return words_.empty(); }
+    const std::string& operator[](std::size_t i) const { return words_[i]; }
+    const std::string& back() const { return words_.back(); }
+    /// Word i as a finite number, or none (a word that is not one, NaN, infinities, overflows).
+    std::optional<double> number(std::size_t i) const;
+    /// Word i as a whole number from lo to hi, or none.
+    std::optional<long long> whole(std::size_t i, long long lo, long long hi) const;
+    /// Word i as a number from lo to hi, or none.
+    std::optional<double> within(std::size_t i, double lo, double hi) const;
+    /// Replaces word i (the runner expands ${http} when the line runs; numbers keep their reading).
+    void replace(std::size_t i, std::string word) { words_[i] = std::move(word); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<std::optional<double>> numbers_;
+};
+
+/// What a command sees of the runner.
 class ScenarioContext {
 public:
     virtual ~ScenarioContext() = default;
     virtual engine::World& world() = 0;
+    virtual const engine::Registry& registry() const = 0;
     /// A selector of the scenario language (Type, Type.field[i], /Root/Child, #Tag).
     virtual std::optional<engine::Target> resolve(const std::string& selector) = 0;
-    virtual void runFrames(int count) = 0;
+    virtual void runFrames(long long count) = 0;
     /// The script's folder (what ${dir} expands to).
     virtual const std::filesystem::path& dir() const = 0;
+    /// Every log line of the run, and the position after the last matched `expect log`.
+    virtual const engine::CaptureLogSink& log() const = 0;
+    virtual std::size_t& logCursor() = 0;
 };
 
-/// A command that a package adds: `name` is the command word ("click"), or "expect KIND" for an
-/// expectation. Both functions get the words after the name; messages go without FILE:LINE.
+using ScenarioCheck = std::function<std::optional<std::string>(const ScenarioArgs&)>;
+using ScenarioRun = std::function<std::optional<ScenarioFailure>(ScenarioContext&, const ScenarioArgs&)>;
+
+/// One command of the language: `name` is the command word ("click"), or "expect KIND" for an
+/// expectation. `check` runs when the script is loaded (a message fails it with exit 2 before anything
+/// runs); `run` when the line is reached. Both get the words after the name; messages go without
+/// FILE:LINE, which the runner adds.
 struct ScenarioCommand {
     std::string name;
     int minWords = 0;
     int maxWords = 0;
-    /// Parse-time check of the words; a message fails the script with exit 2.
-    std::function<std::optional<std::string>(const std::vector<std::string>&)> check;
-    std::function<std::optional<ScenarioFailure>(ScenarioContext&, const std::vector<std::string>&)> run;
+    ScenarioCheck check;
+    ScenarioRun run;
 };
 
-/// Every command the packages add (listed in scenario_commands.cpp).
-const std::vector<ScenarioCommand>& scenarioExtensions();
+/// Every command of the language, the core's and the packages' (listed in scenario_commands.cpp).
+const std::vector<ScenarioCommand>& scenarioCommands();
 
-/// One parsed line of a script.
+/// The component of `t` that has the field `name` (the selected component first, then the object's),
+/// with that field; null when none has it.
+engine::Component* componentWithField(const engine::Target& t, const std::string& name, const engine::FieldInfo*& field);
+
+/// One parsed line of a script: its command and the words after the command's name.
 struct ScenarioLine {
     int number = 0;
-    std::vector<std::string> words;
+    const ScenarioCommand* command = nullptr;
+    ScenarioArgs args;
 };
 
 /// Exit codes: 0 every expectation held, 1 one did not, 2 the script cannot be read.
@@ -70,22 +114,21 @@ public:
     int runText(const std::string& text, const std::string& label, const std::filesystem::path& dir);
 
     engine::World& world() override { return *world_; }
-    const engine::CaptureLogSink& log() const { return capture_; }
+    const engine::CaptureLogSink& log() const override { return capture_; }
     /// The last message printed for a failure (also written to standard error).
     const std::string& lastMessage() const { return lastMessage_; }
 
 private:
     using Failure = ScenarioFailure;
     std::optional<Failure> parse(const std::string& text, std::vector<ScenarioLine>& lines);
-    std::optional<Failure> validate(const ScenarioLine& line) const;
+    std::optional<Failure> validate(int number, const std::vector<std::string>& words, ScenarioLine& line) const;
     std::optional<Failure> execute(const ScenarioLine& line);
-    std::optional<Failure> expect(const ScenarioLine& line);
 
+    const engine::Registry& registry() const override { return registry_; }
     std::optional<engine::Target> resolve(const std::string& selector) override;
     const std::filesystem::path& dir() const override { return dir_; }
-    const ScenarioCommand* extension(const ScenarioLine& line) const;
-    std::optional<Failure> splitMember(const std::string& text, std::string& selector, std::string& member) const;
-    void runFrames(int count) override;
+    void runFrames(long long count) override;
+    std::size_t& logCursor() override { return logCursor_; }
 
     const engine::Registry& registry_;
     ScenarioOptions options_;
@@ -98,7 +141,6 @@ private:
     std::unique_ptr<engine::ScopedLogSink> stderrScope_;
     std::unique_ptr<engine::World> world_;
     std::size_t logCursor_ = 0;
-    std::string lastScene_;
     std::string lastMessage_;
 };
 

@@ -2,15 +2,17 @@
 
 namespace app {
 
+void addCoreCommands(std::vector<ScenarioCommand>& all);
 void addFlowCommands(std::vector<ScenarioCommand>& all);
 void addRenderCommands(std::vector<ScenarioCommand>& all);
 void addPhysicsCommands(std::vector<ScenarioCommand>& all);
 void addHttpCommands(std::vector<ScenarioCommand>& all);
 
-// Each package that scenarios drive adds its commands here.
-const std::vector<ScenarioCommand>& scenarioExtensions() {
+// The one table of the scenario language: the core's commands, then each package's (one line each).
+const std::vector<ScenarioCommand>& scenarioCommands() {
     static const std::vector<ScenarioCommand> list = [] {
         std::vector<ScenarioCommand> all;
+        addCoreCommands(all);
         addFlowCommands(all);
         addRenderCommands(all);
         addPhysicsCommands(all);

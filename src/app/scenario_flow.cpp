@@ -1,5 +1,5 @@
 // Scenario commands of the UI widgets and the simulated ad network: click, ads, expect text, expect ads.
-#include <cstdlib>
+#include <climits>
 
 #include "app/scenario.h"
 #include "platform/ads.h"
@@ -8,16 +8,10 @@ namespace app {
 
 namespace {
 
-using Words = std::vector<std::string>;
+using Words = ScenarioArgs;
 using Result = std::optional<ScenarioFailure>;
 
 ScenarioFailure failed(std::string message) { return ScenarioFailure{1, std::move(message)}; }
-
-bool isNumber(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
-}
 
 std::optional<ads::AdKind> kindOf(const std::string& word) {
     if (word == "interstitial") return ads::AdKind::Interstitial;
@@ -48,20 +42,19 @@ Result click(ScenarioContext& ctx, const Words& w) {
 
 std::optional<std::string> checkAds(const Words& w) {
     const std::string& sub = w[0];
-    double d;
     if (sub == "init") {
         if (w.size() != 2 || (w[1] != "auto" && w[1] != "manual")) return "ads init takes auto or manual";
     } else if (sub == "complete-init") {
         if (w.size() != 1) return "ads complete-init takes no words";
     } else if (sub == "load-delay") {
-        if (w.size() != 2 || !isNumber(w[1], d)) return "ads load-delay takes SECONDS";
+        if (w.size() != 2 || !w.within(1, 0, kMaxScenarioSeconds)) return "ads load-delay takes SECONDS from 0 to 166666";
     } else if (sub == "cap") {
-        if (w.size() != 2 || !isNumber(w[1], d) || d < 0) return "ads cap takes SECONDS";
+        if (w.size() != 2 || !w.within(1, 0, kMaxScenarioSeconds)) return "ads cap takes SECONDS";
     } else if (sub == "fill") {
         if (w.size() != 3 || !kindOf(w[1]) || (w[2] != "on" && w[2] != "off"))
             return "ads fill takes interstitial|rewarded|banner on|off";
     } else if (sub == "close") {
-        if (w.size() != 1 && (w.size() != 4 || w[1] != "reward" || !isNumber(w[3], d)))
+        if (w.size() != 1 && (w.size() != 4 || w[1] != "reward" || !w.number(3)))
             return "ads close takes nothing or reward TYPE AMOUNT";
     } else {
         return "unknown ads command '" + sub + "'";
@@ -74,12 +67,12 @@ Result runAds(ScenarioContext& ctx, const Words& w) {
     const std::string& sub = w[0];
     if (sub == "init") n.setManualInitialization(w[1] == "manual");
     if (sub == "complete-init") n.completeInitialization();
-    if (sub == "load-delay") n.setLoadDelay(std::strtod(w[1].c_str(), nullptr));
+    if (sub == "load-delay") n.setLoadDelay(*w.number(1));
     if (sub == "fill") n.setFill(*kindOf(w[1]), w[2] == "on");
-    if (sub == "cap") n.setFrequencyCap(std::strtod(w[1].c_str(), nullptr));
+    if (sub == "cap") n.setFrequencyCap(*w.number(1));
     if (sub == "close") {
         std::optional<ads::Reward> reward;
-        if (w.size() == 4) reward = ads::Reward{w[2], std::strtod(w[3].c_str(), nullptr)};
+        if (w.size() == 4) reward = ads::Reward{w[2], *w.number(3)};
         if (!n.closeShowing(reward)) return failed("expected a full-screen ad showing to close, got none");
     }
     return std::nullopt;
@@ -95,9 +88,8 @@ Result expectText(ScenarioContext& ctx, const Words& w) {
 }
 
 std::optional<std::string> checkExpectAds(const Words& w) {
-    double d;
     if (w.size() == 2 && w[0] == "banner" && (w[1] == "visible" || w[1] == "hidden")) return std::nullopt;
-    if (w.size() == 3 && kindOf(w[0]) && w[1] == "shown" && isNumber(w[2], d)) return std::nullopt;
+    if (w.size() == 3 && kindOf(w[0]) && w[1] == "shown" && w.whole(2, 0, INT_MAX)) return std::nullopt;
     if (w.size() == 3 && kindOf(w[0]) && w[1] == "unit") return std::nullopt;
     return "expect ads takes KIND shown N, banner visible|hidden, or KIND unit \"ID\"";
 }
@@ -114,7 +106,7 @@ Result expectAds(ScenarioContext& ctx, const Words& w) {
     const ads::AdKind kind = *kindOf(w[0]);
     if (w[1] == "shown") {
         const int got = n.shownCount(kind);
-        if (got != std::atoi(w[2].c_str()))
+        if (got != *w.whole(2, 0, INT_MAX))
             return failed("expected " + w[0] + " shown " + w[2] + ", got " + std::to_string(got));
         return std::nullopt;
     }

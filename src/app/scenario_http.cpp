@@ -1,6 +1,4 @@
 // Scenario commands of the HTTP client: serve a folder on loopback as ${http}, and make it fail.
-#include <cstdlib>
-
 #include "app/scenario.h"
 #include "platform/http.h"
 
@@ -8,24 +6,18 @@ namespace app {
 
 namespace {
 
-using Words = std::vector<std::string>;
+using Words = ScenarioArgs;
 using Result = std::optional<ScenarioFailure>;
 
-bool isWhole(const std::string& s, long lo, long hi) {
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0' && v >= lo && v <= hi;
-}
-
 std::optional<std::string> checkServe(const Words& w) {
-    if (w.size() == 2 && !isWhole(w[1], 1, 65535)) return "serve takes DIR [PORT]";
+    if (w.size() == 2 && !w.whole(1, 1, 65535)) return "serve takes DIR [PORT]";
     return std::nullopt;
 }
 
 Result serve(ScenarioContext& ctx, const Words& w) {
     const std::filesystem::path dir = w[0];
     if (!std::filesystem::is_directory(dir)) return ScenarioFailure{2, "serve: no folder " + dir.string()};
-    const int port = w.size() == 2 ? std::atoi(w[1].c_str()) : 0;
+    const int port = w.size() == 2 ? static_cast<int>(*w.whole(1, 1, 65535)) : 0;
     const std::string base = http::HttpModule::of(ctx.world()).serve(dir, port);
     if (base.empty()) return ScenarioFailure{1, "expected to serve on a loopback port, got none free"};
     engine::Log::info("scenario: serving " + dir.string() + " at " + base);
@@ -33,14 +25,14 @@ Result serve(ScenarioContext& ctx, const Words& w) {
 }
 
 std::optional<std::string> checkServeFail(const Words& w) {
-    if (w[0] != "off" && !isWhole(w[0], 100, 599)) return "serve-fail takes STATUS or off";
+    if (w[0] != "off" && !w.whole(0, 100, 599)) return "serve-fail takes STATUS or off";
     return std::nullopt;
 }
 
 Result serveFail(ScenarioContext& ctx, const Words& w) {
     http::LoopbackServer* server = http::HttpModule::of(ctx.world()).server();
     if (!server) return ScenarioFailure{2, "serve-fail before serve"};
-    server->setFailStatus(w[0] == "off" ? 0 : std::atoi(w[0].c_str()));
+    server->setFailStatus(w[0] == "off" ? 0 : static_cast<int>(*w.whole(0, 100, 599)));
     return std::nullopt;
 }
 

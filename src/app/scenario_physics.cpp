@@ -1,6 +1,6 @@
 // Scenario commands of the input and physics packages: axis, key, and the collider/renderer kinds of
 // 'expect enabled'.
-#include <cstdlib>
+#include <cfloat>
 
 #include "app/scenario.h"
 #include "platform/input.h"
@@ -8,13 +8,6 @@
 namespace app {
 
 namespace {
-
-std::optional<double> toNumber(const std::string& s) {
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0') return std::nullopt;
-    return v;
-}
 
 // "@SELECTOR.FIELD": the axis name held in a string field.
 std::optional<ScenarioFailure> axisName(ScenarioContext& ctx, const std::string& word, std::string& name) {
@@ -54,37 +47,36 @@ bool kindMatches(const engine::Component& c, const std::string& kind) {
 
 void addPhysicsCommands(std::vector<ScenarioCommand>& all) {
     all.push_back({"axis", 2, 2,
-                   [](const std::vector<std::string>& w) -> std::optional<std::string> {
-                       if (!toNumber(w[1])) return "expected a number, got " + w[1];
+                   [](const ScenarioArgs& w) -> std::optional<std::string> {
+                       if (!w.within(1, -FLT_MAX, FLT_MAX)) return "expected a number, got " + w[1];
                        return std::nullopt;
                    },
-                   [](ScenarioContext& ctx, const std::vector<std::string>& w) -> std::optional<ScenarioFailure> {
+                   [](ScenarioContext& ctx, const ScenarioArgs& w) -> std::optional<ScenarioFailure> {
                        std::string name;
                        if (auto f = axisName(ctx, w[0], name)) return f;
                        input::InputModule* in = input::inputOf(ctx.world());
                        if (!in) return ScenarioFailure{2, "this world has no input"};
-                       in->holdAxis(name, static_cast<float>(*toNumber(w[1])));
+                       in->holdAxis(name, static_cast<float>(*w.number(1)));
                        return std::nullopt;
                    }});
     all.push_back({"key", 2, 2,
-                   [](const std::vector<std::string>& w) -> std::optional<std::string> {
-                       const auto code = toNumber(w[0]);
-                       if (!code || *code < 1 || *code != static_cast<int>(*code)) return "expected a key code, got " + w[0];
+                   [](const ScenarioArgs& w) -> std::optional<std::string> {
+                       if (!w.whole(0, 1, 65535)) return "expected a key code, got " + w[0];
                        if (w[1] != "down" && w[1] != "up") return "expected down or up, got " + w[1];
                        return std::nullopt;
                    },
-                   [](ScenarioContext& ctx, const std::vector<std::string>& w) -> std::optional<ScenarioFailure> {
+                   [](ScenarioContext& ctx, const ScenarioArgs& w) -> std::optional<ScenarioFailure> {
                        input::InputModule* in = input::inputOf(ctx.world());
                        if (!in) return ScenarioFailure{2, "this world has no input"};
-                       in->setKey(static_cast<int>(*toNumber(w[0])), w[1] == "down");
+                       in->setKey(static_cast<int>(*w.whole(0, 1, 65535)), w[1] == "down");
                        return std::nullopt;
                    }});
     all.push_back({"expect enabled", 3, 3,
-                   [](const std::vector<std::string>& w) -> std::optional<std::string> {
+                   [](const ScenarioArgs& w) -> std::optional<std::string> {
                        if (w[2] != "true" && w[2] != "false") return "expected true or false";
                        return std::nullopt;
                    },
-                   [](ScenarioContext& ctx, const std::vector<std::string>& w) -> std::optional<ScenarioFailure> {
+                   [](ScenarioContext& ctx, const ScenarioArgs& w) -> std::optional<ScenarioFailure> {
                        auto t = ctx.resolve(w[0]);
                        if (!t) return ScenarioFailure{1, "expected " + w[0] + " to select something, got nothing"};
                        const bool want = w[2] == "true";

@@ -1,5 +1,5 @@
 // Scenario commands of the window face: screenshots and checks on the drawn frame.
-#include <cstdlib>
+#include <climits>
 #include <filesystem>
 
 #include "app/scenario.h"
@@ -10,22 +10,10 @@ namespace app {
 
 namespace {
 
-using Words = std::vector<std::string>;
+using Words = ScenarioArgs;
 using Result = std::optional<ScenarioFailure>;
 
 ScenarioFailure failed(std::string message) { return ScenarioFailure{1, std::move(message)}; }
-
-bool isFraction(const std::string& s) {
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && v >= 0 && v <= 1;
-}
-
-bool isCount(const std::string& s) {
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0' && v > 0;
-}
 
 // The frame last drawn in the window, or why there is none.
 std::optional<engine::Picture> drawnFrame(ScenarioContext& ctx, std::string& why) {
@@ -78,7 +66,7 @@ Result expectPixels(ScenarioContext& ctx, const Words& w) {
         engine::parseColour(w[1], rgb);
     }
     const bool none = w.size() > 2 && w[2] == "none";
-    const float want = none ? 0.0f : w.size() > 2 ? std::strtof(w[2].c_str(), nullptr) : 0.9f;
+    const float want = none ? 0.0f : w.size() > 2 ? static_cast<float>(*w.number(2)) : 0.9f;
     engine::UiRect r = engine::screenRect(*t->object, {static_cast<float>(frame->width), static_cast<float>(frame->height)});
     // Edges are blended by the rasteriser; judge the inside.
     r = {r.x + 2, r.y + 2, r.width - 4, r.height - 4};
@@ -99,7 +87,7 @@ Result expectVaried(ScenarioContext& ctx, const Words& w) {
     if (!frame) return failed("expected a drawn frame, got " + why);
     frame = ctx.world().module<engine::RenderModule>()->lastSceneLayer();
     if (frame->width == 0) return failed("expected the 3D view of the frame to be kept, got none");
-    const int want = std::atoi(w[0].c_str());
+    const int want = static_cast<int>(*w.whole(0, 1, INT_MAX));
     const engine::UiRect all{0, 0, static_cast<float>(frame->width), static_cast<float>(frame->height)};
     const int got = engine::distinctColours(*frame, all);
     if (got < want)
@@ -115,7 +103,7 @@ Result tap(ScenarioContext& ctx, const Words& w) {
     if (!render) return failed("expected a window to tap in (use --window), got a headless run");
     engine::Vec2 at;
     if (w.size() == 2) {
-        at = {std::strtof(w[0].c_str(), nullptr), std::strtof(w[1].c_str(), nullptr)};
+        at = {static_cast<float>(*w.number(0)), static_cast<float>(*w.number(1))};
     } else {
         auto t = ctx.resolve(w[0]);
         if (!t) return failed("expected " + w[0] + " to select something, got nothing");
@@ -150,12 +138,6 @@ Result overlay(ScenarioContext& ctx, const Words& w) {
     return std::nullopt;
 }
 
-bool isNumber(const std::string& s) {
-    char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
-}
-
 }  // namespace
 
 void addRenderCommands(std::vector<ScenarioCommand>& out) {
@@ -170,14 +152,14 @@ void addRenderCommands(std::vector<ScenarioCommand>& out) {
                        engine::Vec3 rgb;
                        if (w[1] != "image" && !engine::parseColour(w[1], rgb))
                            return "a colour is #RRGGBB, R,G,B from 0 to 1, or image";
-                       if (w.size() > 2 && w[2] != "none" && !isFraction(w[2]))
+                       if (w.size() > 2 && w[2] != "none" && !w.within(2, 0, 1))
                            return "the fraction is a number from 0 to 1, or none";
                        return std::nullopt;
                    },
                    expectPixels});
     out.push_back({"tap", 1, 2,
                    [](const Words& w) -> std::optional<std::string> {
-                       if (w.size() == 2 && (!isNumber(w[0]) || !isNumber(w[1])))
+                       if (w.size() == 2 && (!w.within(0, -1e6, 1e6) || !w.within(1, -1e6, 1e6)))
                            return "tap takes X Y in canvas pixels, or a selector";
                        return std::nullopt;
                    },
@@ -202,7 +184,7 @@ void addRenderCommands(std::vector<ScenarioCommand>& out) {
                    overlay});
     out.push_back({"expect view-varied", 1, 1,
                    [](const Words& w) -> std::optional<std::string> {
-                       if (!isCount(w[0])) return "expect view-varied takes a number of colours";
+                       if (!w.whole(0, 1, INT_MAX)) return "expect view-varied takes a number of colours";
                        return std::nullopt;
                    },
                    expectVaried});

@@ -13,6 +13,13 @@ const std::string& urlFor(engine::RuntimePlatform platform, const std::string& a
     return web;
 }
 
+std::string feedUrl(const engine::Application& app, const std::string& configured) {
+    const std::string* base = app.setting(kFeedSetting);
+    const std::string host = kDefaultHost;
+    if (!base || !configured.starts_with(host)) return configured;
+    return *base + configured.substr(host.size());
+}
+
 bool isSelf(const std::string& link, const std::string& appId) {
     return !appId.empty() && link.find(appId) != std::string::npos;
 }
@@ -82,8 +89,9 @@ engine::Routine CrossPromo::fetchFeed() {
         for (engine::Canvas* canvas : world().findObjectsOfType<engine::Canvas>())
             if (thisCanv->sortingOrder <= canvas->sortingOrder) thisCanv->sortingOrder = canvas->sortingOrder + 1;
     hide();
-    const std::string& url = promo_feed::urlFor(world().app().platform(), crossPromoXMLUrlAndroid,
-                                                crossPromoXMLUrlIOS, crossPromoXMLUrlWeb);
+    const std::string url = promo_feed::feedUrl(
+        world().app(), promo_feed::urlFor(world().app().platform(), crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS,
+                                          crossPromoXMLUrlWeb));
     http::DownloadRef feed = http::HttpModule::of(world()).get(url, http::Source::Bundled);
     co_await http::done(feed);
     if (!feed->error().empty()) {
@@ -192,7 +200,24 @@ void CrossPromo::describe(engine::Describe<CrossPromo>& d) {
         .routine("fetchFeed", &CrossPromo::fetchFeed);
 }
 
+void CrossPromoOnReturn::onFirstFrame() { waiting = world().previousSceneName() == fromScene; }
+
+void CrossPromoOnReturn::onFrame() {
+    if (!waiting) return;
+    CrossPromo* overlay = crossPromo.get();
+    if (!overlay || !overlay->isReady()) return;
+    waiting = false;
+    overlay->showVeltoAds();
+}
+
+void CrossPromoOnReturn::describe(engine::Describe<CrossPromoOnReturn>& d) {
+    d.field("crossPromo", &CrossPromoOnReturn::crossPromo)
+        .field("fromScene", &CrossPromoOnReturn::fromScene)
+        .field("waiting", &CrossPromoOnReturn::waiting);
+}
+
 void registerPromoTypes(engine::Registry& registry) {
     registry.add<CrossPromo>("CrossPromo");
+    registry.add<CrossPromoOnReturn>("CrossPromoOnReturn");
     registerPromoViewTypes(registry);
 }

@@ -17,6 +17,10 @@ inline const char* const kApplePath = "/Int_Feat_Apple.xml";
 /// The feed URL for the running platform.
 const std::string& urlFor(engine::RuntimePlatform platform, const std::string& android, const std::string& ios,
                           const std::string& web);
+/// The application setting (`--promo-feed BASE`) that serves the default feeds from another base URL.
+inline const char* const kFeedSetting = "promo-feed";
+/// The URL to fetch for a configured feed URL: the setting's base in place of the default host.
+std::string feedUrl(const engine::Application& app, const std::string& configured);
 /// Whether `link` promotes the running application itself (an empty identifier matches nothing).
 bool isSelf(const std::string& link, const std::string& appId);
 /// Logs a fault of the feed ("promo: feed ...").
@@ -47,6 +51,9 @@ public:
 
     void onFirstFrame() override;
 
+    /// A feed was processed and the picked game's picture download is done: `showVeltoAds` shows it.
+    bool isReady() const { return network && www && www->isDone(); }
+
     void requestVeltoAds();
     void showVeltoAds();
     void goPromoGame();
@@ -73,6 +80,22 @@ private:
     int countAds = 3;
     /// Self-matches in a row; bounds the new fetches they start.
     int selfMatches = 0;
+};
+
+/// Scene wiring: shows the overlay once, as soon as it is ready, when the scene was reached from
+/// `fromScene` (the main menu reached from a level).
+class CrossPromoOnReturn : public engine::Behaviour {
+public:
+    engine::Ref<CrossPromo> crossPromo;
+    std::string fromScene = "GamePlay";
+
+    void onFirstFrame() override;
+    void onFrame() override;
+
+    static void describe(engine::Describe<CrossPromoOnReturn>& d);
+
+private:
+    bool waiting = false;
 };
 
 /// Registers the cross-promotion views (the overlay, the banner and the icon).

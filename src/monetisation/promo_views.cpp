@@ -15,8 +15,9 @@ void PromoView<Self>::startFetch() {
 template <class Self>
 engine::Routine PromoView<Self>::fetchFeed() {
     if (auto* group = this->template getComponent<engine::CanvasGroup>()) group->alpha = 0;
-    const std::string& url = promo_feed::urlFor(world().app().platform(), crossPromoXMLUrlAndroid,
-                                                crossPromoXMLUrlIOS, crossPromoXMLUrlWeb);
+    const std::string url = promo_feed::feedUrl(
+        world().app(), promo_feed::urlFor(world().app().platform(), crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS,
+                                          crossPromoXMLUrlWeb));
     http::DownloadRef feed = http::HttpModule::of(world()).get(url, http::Source::Bundled);
     co_await http::done(feed);
     if (!feed->error().empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 // The running application: its identifier and platform, links, quitting and the busy indicator.
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,13 @@ public:
     void setDevelopment(bool on) { development_ = on; }
     bool development() const { return development_; }
 
+    /// Named settings given on the command line (`--promo-feed`), read by the game; null when unset.
+    void setSetting(const std::string& name, std::string value) { settings_[name] = std::move(value); }
+    const std::string* setting(const std::string& name) const {
+        auto it = settings_.find(name);
+        return it == settings_.end() ? nullptr : &it->second;
+    }
+
     void quit();
     bool quitRequested() const { return quit_; }
 
@@ -57,6 +65,7 @@ private:
     RuntimePlatform platform_ = RuntimePlatform::Other;
     bool headless_ = true;
     bool development_ = false;
+    std::map<std::string, std::string> settings_;
     bool quit_ = false;
     bool busy_ = false;
     int screenWidth_ = 1280;

@@ -769,6 +769,7 @@ bool World::loadSceneFromJson(const Json& doc, const std::string& file) {
     unloadScene();
     // The busy indicator that a scene started while it asked for the next one ends with it.
     app_.setBusyIndicator(false);
+    previousSceneName_ = std::move(sceneName_);
     sceneName_ = std::filesystem::path(file).stem().string();
     for (auto& r : *loaded) roots_.push_back(r);
     // Install in scene order; objects that creation hooks add are already installed, and a hook may

@@ -190,6 +190,8 @@ public:
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
     const std::string& sceneName() const { return sceneName_; }
+    /// The scene that ran before the current one (empty for the first).
+    const std::string& previousSceneName() const { return previousSceneName_; }
     /// Index in the build order, or -1.
     int sceneBuildIndex() const;
 
@@ -275,6 +277,7 @@ private:
     std::vector<std::shared_ptr<SceneObject>> roots_;
     std::vector<std::shared_ptr<SceneObject>> persistent_;
     std::string sceneName_;
+    std::string previousSceneName_;
     std::vector<std::string> buildScenes_;
     std::optional<std::string> pendingLoad_;
 
