@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/describe.h"
 #include "platform/engine.h"
 #include "side_by_side.h"
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/game.h"
+#include "platform/describe.h"
 #include "platform/http.h"
 
 namespace app {

@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "app/scenario.h"
+#include "platform/describe.h"
 #include "platform/input.h"
 
 namespace app {

@@ -1,5 +1,6 @@
 #include "drone/drone_bodies.h"
 
+#include "platform/describe.h"
 #include "platform/input.h"
 
 using engine::Ref;

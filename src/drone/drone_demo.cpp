@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/describe.h"
 #include "platform/input.h"
 
 using engine::GuiRect;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "drone/geometry.h"
+#include "platform/describe.h"
 
 using engine::Quat;
 using engine::Vec3;

@@ -6,6 +6,7 @@
 #include "drone/drone_waypoint.h"
 #include "drone/dynamic_waypoints.h"
 #include "drone/flying_drone.h"
+#include "platform/describe.h"
 
 void registerDroneTypes(engine::Registry& registry) {
     registry.add<DroneWaypointScript>("DroneWaypointScript");

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "drone/geometry.h"
+#include "platform/describe.h"
 
 using engine::SceneObject;
 using engine::Vec3;

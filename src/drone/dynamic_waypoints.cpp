@@ -1,6 +1,7 @@
 #include "drone/dynamic_waypoints.h"
 
 #include <algorithm>
+#include "platform/describe.h"
 
 using engine::Log;
 using engine::SceneObject;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "drone/drone_waypoint.h"
+#include "platform/describe.h"
 
 using engine::EnumEntry;
 using engine::SceneObject;

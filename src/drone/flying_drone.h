@@ -46,11 +46,12 @@ namespace engine {
 template <DroneRecordEnum E>
 struct FieldCodec<E> : PlainCodec {
     static constexpr const char* kKind = "enum";
-    static void read(const Json& j, E& out, LoadContext& ctx) {
+    template <class J = Json>
+    static void read(const J& j, E& out, LoadContext& ctx) {
         const auto entries = enumEntries(static_cast<E*>(nullptr));
         if (j.is_string()) {
             for (const EnumEntry& e : entries)
-                if (j.get<std::string>() == e.name) {
+                if (j.template get<std::string>() == e.name) {
                     out = static_cast<E>(e.value);
                     return;
                 }
@@ -60,10 +61,11 @@ struct FieldCodec<E> : PlainCodec {
             return;
         }
         std::int32_t value = 0;
-        FieldCodec<std::int32_t>::read(j, value, ctx);
+        CodecOf<std::int32_t, J>::read(j, value, ctx);
         if (!ctx.failed()) out = static_cast<E>(value);
     }
-    static Json write(E v) {
+    template <class J = Json>
+    static J write(E v) {
         for (const EnumEntry& e : enumEntries(static_cast<E*>(nullptr)))
             if (e.value == static_cast<std::int32_t>(v)) return e.name;
         return static_cast<std::int32_t>(v);

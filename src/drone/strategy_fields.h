@@ -89,7 +89,8 @@ namespace engine {
 template <DroneStrategyClass S>
 struct FieldCodec<S> : PlainCodec {
     static constexpr const char* kKind = "strategy";
-    static void read(const Json& j, S& out, LoadContext& ctx) {
+    template <class J = Json>
+    static void read(const J& j, S& out, LoadContext& ctx) {
         if (!j.is_object()) {
             ctx.fail(std::string("expected an object of ") + StrategyFields<S>::name + " fields");
             return;
@@ -106,8 +107,9 @@ struct FieldCodec<S> : PlainCodec {
             if (ctx.failed()) return;
         }
     }
-    static Json write(const S& s) {
-        Json o = Json::object();
+    template <class J = Json>
+    static J write(const S& s) {
+        J o = J::object();
         forEachStrategyField<S>([&](const char* name, auto member) {
             o[name] = FieldCodec<std::remove_cvref_t<decltype(s.*member)>>::write(s.*member);
         });
@@ -120,12 +122,14 @@ struct FieldCodec<S> : PlainCodec {
 template <DroneStrategyBase B>
 struct FieldCodec<B*> : PlainCodec {
     static constexpr const char* kKind = "strategy in use";
-    static void read(const Json&, B*&, LoadContext& ctx) {
+    template <class J = Json>
+    static void read(const J&, B*&, LoadContext& ctx) {
         ctx.fail("the drone chooses the strategy in use through its modes");
     }
-    static Json write(const B* s) {
+    template <class J = Json>
+    static J write(const B* s) {
         const char* name = strategyName(s);
-        return name ? Json(name) : Json(nullptr);
+        return name ? J(name) : J(nullptr);
     }
     static void remap(B*& s, const Remap&) { s = nullptr; }
 };

@@ -7,6 +7,7 @@
 #include "flow/preferences.h"
 #include "flow/tutorial.h"
 #include "monetisation/admob_mediation.h"
+#include "platform/describe.h"
 #include "platform/tween.h"
 
 engine::Ref<GameManager> GameManager::instance;

@@ -1,6 +1,7 @@
 #include "flow/level_manager.h"
 
 #include "flow/preferences.h"
+#include "platform/describe.h"
 
 void LevelManager::onFirstFrame() {
     if (testLevel) {

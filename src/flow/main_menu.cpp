@@ -6,6 +6,7 @@
 #include "flow/preferences.h"
 #include "flow/ui_animations.h"
 #include "monetisation/admob_mediation.h"
+#include "platform/describe.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "flow/mission_ui.h"
 
 #include "flow/preferences.h"
+#include "platform/describe.h"
 
 void MissionUI::onFirstFrame() {
     if (panelMission) panelMission->setActive(true);

@@ -2,6 +2,7 @@
 
 #include "flow/main_menu.h"
 #include "monetisation/admob_mediation.h"
+#include "platform/describe.h"
 #include "platform/input.h"
 
 namespace {

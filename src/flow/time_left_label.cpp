@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "flow/game_manager.h"
+#include "platform/describe.h"
 
 std::string TimeLeftLabel::textFor(bool countdownRan, float secondsLeft) {
     if (!countdownRan) return "No time limit";

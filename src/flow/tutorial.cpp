@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flow/preferences.h"
+#include "platform/describe.h"
 
 void Tutorial::onFirstFrame() {
     count = 0;

@@ -1,5 +1,6 @@
 #include "flow/ui_animations.h"
 
+#include "platform/describe.h"
 #include "platform/tween.h"
 
 namespace {

@@ -54,11 +54,13 @@ namespace engine {
 template <class... Args>
 struct FieldCodec<Callback<Args...>> : PlainCodec {
     static constexpr const char* kKind = "callback";
-    static void read(const Json& j, Callback<Args...>&, LoadContext& ctx) {
-        if (!j.is_null() && !(j.is_number_integer() && j.get<long long>() == 0))
+    template <class J = Json>
+    static void read(const J& j, Callback<Args...>&, LoadContext& ctx) {
+        if (!j.is_null() && !(j.is_number_integer() && j.template get<long long>() == 0))
             ctx.fail("a callback is subscribed at run time, not in the scene");
     }
-    static Json write(const Callback<Args...>& c) { return c.count(); }
+    template <class J = Json>
+    static J write(const Callback<Args...>& c) { return c.count(); }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "levels/car_controls.h"
 
 #include <algorithm>
+#include "platform/describe.h"
 
 engine::Ref<CarControls> CarControls::instance;
 

@@ -1,5 +1,6 @@
 #include "levels/checkpoints.h"
 
+#include "platform/describe.h"
 void Checkpoint::onTriggerEnter(engine::Collider&) {
     engine::Log::info("Activate");
     if (CheckpointActivated.hasSubscribers()) CheckpointActivated.raise();

@@ -1,6 +1,7 @@
 #include "levels/follow_camera.h"
 
 #include <algorithm>
+#include "platform/describe.h"
 
 namespace {
 

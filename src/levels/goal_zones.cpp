@@ -1,6 +1,7 @@
 #include "levels/goal_zones.h"
 
 #include "flow/game_manager.h"
+#include "platform/describe.h"
 #include "platform/tween.h"
 
 using levels::hidden;
@@ -127,6 +128,18 @@ void Parking::describe(engine::Describe<Parking>& d) {
 }
 
 }  // namespace Level_4
+
+namespace Level_5 {
+
+void Parking::describe(engine::Describe<Parking>& d) { d.inherit<levels::ShipZone<Parking>>(); }
+
+}  // namespace Level_5
+
+namespace Level_6 {
+
+void Parking::describe(engine::Describe<Parking>& d) { d.inherit<levels::ShipZone<Parking>>(); }
+
+}  // namespace Level_6
 
 namespace Level_7 {
 

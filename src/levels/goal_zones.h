@@ -3,6 +3,7 @@
 // the level's closing animation and reports the level complete. Every level shares one behaviour and
 // states only its table: what it switches on its first frame and in the closing sequence, and the wait.
 #include "levels/switches.h"
+#include "platform/engine.h"
 
 namespace levels {
 
@@ -163,7 +164,7 @@ namespace Level_5 {
 
 class Parking : public levels::ShipZone<Parking> {
 public:
-    static void describe(engine::Describe<Parking>& d) { d.inherit<levels::ShipZone<Parking>>(); }
+    static void describe(engine::Describe<Parking>& d);
 };
 
 }  // namespace Level_5
@@ -172,7 +173,7 @@ namespace Level_6 {
 
 class Parking : public levels::ShipZone<Parking> {
 public:
-    static void describe(engine::Describe<Parking>& d) { d.inherit<levels::ShipZone<Parking>>(); }
+    static void describe(engine::Describe<Parking>& d);
 };
 
 }  // namespace Level_6

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "levels/player_character.h"
+#include "platform/describe.h"
 
 void Health::TakeDamage(float amount) {
     if (dead || amount <= 0) return;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "levels/heli_hud.h"
+#include "platform/describe.h"
 #include "platform/input.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "flow/game_manager.h"
 #include "levels/car_controls.h"
+#include "platform/describe.h"
 #include "platform/input.h"
 
 using levels::IntroStart;
@@ -147,6 +148,8 @@ const levels::ScriptTable<Level5> Level5::table = {
     .lateStart = {on(&Level5::ShipControlls)},
 };
 
+void Level5::describe(engine::Describe<Level5>& d) { d.inherit<levels::ControlSetScript<Level5>>(); }
+
 }  // namespace Level_5
 
 namespace Level_6 {
@@ -155,6 +158,8 @@ const levels::ScriptTable<Level6> Level6::table = {
     .firstFrame = {off(&Level6::CarControlls), off(&Level6::HeliControlls)},
     .lateStart = {on(&Level6::ShipControlls)},
 };
+
+void Level6::describe(engine::Describe<Level6>& d) { d.inherit<levels::ControlSetScript<Level6>>(); }
 
 }  // namespace Level_6
 
@@ -187,6 +192,8 @@ const levels::ScriptTable<Level8> Level8::table = {
     .firstFrame = {off(&Level8::HeliControlls), off(&Level8::ShipControlls)},
     .lateStart = {on(&Level8::CarControlls)},
 };
+
+void Level8::describe(engine::Describe<Level8>& d) { d.inherit<levels::ControlSetScript<Level8>>(); }
 
 }  // namespace Level_8
 

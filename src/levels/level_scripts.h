@@ -3,6 +3,7 @@
 // 120-second countdown at the first press of the mission button. Levels 1 to 8 share one behaviour
 // and state only their table: the first-frame switches, the mission button's step and the intro.
 #include "levels/switches.h"
+#include "platform/engine.h"
 
 namespace levels {
 
@@ -175,7 +176,7 @@ namespace Level_5 {
 class Level5 : public levels::ControlSetScript<Level5> {
 public:
     static const levels::ScriptTable<Level5> table;
-    static void describe(engine::Describe<Level5>& d) { d.inherit<levels::ControlSetScript<Level5>>(); }
+    static void describe(engine::Describe<Level5>& d);
 };
 
 }  // namespace Level_5
@@ -185,7 +186,7 @@ namespace Level_6 {
 class Level6 : public levels::ControlSetScript<Level6> {
 public:
     static const levels::ScriptTable<Level6> table;
-    static void describe(engine::Describe<Level6>& d) { d.inherit<levels::ControlSetScript<Level6>>(); }
+    static void describe(engine::Describe<Level6>& d);
 };
 
 }  // namespace Level_6
@@ -212,7 +213,7 @@ namespace Level_8 {
 class Level8 : public levels::ControlSetScript<Level8> {
 public:
     static const levels::ScriptTable<Level8> table;
-    static void describe(engine::Describe<Level8>& d) { d.inherit<levels::ControlSetScript<Level8>>(); }
+    static void describe(engine::Describe<Level8>& d);
 };
 
 }  // namespace Level_8

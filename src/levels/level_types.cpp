@@ -18,6 +18,7 @@
 #include "levels/soldier.h"
 #include "levels/vehicle_entry.h"
 #include "levels/weapon.h"
+#include "platform/describe.h"
 
 void registerLevelTypes(engine::Registry& registry) {
     registry.add<Level1>("Level1");

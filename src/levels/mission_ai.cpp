@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "flow/game_manager.h"
+#include "platform/describe.h"
 
 namespace {
 

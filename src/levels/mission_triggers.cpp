@@ -4,6 +4,7 @@
 
 #include "flow/game_manager.h"
 #include "levels/scene_props.h"
+#include "platform/describe.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flow/game_manager.h"
+#include "platform/describe.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "levels/goal_zones.h"
+#include "platform/describe.h"
 #include "platform/input.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include "platform/describe.h"
 
 engine::Vec2 PlayerControls::keyTurn(const input::InputModule& in) const {
     // The gamepad's shoulder and face buttons also hold Q and E; those presses are not turns.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include "platform/describe.h"
 
 void GangsterChase::onFrame() {
     engine::SceneObject* target = player.get();

@@ -4,6 +4,7 @@
 
 #include "levels/player_character.h"
 #include "levels/weapon.h"
+#include "platform/describe.h"
 
 float ShoulderCamera::clearDistance(const engine::Vec3& origin, const engine::Vec3& direction, float length) const {
     engine::RaycastHit hit;

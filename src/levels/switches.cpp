@@ -1,5 +1,7 @@
 #include "levels/switches.h"
 
+#include "platform/engine.h"
+
 namespace levels {
 
 void setActive(const ObjectRef& object, bool active) {

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 namespace levels {
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "levels/weapon.h"
+#include "platform/describe.h"
 #include "platform/input.h"
 #include "platform/minimap.h"
 #include "platform/vehicle.h"

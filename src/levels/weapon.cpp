@@ -4,6 +4,7 @@
 
 #include "levels/follow_camera.h"
 #include "levels/health.h"
+#include "platform/describe.h"
 #include "platform/input.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "monetisation/admob_mediation.h"
 
 #include <charconv>
+#include "platform/describe.h"
 
 AdmobMediation::CompleteRewarded AdmobMediation::OnRewardedVideoCompletedEvent;
 engine::Ref<AdmobMediation> AdmobMediation::_instance;

@@ -97,10 +97,12 @@ namespace engine {
 template <>
 struct FieldCodec<AdmobMediation::CompleteRewarded> : PlainCodec {
     static constexpr const char* kKind = "callbacks";
-    static void read(const Json&, AdmobMediation::CompleteRewarded&, LoadContext& ctx) {
+    template <class J = Json>
+    static void read(const J&, AdmobMediation::CompleteRewarded&, LoadContext& ctx) {
         ctx.fail("callbacks are added in code only");
     }
-    static Json write(const AdmobMediation::CompleteRewarded& c) { return c.size(); }
+    template <class J = Json>
+    static J write(const AdmobMediation::CompleteRewarded& c) { return c.size(); }
 };
 }  // namespace engine
 

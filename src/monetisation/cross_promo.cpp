@@ -1,6 +1,7 @@
 #include "monetisation/cross_promo.h"
 
 #include "monetisation/promo_views.h"
+#include "platform/describe.h"
 
 double CrossPromo::pickGame = 0;
 

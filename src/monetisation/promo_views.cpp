@@ -1,5 +1,6 @@
 #include "monetisation/promo_views.h"
 
+#include "platform/describe.h"
 using promo_feed::feedFault;
 
 template <class Self>

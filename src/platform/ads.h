@@ -284,16 +284,18 @@ namespace engine {
 template <class A>
 struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<ads::Ad, A>>> : PlainCodec {
     static constexpr const char* kKind = "ad";
-    static void read(const Json& j, std::shared_ptr<A>& out, LoadContext& ctx) {
+    template <class J = Json>
+    static void read(const J& j, std::shared_ptr<A>& out, LoadContext& ctx) {
         if (!j.is_null()) {
             ctx.fail("an ad object is made at run time; only null can be set");
             return;
         }
         out.reset();
     }
-    static Json write(const std::shared_ptr<A>& ad) {
+    template <class J = Json>
+    static J write(const std::shared_ptr<A>& ad) {
         if (!ad) return nullptr;
-        return Json{{"unit", ad->adUnitId()}, {"loaded", ad->IsLoaded()}};
+        return J{{"unit", ad->adUnitId()}, {"loaded", ad->IsLoaded()}};
     }
 };
 
@@ -301,23 +303,25 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<ads::Ad
 template <>
 struct FieldCodec<ads::AdRequest> : PlainCodec {
     static constexpr const char* kKind = "ad request";
-    static void read(const Json& j, ads::AdRequest& out, LoadContext& ctx) {
+    template <class J = Json>
+    static void read(const J& j, ads::AdRequest& out, LoadContext& ctx) {
         if (!j.is_object() || (j.contains("keywords") && !j["keywords"].is_array())) {
             ctx.fail("expected {\"keywords\": [TEXT, ...]}");
             return;
         }
         ads::AdRequest r;
         if (j.contains("keywords"))
-            for (const Json& k : j["keywords"]) {
+            for (const J& k : j["keywords"]) {
                 if (!k.is_string()) {
                     ctx.fail("expected a keyword text");
                     return;
                 }
-                r.keywords.push_back(k.get<std::string>());
+                r.keywords.push_back(k.template get<std::string>());
             }
         out = std::move(r);
     }
-    static Json write(const ads::AdRequest& r) { return Json{{"keywords", r.keywords}}; }
+    template <class J = Json>
+    static J write(const ads::AdRequest& r) { return J{{"keywords", r.keywords}}; }
 };
 
 }  // namespace engine

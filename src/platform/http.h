@@ -136,16 +136,18 @@ namespace engine {
 template <>
 struct FieldCodec<http::DownloadRef> : PlainCodec {
     static constexpr const char* kKind = "download";
-    static void read(const Json& j, http::DownloadRef& out, LoadContext& ctx) {
+    template <class J = Json>
+    static void read(const J& j, http::DownloadRef& out, LoadContext& ctx) {
         if (!j.is_null()) {
             ctx.fail("a download is started at run time; only null can be set");
             return;
         }
         out.reset();
     }
-    static Json write(const http::DownloadRef& d) {
+    template <class J = Json>
+    static J write(const http::DownloadRef& d) {
         if (!d) return nullptr;
-        return Json{{"url", d->url()}, {"done", d->isDone()}, {"error", d->error()}};
+        return J{{"url", d->url()}, {"done", d->isDone()}, {"error", d->error()}};
     }
 };
 }  // namespace engine

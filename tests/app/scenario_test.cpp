@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/describe.h"
 #include "support/test_types.h"
 
 using testing_support::Recorder;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drone/drone_demo.h"
+#include "platform/describe.h"
 #include "platform/input.h"
 #include "support/drone_fixture.h"
 

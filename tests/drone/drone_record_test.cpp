@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drone/target_strategies.h"
+#include "platform/describe.h"
 #include "support/drone_fixture.h"
 
 using engine::Json;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drone/dynamic_waypoints.h"
+#include "platform/describe.h"
 #include "platform/input.h"
 #include "support/drone_fixture.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "drone/dynamic_waypoints.h"
+#include "platform/describe.h"
 #include "support/drone_fixture.h"
 
 using engine::SceneObject;

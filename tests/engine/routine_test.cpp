@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/describe.h"
 #include "support/test_types.h"
 #include "support/test_world.h"
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/describe.h"
 #include "support/test_types.h"
 #include "support/test_world.h"
 

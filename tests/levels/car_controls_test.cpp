@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/car_controls.h"
+#include "platform/describe.h"
 #include "platform/input.h"
 #include "platform/vehicle.h"
 #include "support/test_world.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "levels/follow_camera.h"
+#include "platform/describe.h"
 #include "support/test_world.h"
 
 using engine::Vec3;

@@ -5,6 +5,7 @@
 
 #include "levels/heli_hud.h"
 #include "levels/helicopter.h"
+#include "platform/describe.h"
 #include "platform/input.h"
 #include "support/test_world.h"
 

@@ -2,6 +2,7 @@
 
 #include "flow/game_manager.h"
 #include "levels/level_scripts.h"
+#include "platform/describe.h"
 #include "support/test_types.h"
 #include "support/test_world.h"
 

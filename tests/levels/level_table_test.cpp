@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/describe.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;

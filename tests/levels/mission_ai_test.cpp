@@ -6,6 +6,7 @@
 
 #include "flow/game_manager.h"
 #include "levels/mission_ai.h"
+#include "platform/describe.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "levels/scene_props.h"
+#include "platform/describe.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;

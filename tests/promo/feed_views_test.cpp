@@ -6,6 +6,7 @@
 #include <string>
 
 #include "monetisation/promo_views.h"
+#include "platform/describe.h"
 #include "support/test_world.h"
 
 // The three views read a feed served on loopback, as a player's game reads the publisher's.

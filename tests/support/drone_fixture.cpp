@@ -1,5 +1,6 @@
 #include "support/drone_fixture.h"
 
+#include "platform/describe.h"
 namespace testing_support {
 
 void TestDroneBody::describe(engine::Describe<TestDroneBody>& d) {

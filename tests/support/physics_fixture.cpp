@@ -1,6 +1,7 @@
 #include "support/physics_fixture.h"
 
 #include "app/game.h"
+#include "platform/describe.h"
 
 namespace testing_support {
 

@@ -1,5 +1,6 @@
 #include "support/test_types.h"
 
+#include "platform/describe.h"
 namespace testing_support {
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "platform/describe.h"
 #include "support/test_world.h"
 #include "platform/engine.h"
 

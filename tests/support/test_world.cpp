@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include "platform/describe.h"
 
 #include <cmath>
 #include <stdexcept>

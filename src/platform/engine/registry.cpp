@@ -1,6 +1,7 @@
 #include "platform/engine/registry.h"
 
 #include <cassert>
+#include "platform/engine/describe.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/describe.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/engine/describe.h"
 #include "platform/engine/log.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/describe.h"
 #include "platform/input.h"
 
 namespace input {

@@ -1,5 +1,6 @@
 #include "platform/minimap.h"
 
+#include "platform/engine/describe.h"
 namespace minimap {
 
 void Minimap::describe(engine::Describe<Minimap>& d) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/engine/describe.h"
 #include "platform/input.h"
 #include "platform/vehicle.h"
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/describe.h"
 #include "platform/vehicle.h"
 
 namespace vehicle {

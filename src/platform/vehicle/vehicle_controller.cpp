@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/engine/describe.h"
 #include "platform/engine/physics/bullet_convert.h"
 #include "platform/engine/physics/physics_module.h"
 #include "platform/vehicle.h"

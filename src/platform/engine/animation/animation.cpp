@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/describe.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 

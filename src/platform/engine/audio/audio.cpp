@@ -10,6 +10,7 @@
 #include <glm/gtc/constants.hpp>
 #include <iterator>
 
+#include "platform/engine/describe.h"
 #include "platform/engine/log.h"
 
 namespace engine {

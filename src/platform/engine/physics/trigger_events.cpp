@@ -1,3 +1,4 @@
+#include "platform/engine/describe.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics/physics.h"
 

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/audio/audio.h"
+#include "platform/engine/describe.h"
 #include "platform/engine/world.h"
 
 namespace engine {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/engine/describe.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/gl_scene.h"
 #include "platform/engine/render/imgui_gui.h"

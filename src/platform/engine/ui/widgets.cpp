@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/describe.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -268,6 +269,14 @@ void FieldCodec<ButtonBinding>::read(const Json& j, ButtonBinding& out, LoadCont
         return;
     }
     out = std::move(b);
+}
+
+void FieldCodec<ButtonBinding>::remap(ButtonBinding& b, const Remap& m) {
+    FieldCodec<Ref<SceneObject>>::remap(b.target, m);
+}
+
+bool FieldCodec<ButtonBinding>::target(const ButtonBinding& b, std::optional<std::size_t> index, Target& out) {
+    return FieldCodec<Ref<SceneObject>>::target(b.target, index, out);
 }
 
 Json FieldCodec<ButtonBinding>::write(const ButtonBinding& b) {

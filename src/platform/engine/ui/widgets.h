@@ -210,10 +210,8 @@ struct FieldCodec<ButtonBinding> {
     static constexpr bool kReference = true;
     static void read(const Json& j, ButtonBinding& out, LoadContext& ctx);
     static Json write(const ButtonBinding& b);
-    static void remap(ButtonBinding& b, const Remap& m) { FieldCodec<Ref<SceneObject>>::remap(b.target, m); }
-    static bool target(const ButtonBinding& b, std::optional<std::size_t> index, Target& out) {
-        return FieldCodec<Ref<SceneObject>>::target(b.target, index, out);
-    }
+    static void remap(ButtonBinding& b, const Remap& m);
+    static bool target(const ButtonBinding& b, std::optional<std::size_t> index, Target& out);
 };
 
 }  // namespace engine
