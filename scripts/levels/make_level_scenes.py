@@ -7,6 +7,7 @@ import json
 import math
 import os
 
+import figures
 import level_table
 from level_table import LEVELS
 
@@ -121,7 +122,7 @@ def wheel_children(track, base, radius, height):
     return out
 
 
-def car(name, pos, yaw, color, mass=1200, bus=False):
+def car(name, pos, yaw, color, mass=1200, bus=False, tag="Player"):
     if bus:
         length, width, body_h, base, track = 11.0, 2.5, 2.6, 6.5, 2.1
         ctrl = {"type": "VehicleController", "engineForce": 26000, "maxSpeed": 18, "brakeForce": 45000,
@@ -144,7 +145,7 @@ def car(name, pos, yaw, color, mass=1200, bus=False):
         children.append(box("Cabin", [0, body_h + 0.15, -0.3], [width - 0.2, 0.55, 2.0],
                             [0.2, 0.25, 0.3, 1], solid=False))
     children += wheel_children(track, base, radius, 0)
-    return obj(name, pos, [0, yaw, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
+    return obj(name, pos, [0, yaw, 0], tag=tag, layer=VEHICLE_LAYER, comps=[
         {"type": "RigidBody", "mass": mass * (6 if bus else 1)},
         {"type": "BoxCollider", "center": [0, body_h / 2 - 0.1, 0], "size": [width, body_h, length]},
         ctrl,
@@ -471,7 +472,13 @@ def level1():
                                     (14, 38, 8, 10, 10), (0, 76, 30, 4, 6)])
     world += [box("ParkedCar1", [-6.75, 0.6, 60], [1.8, 1.2, 4.2], [0.2, 0.4, 0.8, 1]),
               box("ParkedCar2", [6.75, 0.6, 60], [1.8, 1.2, 4.2], [0.8, 0.8, 0.8, 1])]
-    vehicle = car("Car", [0, 0.8, 0], 0, [0.85, 0.15, 0.1, 1])
+    # The player starts on foot behind the parked car, which takes the "Player" tag when they get in.
+    vehicle = car("Car", [0, 0.8, 0], 0, [0.85, 0.15, 0.1, 1], tag=None)
+    vehicle["components"].append({"type": "VehicleSeat", "controls": P + "LevelCanvas/CarControlls",
+                                  "camera": P + "PlayerCamera"})
+    walker = figures.player_figure("Player", [-2.5, 0.02, -7], 0,
+                                   health_bar=P + "LevelCanvas/PlayerHUD/HealthBack/Healthbar")
+    foot_camera = figures.shoulder_camera("FootCamera", P + "Player", P + "LevelCanvas/PlayerHUD")
     goal = [obj("FinishPoint", [0, 0.03, 60], comps=[mesh("box", GOAL)], scale=[3.6, 0.02, 5.6]),
             obj("finalPlace", [0, 0.62, 60.5]),
             zone(1, [0, 1, 60], [3.4, 2, 5.0])]
@@ -486,10 +493,12 @@ def level1():
             hint("left_tut", "Left arrow or <: steer left", -255),
             hint("rigt_tut", "Right arrow or >: steer right", -300),
         ]),
+        figures.player_hud(P + "LevelCanvas", P + "Player", P + "FootCamera"),
     ])
     cam = follow_camera("PlayerCamera", P + "Car")
     script = level_table.component(LEVELS[1]["script"], P)
-    return level_root(1, world + [crate([6, 0.5, 8]), vehicle, cam, minimap(P + "Car")] + goal + [ui], script)
+    return level_root(1, world + [crate([6, 0.5, 8]), vehicle, walker, cam, foot_camera, minimap(P + "Player")] + goal +
+                      [ui], script)
 
 
 # ---- animation clips (content/animations/NAME.json) ------------------------------------------
@@ -975,3 +984,4 @@ if __name__ == "__main__":
         write(os.path.join(out.scenes, f"Level{n}.json"), make())
     for name, doc in CLIPS.items():
         write(os.path.join(out.animations, name + ".json"), doc)
+    figures.write_clips(out.animations)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes tests/scenes/player/player_yard.json: a walled yard for the player on foot, with a wall to
-walk into, a step, a ramp, soldiers in the open and behind a wall (their deaths reported to a sniper mission), a car to get into beside a wall, a closed pen,
+walk into, a step, a ramp, soldiers in the open and behind a wall (their deaths reported to a sniper mission), a car to get into beside a wall, a closed pen, a shooting zone,
 and a goal trigger. The player tests and scenarios play in it."""
 import json
 import os
@@ -55,6 +55,11 @@ def yard():
         f.soldier("Hidden", [24, 0, 24], 180, on_death=[{"target": "Mission", "handler": "MissionDone"}]),
         f.obj("Mission", comps=[{"type": "MissionAI", "mission": "Mission6"}]),
         car("Car", [-8, 0.45, 0]),
+        f.obj("Ambush", [30, 1, -30], layer="Ignore Raycast", comps=[
+            {"type": "BoxCollider", "size": [6, 2, 6], "isTrigger": True},
+            {"type": "AudioSource", "clip": "clip:gunfire", "loop": True},
+            {"type": "ShhotingTrigger", "Player": figure, "PlayerCamera": "PlayerCamera",
+             "PlayerControls": hud + "/PlayerControls", "Healthbar": hud + "/HealthBack/Healthbar"}]),
         f.obj("Goal", [-8, 1, 30], layer="Ignore Raycast", comps=[
             {"type": "BoxCollider", "size": [8, 2, 6], "isTrigger": True},
             {"type": "TriggerEvents", "tag": "Player"}]),
