@@ -122,6 +122,18 @@ def wheel_children(track, base, radius, height):
     return out
 
 
+def sound(clip, loop=False, volume=1.0):
+    """A generated clip (src/platform/engine/audio); loops start with their object."""
+    return {"type": "AudioSource", "clip": "clip:" + clip, "volume": volume, "loop": loop, "playOnAwake": loop}
+
+
+def vehicle_sound(engine, tyres, crash, top):
+    fields = {"type": "VehicleSound", "engine": engine, "crash": crash, "topSpeed": top}
+    if tyres:
+        fields["tyres"] = tyres
+    return fields
+
+
 def car(name, pos, yaw, color, mass=1200, bus=False, tag="Player"):
     if bus:
         length, width, body_h, base, track = 11.0, 2.5, 2.6, 6.5, 2.1
@@ -145,10 +157,14 @@ def car(name, pos, yaw, color, mass=1200, bus=False, tag="Player"):
         children.append(box("Cabin", [0, body_h + 0.15, -0.3], [width - 0.2, 0.55, 2.0],
                             [0.2, 0.25, 0.3, 1], solid=False))
     children += wheel_children(track, base, radius, 0)
+    # The tyres' squeal sits on the body and the crash on the cabin: each object holds one source.
+    children[0]["components"].append(sound("tyres", loop=True, volume=0))
+    children[1]["components"].append(sound("crash"))
     return obj(name, pos, [0, yaw, 0], tag=tag, layer=VEHICLE_LAYER, comps=[
         {"type": "RigidBody", "mass": mass * (6 if bus else 1)},
         {"type": "BoxCollider", "center": [0, body_h / 2 - 0.1, 0], "size": [width, body_h, length]},
-        ctrl,
+        ctrl, sound("engine", loop=True, volume=0.5),
+        vehicle_sound("{path}", "{path}/Body", "{path}/" + children[1]["name"], top=18 if bus else 30),
     ], children=children)
 
 
@@ -157,8 +173,9 @@ def boat(name, pos, yaw):
         {"type": "RigidBody", "mass": 2000, "angularDrag": 0.5},
         {"type": "BoxCollider", "size": [3.0, 1.0, 8.0]},
         {"type": "BoatController", "thrust": 18000, "turnRate": 45},
+        sound("engine", loop=True, volume=0.5), vehicle_sound("{path}", None, "{path}/Hull", top=14),
     ], children=[
-        box("Hull", [0, 0, 0], [3.0, 1.0, 8.0], [0.9, 0.9, 0.92, 1], solid=False),
+        box("Hull", [0, 0, 0], [3.0, 1.0, 8.0], [0.9, 0.9, 0.92, 1], solid=False, comps_extra=[sound("crash")]),
         box("Bow", [0, 0, 4.3], [2.0, 1.0, 1.2], [0.9, 0.9, 0.92, 1], solid=False, rot=[0, 45, 0]),
         box("Deckhouse", [0, 1.0, -1.0], [2.2, 1.2, 3.0], [0.8, 0.2, 0.2, 1], solid=False),
     ])
@@ -168,7 +185,8 @@ def helicopter_model(color):
     return [
         box("Cabin", [0, 1.2, 0], [2.2, 2.0, 4.0], color, solid=False),
         box("Tail", [0, 1.6, -4.0], [0.5, 0.5, 4.5], color, solid=False),
-        box("Rotor", [0, 2.35, 0], [9.0, 0.08, 0.4], [0.15, 0.15, 0.15, 1], solid=False),
+        box("Rotor", [0, 2.35, 0], [9.0, 0.08, 0.4], [0.15, 0.15, 0.15, 1], solid=False,
+            comps_extra=[sound("rotor", loop=True, volume=0.6)]),
         box("SkidL", [-1.0, 0.1, 0], [0.15, 0.15, 4.0], [0.15, 0.15, 0.15, 1], solid=False),
         box("SkidR", [1.0, 0.1, 0], [0.15, 0.15, 4.0], [0.15, 0.15, 0.15, 1], solid=False),
     ]

@@ -3,6 +3,7 @@
 #include "app/window_face.h"
 
 #include "drone/drone_types.h"
+#include "flow/countdown_beeps.h"
 #include "flow/game_manager.h"
 #include "flow/key_navigation.h"
 #include "flow/main_menu.h"
@@ -11,6 +12,7 @@
 #include "flow/time_left_label.h"
 #include "flow/ui_animations.h"
 #include "levels/level_types.h"
+#include "levels/vehicle_sound.h"
 #include "monetisation/admob_mediation.h"
 #include "monetisation/cross_promo.h"
 #include "platform/ads.h"
@@ -34,6 +36,8 @@ void registerAllTypes(engine::Registry& registry) {
     registerUiAnimationTypes(registry);
     registerKeyNavigationTypes(registry);
     registerTimeLeftLabelTypes(registry);
+    registerCountdownBeepsTypes(registry);
+    registerVehicleSoundTypes(registry);
     registerMonetisationTypes(registry);
     registerPromoTypes(registry);
     engine::registerPhysicsTypes(registry);

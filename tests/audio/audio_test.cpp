@@ -133,3 +133,35 @@ TEST(Audio, AClipThatIsNeitherFileNorToneIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's generated clips: their lengths, a level that never clips, and loops whose end meets their
+// start (no click at the seam).
+TEST(GeneratedClips, EveryClipHasItsLengthAndTheLoopsCloseSeamlessly) {
+    const struct {
+        const char* name;
+        double seconds;
+        bool loops;
+    } clips[] = {
+        {"click", 0.04, false}, {"engine", 1.0, true},     {"gunfire", 0.5, true}, {"tyres", 1.0, true},
+        {"crash", 0.6, false},  {"explosion", 2.0, false}, {"rotor", 1.0, true},   {"beep", 0.12, false},
+        {"complete", 1.0, false}, {"gameover", 1.6, false}, {"music", 8.0, true},  {"shot", 0.25, false},
+        {"saucer", 1.0, true},
+    };
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.name);
+        const auto clip = engine::generatedClip(c.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_NEAR(clip->duration(), c.seconds, 1e-3);
+        int peak = 0;
+        for (const std::int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 3000) << "audible";
+        EXPECT_LT(peak, 32000) << "never clipped";
+        if (c.loops) {
+            EXPECT_LT(std::abs(clip->samples.back() - clip->samples.front()), 6000);
+        }
+    }
+}
+
+}  // namespace

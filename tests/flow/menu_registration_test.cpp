@@ -29,6 +29,8 @@ TEST(MenuRegistration, EveryNamedFieldAndOperationIsRegistered) {
         {"AutoType", {"letterPause", "message"}, {}},
         {"KeyNavigation", {"backButtons", "pauseButtons"}, {}},
         {"TimeLeftLabel", {"label"}, {}},
+        {"CountdownBeeps", {"beep"}, {}},
+        {"VehicleSound", {"engine", "tyres", "crash", "idlePitch", "topPitch", "topSpeed", "crashSpeedLoss"}, {}},
     };
     support::expectRegistered(all);
     EXPECT_EQ(app::gameRegistry().find("LevelSelection")->handler("btnSelectLevel")->arg, engine::ArgKind::Int);

@@ -32,6 +32,26 @@ std::shared_ptr<AudioClip> tone(const std::string& name, double seconds, auto sa
     return clip;
 }
 
+// White noise that is the same on every run: a hash of the sample's index.
+double noiseAt(double t) {
+    auto i = static_cast<std::uint32_t>(t * 44100.0);
+    i ^= i >> 16;
+    i *= 0x7feb352dU;
+    i ^= i >> 15;
+    i *= 0x846ca68bU;
+    i ^= i >> 16;
+    return static_cast<double>(i) / 2147483648.0 - 1.0;
+}
+
+// A note of `hz` from `start` for `length` seconds, rising fast and fading, silent outside.
+double note(double t, double hz, double start, double length) {
+    const double u = t - start;
+    if (u < 0 || u > length) return 0;
+    const double envelope = std::min(u / 0.01, 1.0) * std::exp(-u * 3.0 / length) * std::sin(glm::pi<double>() * u / length);
+    const double tau = glm::two_pi<double>();
+    return envelope * (std::sin(tau * hz * u) + 0.3 * std::sin(tau * 2 * hz * u) + 0.1 * std::sin(tau * 3 * hz * u));
+}
+
 }  // namespace
 
 double AudioClip::duration() const {
@@ -122,6 +142,43 @@ std::shared_ptr<AudioClip> generatedClip(const std::string& name) {
             return (0.7 + 0.3 * std::sin(tau * 3.0 * t)) *
                    (0.3 * std::sin(tau * 110.0 * t) + 0.15 * std::sin(tau * 165.0 * t));
         });
+    if (name == "tyres")  // a squeal: a narrow band of noise round 900 Hz, wavering; loops seamlessly
+        return tone(name, 1.0, [&](double t) {
+            return 0.35 * std::sin(tau * 900.0 * t + 2.0 * std::sin(tau * 7.0 * t)) * (0.6 + 0.4 * std::abs(noiseAt(t)));
+        });
+    if (name == "crash")  // a thump and a clatter of metal
+        return tone(name, 0.6, [&](double t) {
+            return 0.55 * std::sin(tau * 70.0 * t) * std::exp(-t * 12.0) + 0.4 * noiseAt(t) * std::exp(-t * 7.0);
+        });
+    if (name == "explosion")  // a deep boom with rumbling debris
+        return tone(name, 2.0, [&](double t) {
+            const double boom = std::sin(tau * (55.0 - 20.0 * t) * t) * std::exp(-t * 2.5);
+            return 0.5 * boom + 0.4 * noiseAt(t * 0.25) * std::exp(-t * 1.6);
+        });
+    if (name == "beep")  // one tick of the last ten seconds
+        return tone(name, 0.12, [&](double t) { return 0.6 * std::sin(tau * 880.0 * t) * std::min(1.0, (0.12 - t) / 0.02); });
+    if (name == "complete")  // a rising major arpeggio, over before the audio pause a second after the win
+        return tone(name, 1.0, [&](double t) {
+            return 0.3 * (note(t, 523.25, 0.0, 0.4) + note(t, 659.25, 0.12, 0.4) + note(t, 783.99, 0.24, 0.4) +
+                          note(t, 1046.5, 0.36, 0.6));
+        });
+    if (name == "gameover")  // a falling minor line
+        return tone(name, 1.6, [&](double t) {
+            return 0.3 * (note(t, 392.0, 0.0, 0.5) + note(t, 349.23, 0.3, 0.5) + note(t, 311.13, 0.6, 0.5) +
+                          note(t, 261.63, 0.9, 0.7));
+        });
+    if (name == "music")  // the menu's eight-second loop: a bass line under a slow arpeggio, notes end inside it
+        return tone(name, 8.0, [&](double t) {
+            static const double bass[4] = {130.81, 110.0, 87.31, 98.0};
+            static const double arp[4][3] = {{261.63, 329.63, 392.0}, {220.0, 261.63, 329.63},
+                                             {174.61, 220.0, 261.63}, {196.0, 246.94, 293.66}};
+            double v = 0;
+            for (int bar = 0; bar < 4; ++bar) {
+                v += 0.35 * note(t, bass[bar], bar * 2.0, 1.9);
+                for (int k = 0; k < 8; ++k) v += 0.12 * note(t, arp[bar][k % 3] * (k >= 3 && k < 6 ? 2.0 : 1.0), bar * 2.0 + k * 0.25, 0.45);
+            }
+            return v;
+        });
     return nullptr;
 }
 
@@ -159,6 +216,8 @@ AudioModule::AudioModule(World& world, bool useDevice) : world_(world) {
     world_.assets().addBuiltin("clip", "shot");
     world_.assets().addBuiltin("clip", "rotor");
     world_.assets().addBuiltin("clip", "saucer");
+    for (const char* name : {"tyres", "crash", "explosion", "beep", "complete", "gameover", "music"})
+        world_.assets().addBuiltin("clip", name);
     if (!useDevice) return;
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;

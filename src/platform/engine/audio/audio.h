@@ -29,8 +29,9 @@ struct AudioClip {
 std::shared_ptr<AudioClip> parseWav(const std::vector<std::uint8_t>& bytes, std::string& error);
 
 /// The generated clips: "click" (a short tick), "engine" (a seamless motor loop), "gunfire" (a looped
-/// burst), "shot" (one gunshot), "rotor" (a drone's buzzing blades) and "saucer" (a humming ring);
-/// null for others.
+/// burst), "shot" (one gunshot), "rotor" (a drone's or helicopter's buzzing blades), "saucer" (a
+/// humming ring), "tyres" (a squeal loop), "crash", "explosion", "beep" (a countdown tick), "complete"
+/// and "gameover" (stings) and "music" (the menu's loop); null for others.
 std::shared_ptr<AudioClip> generatedClip(const std::string& name);
 
 /// Plays a clip from its object. Plays when it becomes live if `playOnAwake`; stops when it stops
