@@ -8,6 +8,7 @@
 
 #include "app/game.h"
 #include "app/scenario.h"
+#include "platform/describe.h"
 
 namespace app {
 

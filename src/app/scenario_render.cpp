@@ -167,11 +167,11 @@ void addRenderCommands(std::vector<ScenarioCommand>& out) {
     out.push_back({"mouse", 2, 4,
                    [](const Words& w) -> std::optional<std::string> {
                        if (w[0] == "move") {
-                           if (w.size() != 3 || !isNumber(w[1]) || !isNumber(w[2])) return "mouse move takes X Y";
+                           if (w.size() != 3 || !w.within(1, -1e6, 1e6) || !w.within(2, -1e6, 1e6)) return "mouse move takes X Y";
                            return std::nullopt;
                        }
                        if ((w[0] != "left" && w[0] != "right") || (w[1] != "down" && w[1] != "up") || w.size() == 3 ||
-                           (w.size() == 4 && (!isNumber(w[2]) || !isNumber(w[3]))))
+                           (w.size() == 4 && (!w.within(2, -1e6, 1e6) || !w.within(3, -1e6, 1e6))))
                            return "mouse takes move X Y, or left|right down|up [X Y]";
                        return std::nullopt;
                    },

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flow/game_manager.h"
+#include "platform/describe.h"
 
 int CountdownBeeps::beepSecond(float secondsLeft) {
     if (!(secondsLeft > 0) || secondsLeft > 10.0f) return 0;

@@ -27,8 +27,9 @@ bool drivingControlsReachable(engine::World& world) {
     };
     for (const input::TouchButton* b : world.findObjectsOfType<input::TouchButton>())
         if (reachableControl(*b)) return true;
+    // A floating stick answers anywhere on its side of the screen, not only at its centre.
     for (const input::TouchJoystick* j : world.findObjectsOfType<input::TouchJoystick>())
-        if (reachableControl(*j)) return true;
+        if (j->floating ? j->isLive() && engine::isShown(j->object(), j) : reachableControl(*j)) return true;
     return false;
 }
 

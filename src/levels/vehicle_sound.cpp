@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/describe.h"
+
 float VehicleSound::pitchAt(float speed) const {
     const float t = topSpeed > 0 ? std::clamp(speed / topSpeed, 0.0f, 1.0f) : 1.0f;
     return idlePitch + (topPitch - idlePitch) * t;
