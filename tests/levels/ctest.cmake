@@ -12,9 +12,10 @@ foreach(script ${M120_LEVEL_WINDOW_SCRIPTS})
     add_test(NAME window/${name} COMMAND sh -c "echo 'xvfb-run is missing: run scripts/setup'; exit 1")
   endif()
   # Sanitizer builds: Mesa's software driver keeps allocations past exit that read as leaks; the
-  # headless tests check the game's own memory.
+  # headless tests check the game's own memory. The software driver draws every textured surface on
+  # the CPU, so a long run on a loaded machine gets five minutes.
   set_tests_properties(window/${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" RESOURCE_LOCK virtual-display TIMEOUT 120)
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" RESOURCE_LOCK virtual-display TIMEOUT 300)
 endforeach()
 
 # The committed level scenes, clips and goal scenarios are what their generators write.
