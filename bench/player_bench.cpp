@@ -68,7 +68,7 @@ void BM_Shot(benchmark::State& state) {
     engine::ScopedLogSink scope(sink);
     auto world = makeYard(true);
     engine::SceneObject* camera = world->createObject("Camera");
-    camera->transform().setPosition(engine::Vec3(0.5f, 1.6f, -23));
+    camera->transform().setPosition(engine::Vec3(1.5f, 1.2f, -23));
     auto* weapon = world->createObject("Gun")->addComponent<Weapon>();
     weapon->camera = camera;
     weapon->shooter = world->find("Player");

@@ -162,7 +162,7 @@ def player_hud(base, figure, foot_camera, active_controls=True):
         {"type": "PlayerControls", "player": figure, "moveJoystick": hud + "/PlayerControls/moveJoystick"},
     ], children=[
         obj("moveJoystick", layer=UI_LAYER, comps=[
-            rect((0, 0), (0.5, 1), (0, 0), (0, 0)),
+            rect((0, 0), (0.5, 0.55), (0, 0), (0, 0)),
             {"type": "TouchJoystick", "horizontalAxis": "Horizontal", "verticalAxis": "Vertical",
              "radius": 90, "floating": True}], children=[
             obj("Pad", layer=UI_LAYER, comps=[rect((0, 0), (0, 0), (170, 170), (180, 180)),

@@ -1,5 +1,5 @@
 #pragma once
-// The on-foot control set: the movement stick (touch: a floating stick on the left half of the
+// The on-foot control set: the movement stick (touch: a floating stick on the lower left of the
 // screen; WASD, the arrows and the gamepad's left stick write the same axes), and looking by dragging
 // on the right half, with the mouse while the right button is held, Q/E or the gamepad's right stick.
 // A level switches it like its other control sets; while it is off the figure gets no input.
@@ -13,7 +13,7 @@
 class PlayerControls : public engine::Behaviour {
 public:
     engine::Ref<PlayerCharacter> player;
-    /// The on-screen stick (an object with a floating TouchJoystick over the left half).
+    /// The on-screen stick (an object with a floating TouchJoystick over the lower left of the screen).
     engine::Ref<engine::SceneObject> moveJoystick;
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
