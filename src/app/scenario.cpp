@@ -137,6 +137,12 @@ int ScenarioRunner::runText(const std::string& text, const std::string& label, c
     return 0;
 }
 
+std::optional<ScenarioFailure> ScenarioRunner::check(const std::string& text, const std::string& label) {
+    label_ = label;
+    std::vector<ScenarioLine> lines;
+    return parse(text, lines);
+}
+
 std::optional<ScenarioRunner::Failure> ScenarioRunner::parse(const std::string& text, std::vector<ScenarioLine>& lines) {
     std::istringstream in(text);
     std::string raw;

@@ -112,6 +112,8 @@ public:
     int runFile(const std::filesystem::path& file);
     /// `label` names the script in messages; `dir` is what ${dir} expands to.
     int runText(const std::string& text, const std::string& label, const std::filesystem::path& dir);
+    /// Reads and checks a script without running it: its lines, or the script error naming the line.
+    std::optional<ScenarioFailure> check(const std::string& text, const std::string& label);
 
     engine::World& world() override { return *world_; }
     const engine::CaptureLogSink& log() const override { return capture_; }

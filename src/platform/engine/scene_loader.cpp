@@ -43,32 +43,24 @@ std::string placeOf(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
-std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error) {
+Result<Json> readJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "scene: " + file.string() + ": cannot open the file";
-        return std::nullopt;
-    }
+    if (!in) return Error{"scene: " + file.string() + ": cannot open the file"};
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
     const std::string where = "scene: " + file.string() + ": ";
     // The JSON reader would take a NUL for the end of the text and drop whatever follows.
-    if (const auto nul = text.find('\0'); nul != std::string::npos) {
-        error = where + placeOf(text, nul) + ": a NUL byte";
-        return std::nullopt;
-    }
-    if (const auto deep = tooDeepAt(text, kMaxJsonDepth); deep != std::string_view::npos) {
-        error = where + placeOf(text, deep) + ": nested deeper than " + std::to_string(kMaxJsonDepth);
-        return std::nullopt;
-    }
+    if (const auto nul = text.find('\0'); nul != std::string::npos)
+        return Error{where + placeOf(text, nul) + ": a NUL byte"};
+    if (const auto deep = tooDeepAt(text, kMaxJsonDepth); deep != std::string_view::npos)
+        return Error{where + placeOf(text, deep) + ": nested deeper than " + std::to_string(kMaxJsonDepth)};
     try {
         return Json::parse(text);
     } catch (const Json::exception& e) {
         std::string what = e.what();
         if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
-        error = where + what;
-        return std::nullopt;
+        return Error{where + what};
     }
 }
 
@@ -150,10 +142,9 @@ std::shared_ptr<SceneObject> buildIncluded(World& world, const Json& j, SceneCon
         ctx.fail("includes nest deeper than " + std::to_string(kMaxIncludeDepth));
         return nullptr;
     }
-    std::string error;
-    auto doc = readJsonFile(world.assets().contentDir() / "scenes" / name.get<std::string>(), error);
+    auto doc = readJsonFile(world.assets().contentDir() / "scenes" / name.get<std::string>());
     if (!doc) {
-        ctx.fail(error);
+        ctx.fail(doc.error());
         return nullptr;
     }
     const Json& kept = ctx.keep(std::move(*doc));
@@ -315,28 +306,24 @@ bool setFields(const std::vector<PendingComponent>& pending, SceneContext& ctx) 
     return true;
 }
 
-std::string describeError(const std::string& file, const LoadContext& ctx) {
-    return "scene: " + file + ": " + ctx.errorPath() + ": " + ctx.error();
+Error describeError(const std::string& file, const LoadContext& ctx) {
+    return Error{"scene: " + file + ": " + ctx.errorPath() + ": " + ctx.error()};
 }
 
 }  // namespace
 
-std::optional<std::vector<std::shared_ptr<SceneObject>>> SceneLoader::loadScene(const Json& doc,
-                                                                                 const std::string& file,
-                                                                                 std::string& error) {
+Result<std::vector<std::shared_ptr<SceneObject>>> SceneLoader::loadScene(const Json& doc, const std::string& file) {
     std::vector<std::shared_ptr<SceneObject>> roots;
     SceneContext ctx(world_, roots);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         ctx.fail("a scene is {\"objects\": [...]}");
-        error = describeError(file, ctx);
-        return std::nullopt;
+        return describeError(file, ctx);
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "objects") {
             LoadContext::Scope s(ctx, it.key());
             ctx.fail("unknown key '" + it.key() + "'");
-            error = describeError(file, ctx);
-            return std::nullopt;
+            return describeError(file, ctx);
         }
     std::vector<PendingComponent> pending;
     {
@@ -346,32 +333,28 @@ std::optional<std::vector<std::shared_ptr<SceneObject>>> SceneLoader::loadScene(
             LoadContext::Scope si(ctx, std::to_string(i));
             auto root = buildObject(world_, objects[i], ctx, pending);
             if (!root) {
-                error = describeError(file, ctx);
-                return std::nullopt;
+                return describeError(file, ctx);
             }
             roots.push_back(std::move(root));
         }
     }
     if (!setFields(pending, ctx)) {
-        error = describeError(file, ctx);
-        return std::nullopt;
+        return describeError(file, ctx);
     }
     return roots;
 }
 
-std::shared_ptr<SceneObject> SceneLoader::loadTemplate(const Json& doc, const std::string& file, std::string& error) {
+Result<std::shared_ptr<SceneObject>> SceneLoader::loadTemplate(const Json& doc, const std::string& file) {
     std::vector<std::shared_ptr<SceneObject>> roots;
     SceneContext ctx(world_, roots);
     std::vector<PendingComponent> pending;
     auto root = buildObject(world_, doc, ctx, pending);
     if (!root) {
-        error = describeError(file, ctx);
-        return nullptr;
+        return describeError(file, ctx);
     }
     roots.push_back(root);
     if (!setFields(pending, ctx)) {
-        error = describeError(file, ctx);
-        return nullptr;
+        return describeError(file, ctx);
     }
     return root;
 }

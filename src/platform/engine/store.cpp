@@ -162,25 +162,18 @@ private:
 
 }  // namespace
 
-std::optional<std::vector<std::pair<std::string, int>>> KeyValueStore::parse(const std::string& file, std::string& why) {
+Result<std::vector<std::pair<std::string, int>>> KeyValueStore::parse(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        why = "cannot open";
-        return std::nullopt;
-    }
+    if (!in) return Error{file + ": cannot open"};
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
     // The JSON reader takes a NUL for the end of the text, which would drop whatever follows it.
-    if (const auto nul = text.find('\0'); nul != std::string::npos) {
-        why = "a NUL byte at offset " + std::to_string(nul);
-        return std::nullopt;
-    }
+    if (const auto nul = text.find('\0'); nul != std::string::npos)
+        return Error{file + ": byte " + std::to_string(nul) + ": a NUL byte"};
     StoreReader reader;
-    if (!nlohmann::json::sax_parse(text, &reader)) {
-        why = reader.why.empty() ? std::string("unreadable") : reader.why;
-        return std::nullopt;
-    }
+    if (!nlohmann::json::sax_parse(text, &reader))
+        return Error{file + ": " + (reader.why.empty() ? std::string("unreadable") : reader.why)};
     return std::move(reader.entries);
 }
 
@@ -200,24 +193,21 @@ void KeyValueStore::load() {
     const std::string backup = path_ + ".bak";
     if (!fs::exists(path_, ec)) {
         // The main file only goes missing by hand; a good copy still counts.
-        if (fs::exists(backup, ec)) {
-            std::string why;
-            if (auto good = parse(backup, why)) entries_ = std::move(*good);
-        }
+        if (fs::exists(backup, ec))
+            if (auto good = parse(backup)) entries_ = std::move(*good);
         reindex();
         return;
     }
-    std::string why;
-    if (auto good = parse(path_, why)) {
-        entries_ = std::move(*good);
+    auto loaded = parse(path_);
+    if (loaded) {
+        entries_ = std::move(*loaded);
         reindex();
         return;
     }
     const std::string aside = setAside(path_);
-    Log::warning("store: " + path_ + " is corrupt (" + why + "); set aside as " +
+    Log::warning("store: " + path_ + " is corrupt (" + loaded.error() + "); set aside as " +
                  (aside.empty() ? std::string("nothing, it could not be moved") : aside));
-    std::string whyBackup;
-    if (auto good = parse(backup, whyBackup)) {
+    if (auto good = parse(backup)) {
         entries_ = std::move(*good);
         reindex();
         Log::warning("store: recovered from the last good copy " + backup);

@@ -1,7 +1,7 @@
 #pragma once
 // The persistent key-value store: integers by key in a JSON file, flushed atomically.
 #include <functional>
-#include <optional>
+#include "platform/engine/result.h"
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,7 +49,8 @@ private:
     void load();
     /// The store's format: one JSON object of keys to 32-bit integers, nothing nested, nothing after it
     /// (no NUL bytes either). Anything else is refused with the reason.
-    static std::optional<std::vector<std::pair<std::string, int>>> parse(const std::string& path, std::string& why);
+    /// The error names the file and the place.
+    static Result<std::vector<std::pair<std::string, int>>> parse(const std::string& path);
     void reindex();
     bool writeAtomically(const std::string& target, const std::string& text);
     std::string setAside(const std::string& file);

@@ -392,21 +392,20 @@ SceneObject* World::instantiate(const TemplateAsset& asset, const Vec3& position
     auto it = templateCache_.find(asset.name);
     const auto file = assets_.fileFor(TemplateAsset::kKind, asset.name);
     if (it == templateCache_.end()) {
-        std::string error;
-        auto doc = readJsonFile(file, error);
+        auto doc = readJsonFile(file);
         if (!doc) {
-            Log::error(error);
+            Log::error(doc.error());
             return nullptr;
         }
         it = templateCache_.emplace(asset.name, std::move(*doc)).first;
     }
-    std::string error;
     if (!admitInstances(1, asset.name)) return nullptr;
-    auto root = SceneLoader(*this).loadTemplate(it->second, file.string(), error);
-    if (!root) {
-        Log::error(error);
+    auto loaded = SceneLoader(*this).loadTemplate(it->second, file.string());
+    if (!loaded) {
+        Log::error(loaded.error());
         return nullptr;
     }
+    std::shared_ptr<SceneObject> root = std::move(*loaded);
     // The template's children count too; its root was admitted above, before the work of a load.
     if (const std::size_t more = countObjects(*root) - 1; more > 0 && !admitInstances(more, asset.name)) {
         instancesThisFrame_ -= 1;
@@ -710,10 +709,9 @@ void World::runScheduledCalls() {
 bool World::readBuild() {
     if (assets_.contentDir().empty()) return false;
     const auto file = assets_.contentDir() / "scenes" / "build.json";
-    std::string error;
-    auto doc = readJsonFile(file, error);
+    auto doc = readJsonFile(file);
     if (!doc) {
-        Log::error(error);
+        Log::error(doc.error());
         return false;
     }
     if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
@@ -750,20 +748,18 @@ bool World::loadSceneNow(std::string_view nameOrPath) {
         Log::error("scene: no scene named '" + std::string(nameOrPath) + "' in the build");
         return false;
     }
-    std::string error;
-    auto doc = readJsonFile(*file, error);
+    auto doc = readJsonFile(*file);
     if (!doc) {
-        Log::error(error);
+        Log::error(doc.error());
         return false;
     }
     return loadSceneFromJson(*doc, file->string());
 }
 
 bool World::loadSceneFromJson(const Json& doc, const std::string& file) {
-    std::string error;
-    auto loaded = SceneLoader(*this).loadScene(doc, file, error);
+    auto loaded = SceneLoader(*this).loadScene(doc, file);
     if (!loaded) {
-        Log::error(error);
+        Log::error(loaded.error());
         return false;
     }
     finishDestroys();

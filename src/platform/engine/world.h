@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/result.h"
 #include "platform/engine/application.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/object.h"
@@ -325,12 +326,10 @@ private:
 class SceneLoader {
 public:
     explicit SceneLoader(World& world) : world_(world) {}
-    /// A scene file {"objects": [...]}; on failure returns nothing and sets `error` to
-    /// "FILE: /json/path: message".
-    std::optional<std::vector<std::shared_ptr<SceneObject>>> loadScene(const Json& doc, const std::string& file,
-                                                                        std::string& error);
+    /// A scene file {"objects": [...]}, or the error "scene: FILE: /json/path: message".
+    Result<std::vector<std::shared_ptr<SceneObject>>> loadScene(const Json& doc, const std::string& file);
     /// A template file: one object.
-    std::shared_ptr<SceneObject> loadTemplate(const Json& doc, const std::string& file, std::string& error);
+    Result<std::shared_ptr<SceneObject>> loadTemplate(const Json& doc, const std::string& file);
 
 private:
     World& world_;
@@ -342,8 +341,8 @@ constexpr int kMaxJsonDepth = 128;
 /// Scene objects nest at most this deep through "children" and includes together.
 constexpr int kMaxObjectDepth = 48;
 
-/// Parses a JSON file; on failure returns nothing and sets `error` with the file and the place. A NUL
-/// byte, nesting deeper than kMaxJsonDepth and a number beyond a double are errors too.
-std::optional<Json> readJsonFile(const std::filesystem::path& file, std::string& error);
+/// Parses a JSON file, or the error "scene: FILE: place: message". A NUL byte, nesting deeper than
+/// kMaxJsonDepth and a number beyond a double are errors too.
+Result<Json> readJsonFile(const std::filesystem::path& file);
 
 }  // namespace engine

@@ -40,24 +40,29 @@ std::string refusal(const std::string& url, Source source) {
 
 }  // namespace
 
-std::shared_ptr<const engine::RawImage::Pixels> Download::image() const {
-    if (decoded_) return image_;
-    decoded_ = true;
-    if (!done_ || !error_.empty() || body_.empty() || body_.size() > static_cast<std::size_t>(INT32_MAX)) return image_;
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(body_.data());
-    const int length = static_cast<int>(body_.size());
+std::shared_ptr<const engine::RawImage::Pixels> decodePicture(std::string_view body, int maxSide) {
+    if (body.empty() || body.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(body.data());
+    const int length = static_cast<int>(body.size());
     int w = 0, h = 0, channels = 0;
     // The header's size is checked before any pixel memory is given out.
-    if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) return image_;
-    if (w <= 0 || h <= 0 || w > maxImageSide_ || h > maxImageSide_) return image_;
+    if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) return nullptr;
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return nullptr;
     stbi_uc* pixels = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
-    if (!pixels) return image_;
+    if (!pixels) return nullptr;
     auto out = std::make_shared<engine::RawImage::Pixels>();
     out->width = w;
     out->height = h;
     out->rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(pixels);
-    image_ = std::move(out);
+    return out;
+}
+
+std::shared_ptr<const engine::RawImage::Pixels> Download::image() const {
+    if (decoded_) return image_;
+    decoded_ = true;
+    if (!done_ || !error_.empty()) return image_;
+    image_ = decodePicture(body_, maxImageSide_);
     return image_;
 }
 

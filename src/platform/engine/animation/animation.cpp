@@ -70,7 +70,7 @@ auto valueAt(const std::vector<Key>& keys, float t, Mix mix) {
 
 }  // namespace
 
-std::optional<AnimationClip> AnimationClip::parse(const Json& doc, std::string& error) {
+static std::optional<AnimationClip> parseClip(const Json& doc, std::string& error) {
     if (!doc.is_object()) {
         error = "expected an object";
         return std::nullopt;
@@ -102,7 +102,7 @@ std::optional<AnimationClip> AnimationClip::parse(const Json& doc, std::string& 
             error = where + ": expected an object";
             return std::nullopt;
         }
-        Track track;
+        AnimationClip::Track track;
         if (t.contains("path")) {
             if (!t["path"].is_string()) {
                 error = where + "/path: expected a string";
@@ -131,6 +131,13 @@ std::optional<AnimationClip> AnimationClip::parse(const Json& doc, std::string& 
         clip.length = length;
     }
     return clip;
+}
+
+Result<AnimationClip> AnimationClip::parse(const Json& doc, const std::string& file) {
+    std::string error;
+    auto clip = parseClip(doc, error);
+    if (!clip) return Error{file + ": " + error};
+    return std::move(*clip);
 }
 
 void AnimationClip::sample(SceneObject& root, float time) const {
@@ -171,15 +178,14 @@ const AnimationClip* Animation::loaded() {
     loaded_.reset();
     loadedName_ = clip_.name;
     const auto file = world().assets().fileFor(AnimationAsset::kKind, clip_.name);
-    std::string error;
-    auto doc = readJsonFile(file, error);
+    auto doc = readJsonFile(file);
     if (!doc) {
-        Log::error("animation clip '" + clip_.name + "': " + error);
+        Log::error("animation clip '" + clip_.name + "': " + doc.error());
         return nullptr;
     }
-    auto clip = AnimationClip::parse(*doc, error);
+    auto clip = AnimationClip::parse(*doc, file.string());
     if (!clip) {
-        Log::error("animation clip '" + clip_.name + "': " + file.string() + ": " + error);
+        Log::error("animation clip '" + clip_.name + "': " + clip.error());
         return nullptr;
     }
     loaded_ = std::make_shared<const AnimationClip>(std::move(*clip));

@@ -12,6 +12,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/result.h"
 
 namespace engine {
 
@@ -43,8 +44,8 @@ struct AnimationClip {
     WrapMode wrapMode = WrapMode::Once;
     std::vector<Track> tracks;
 
-    /// Reads a clip document; nothing, with `error` set, when it is malformed.
-    static std::optional<AnimationClip> parse(const Json& doc, std::string& error);
+    /// Reads a clip document, or the error "FILE: /json/path: message" when it is malformed.
+    static Result<AnimationClip> parse(const Json& doc, const std::string& file);
     /// Poses the tracks' objects below `root` at `time` (clamped to the clip).
     void sample(SceneObject& root, float time) const;
 };
