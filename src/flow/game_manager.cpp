@@ -10,7 +10,7 @@
 #include "platform/describe.h"
 #include "platform/tween.h"
 
-engine::Ref<GameManager> GameManager::instance;
+engine::WorldStatic<engine::Ref<GameManager>> GameManager::instance;
 
 namespace {
 

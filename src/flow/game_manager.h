@@ -13,7 +13,7 @@ public:
     engine::Ref<engine::SceneObject> nextButton;
     engine::Ref<engine::SceneObject> pnGameComplete;
     engine::Ref<LevelManager> levelManager;
-    static engine::Ref<GameManager> instance;
+    static engine::WorldStatic<engine::Ref<GameManager>> instance;
     bool isCompleted = false;
     bool isOver = false;
     bool timer = false;

@@ -69,7 +69,7 @@ void LoadingScene::onFirstFrame() {
 
 void LoadingScene::describe(engine::Describe<LoadingScene>&) {}
 
-bool DontDestroyOnLoad::created = false;
+engine::WorldStatic<bool> DontDestroyOnLoad::created{false};
 
 void DontDestroyOnLoad::onCreate() {
     engine::Log::info("Dont destroy : " + object().name());

@@ -57,7 +57,7 @@ public:
 class DontDestroyOnLoad : public engine::Behaviour {
 public:
     /// Shared by every object carrying the behaviour, for the whole process.
-    static bool created;
+    static engine::WorldStatic<bool> created;
 
     void onCreate() override;
 

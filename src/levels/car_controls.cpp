@@ -3,7 +3,7 @@
 #include <algorithm>
 #include "platform/describe.h"
 
-engine::Ref<CarControls> CarControls::instance;
+engine::WorldStatic<engine::Ref<CarControls>> CarControls::instance;
 
 void CarControls::onFirstFrame() { instance = this; }
 

@@ -23,7 +23,7 @@ public:
     std::string steer;
     std::string gas_brake;
     std::string handbrake;
-    static engine::Ref<CarControls> instance;
+    static engine::WorldStatic<engine::Ref<CarControls>> instance;
 
     void onFirstFrame() override;
     void onFrame() override;

@@ -4,7 +4,7 @@
 #include "platform/describe.h"
 
 AdmobMediation::CompleteRewarded AdmobMediation::OnRewardedVideoCompletedEvent;
-engine::Ref<AdmobMediation> AdmobMediation::_instance;
+engine::WorldStatic<engine::Ref<AdmobMediation>> AdmobMediation::_instance;
 
 namespace {
 const char* const kNotInitialised = "Zub Mobile ads initialization failed";

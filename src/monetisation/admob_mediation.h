@@ -85,7 +85,7 @@ private:
     std::shared_ptr<ads::InterstitialAd> interstitialAd;
     std::shared_ptr<ads::BannerView> bannerView;
     std::shared_ptr<ads::RewardedAd> rewardedAd;
-    static engine::Ref<AdmobMediation> _instance;
+    static engine::WorldStatic<engine::Ref<AdmobMediation>> _instance;
     bool initSuccess = false;
     ads::AdRequest adRequestRV, adRequestINT, adRequestBAN;
     bool isAdClosed = false;

@@ -3,7 +3,7 @@
 #include "monetisation/promo_views.h"
 #include "platform/describe.h"
 
-double CrossPromo::pickGame = 0;
+engine::WorldStatic<double> CrossPromo::pickGame{0.0};
 
 namespace promo_feed {
 

@@ -47,7 +47,7 @@ public:
     engine::Ref<engine::TextLabel> txtTitle;
     engine::Ref<engine::RawImage> imgPromo512;
     /// Rotation position shared by every overlay of the process.
-    static double pickGame;
+    static engine::WorldStatic<double> pickGame;
 
     void onFirstFrame() override;
 

@@ -18,7 +18,7 @@ public:
     std::string crossPromoXMLUrlAndroid = std::string(promo_feed::kDefaultHost) + promo_feed::kGooglePath;
     engine::Ref<engine::RawImage> promoImage;
     /// Rotation position shared by every view of this class.
-    static inline double pickGame = 0;
+    static inline engine::WorldStatic<double> pickGame{0.0};
 
     void onFirstFrame() override;
     void goPromoGame();

@@ -20,3 +20,4 @@
 #include "platform/engine/time.h"
 #include "platform/engine/ui/widgets.h"
 #include "platform/engine/world.h"
+#include "platform/engine/world_static.h"

@@ -22,8 +22,6 @@ std::string fileText(const std::filesystem::path& file) {
 
 class KeptObjects : public ::testing::Test {
 protected:
-    void SetUp() override { DontDestroyOnLoad::created = false; }
-    void TearDown() override { DontDestroyOnLoad::created = false; }
     TestWorld world;
 };
 

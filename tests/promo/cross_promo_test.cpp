@@ -32,9 +32,7 @@ protected:
         ASSERT_TRUE(tw.loadScene(kScene));
         promo = tw->findObjectOfType<CrossPromo>();
         ASSERT_TRUE(promo);
-        CrossPromo::pickGame = 0;
     }
-    void TearDown() override { CrossPromo::pickGame = 0; }
     // Processes a feed as the fetch routine does; false when it ended at a fault.
     bool feed(const std::string& body) {
         auto doc = xml::Document::parse("<games>" + body + "</games>");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -53,22 +54,22 @@ protected:
     void SetUp() override {
         std::filesystem::copy_file(std::filesystem::path(M120_TEST_DIR) / "scenes/promo/feed/game1.png",
                                    files / "game1.png");
-        base = http::HttpModule::of(tw.world()).serve(files.path());
+        freshWorld();
+    }
+    // A new run: the rotations start again at the first game.
+    void freshWorld() {
+        world_.reset();
+        world_ = std::make_unique<TestWorld>();
+        base = http::HttpModule::of(tw().world()).serve(files.path());
         ASSERT_FALSE(base.empty());
-        resetRotations();
     }
-    void TearDown() override { resetRotations(); }
-    static void resetRotations() {
-        CrossPromo::pickGame = 0;
-        PromoBanner::pickGame = 0;
-        PromoIcon::pickGame = 0;
-    }
+    TestWorld& tw() { return *world_; }
 
     void serveFeed(const std::string& games) {
         std::ofstream(files / "feed.xml") << "<?xml version=\"1.0\"?>\n<games>\n  <count id=\"3\"/>\n" << games << "</games>\n";
     }
-    void loadView() { ASSERT_TRUE(tw.loadScene(sceneFor(GetParam(), base + "/feed.xml"))); }
-    engine::SceneObject& view() { return tw.object("/Canvas/View"); }
+    void loadView() { ASSERT_TRUE(tw().loadScene(sceneFor(GetParam(), base + "/feed.xml"))); }
+    engine::SceneObject& view() { return tw().object("/Canvas/View"); }
     engine::Component& component() {
         for (const auto& c : view().components())
             if (c->typeName() == GetParam().type) return *c;
@@ -81,16 +82,16 @@ protected:
     }
     // Shows the view as a player sees it: the banner and icon by themselves, the overlay on request.
     void showAfterFrames(int n) {
-        tw.frames(n);
+        tw().frames(n);
         if (GetParam().showOnRequest) call("showVeltoAds");
     }
     float alpha() { return view().getComponent<engine::CanvasGroup>()->alpha; }
     bool pictureArrived() {
-        return tw.object("/Canvas/View/_promo512").getComponent<engine::RawImage>()->runtimeTexture != nullptr;
+        return tw().object("/Canvas/View/_promo512").getComponent<engine::RawImage>()->runtimeTexture != nullptr;
     }
-    int requests() { return http::HttpModule::of(tw.world()).server()->requests(); }
+    int requests() { return http::HttpModule::of(tw().world()).server()->requests(); }
 
-    TestWorld tw;
+    std::unique_ptr<TestWorld> world_;
     TempDir files;
     std::string base;
 };
@@ -104,16 +105,16 @@ TEST_P(FeedViews, APrettyPrintedFeedShowsThePictureAndOpensTheLink) {
     for (const Whitespace& w : {Whitespace{"line breaks and indents", "\n    "}, Whitespace{"spaces", "  "},
                                 Whitespace{"tabs and CR LF", "\t\r\n"}}) {
         SCOPED_TRACE(w.name);
-        resetRotations();
+        freshWorld();
         serveFeed(gameEntry(w.around));
         loadView();
         showAfterFrames(3);
-        EXPECT_FALSE(tw.logged("unsupported URL"));
+        EXPECT_FALSE(tw().logged("unsupported URL"));
         EXPECT_TRUE(pictureArrived());
         EXPECT_FLOAT_EQ(alpha(), 1.0f);
         call("goPromoGame");
-        ASSERT_FALSE(tw->app().openedURLs().empty());
-        EXPECT_EQ(tw->app().openedURLs().back(), kLink);
+        ASSERT_FALSE(tw()->app().openedURLs().empty());
+        EXPECT_EQ(tw()->app().openedURLs().back(), kLink);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/gui.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/world_static.h"
 
 namespace engine {
 
@@ -206,6 +207,19 @@ struct FieldCodec<Ref<T>> {
             out = Target{&p->object(), p};
         }
         return true;
+    }
+};
+
+/// A WorldStatic registers as the field it holds.
+template <class V>
+struct FieldCodec<WorldStatic<V>> {
+    using Inner = FieldCodec<V>;
+    static constexpr const char* kKind = Inner::kKind;
+    static constexpr bool kReference = Inner::kReference;
+    static void read(const Json& j, WorldStatic<V>& out, LoadContext& ctx) { Inner::read(j, out.value(), ctx); }
+    static Json write(const WorldStatic<V>& v) { return Inner::write(v.value()); }
+    static bool target(const WorldStatic<V>& v, std::optional<std::size_t> index, Target& out) {
+        return Inner::target(v.value(), index, out);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/describe.h"
 #include "platform/engine/log.h"
+#include "platform/engine/world_static.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ World::~World() {
     kept.clear();
     store_.flushIfRequested();
     while (!modules_.empty()) modules_.pop_back();
+    // The game's singletons and rotations belong to this run.
+    world_statics::clearAll();
 }
 
 void World::takeMoves(std::vector<std::weak_ptr<SceneObject>>& moved,
