@@ -24,12 +24,15 @@ void FlyingDroneSpecificScript::CastRayToGround(float rayStartInt, float rayLeng
     const Vec3 origin = t.position() - up * (rayStartInt * yScaleInt);
     const Vec3 direction = -up;
     const float shortLength = rayLengthInt * yScaleInt;
-    isOnGroundInt = engine::Physics::raycast(world(), origin, direction, shortLength);
+    // One cast serves both rays: the short one hits something exactly when the nearest hit of the
+    // unlimited one lies within its length.
     engine::RaycastHit hit;
     if (engine::Physics::raycast(world(), origin, direction, hit)) {
+        isOnGroundInt = hit.distance <= shortLength;
         distFromGroundInt = hit.distance;
         heightOfGroundInt = hit.point.y;
     } else {
+        isOnGroundInt = false;
         distFromGroundInt = engine::Physics::kInfinity;
         heightOfGroundInt = engine::Physics::kInfinity;
     }
@@ -47,17 +50,16 @@ void DroneBody::onFirstFrame() { yScale = transform().localScale().y; }
 void DroneBody::onFrame() {
     beforeMeasuring();
     CastRayToGround(rayStart, rayLength, yScale, isOnGround, distFromGround, heightOfGround);
-    auto* sound = getComponent<engine::AudioSource>();
     if (!isOnGround) {
         if (!soundPlaying) {
-            if (sound) sound->play();
+            if (auto* sound = getComponent<engine::AudioSource>()) sound->play();
             soundPlaying = true;
         }
         spin(time().delta());
         return;
     }
     if (soundPlaying) {
-        if (sound) sound->stop();
+        if (auto* sound = getComponent<engine::AudioSource>()) sound->stop();
         soundPlaying = false;
     }
 }

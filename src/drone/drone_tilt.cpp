@@ -25,7 +25,7 @@ void DroneTiltScript::shiftSamples() {
     p2valid = p3valid;
     const Vec3 here = transform().position();
     p3 = Vec3(here.x, 0, here.z);
-    yaw3 = transform().localEulerAngles().y;
+    yaw3 = engine::math::toEulerYaw(transform().localRotation());
     p3valid = true;
 }
 
@@ -65,8 +65,10 @@ void DroneTiltScript::onPhysicsStep() {
 }
 
 void DroneTiltScript::onAfterFrame() {
-    const float yaw = transform().localEulerAngles().y;
-    transform().setLocalEulerAngles(Vec3(0, yaw, 0));
+    const engine::Quat q = transform().localRotation();
+    // Already upright: nothing to write (and no pose change for the physics to follow).
+    if (q.x == 0 && q.z == 0) return;
+    transform().setLocalEulerAngles(Vec3(0, engine::math::toEulerYaw(q), 0));
 }
 
 void DroneTiltScript::describe(engine::Describe<DroneTiltScript>& d) {

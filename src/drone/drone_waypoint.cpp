@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_set>
 
 #include "drone/geometry.h"
 #include "platform/describe.h"
@@ -43,9 +42,10 @@ SceneObject* DroneWaypointScript::randomNeighbor(SceneObject* omit, engine::Rand
     return working[random.range(0, static_cast<int>(working.size()))];
 }
 
-// The search is the recursive depth-first visit, written with an explicit stack so that long chains
-// of waypoints cannot exhaust the call stack; a hash set answers "visited?" without a list scan. Both
-// keep the recursive version's visit order and its tie rules.
+// The search is the recursive depth-first visit, written with an explicit stack of contiguous frames so
+// that long chains of waypoints cannot exhaust the call stack; a waypoint is marked visited with the
+// number of the search, so "visited?" is one comparison instead of a set lookup. Both keep the
+// recursive version's visit order and its tie rules.
 SceneObject* DroneWaypointScript::NearestWaypoint(const Vec3& p) {
     struct Frame {
         DroneWaypointScript* waypoint;
@@ -53,10 +53,11 @@ SceneObject* DroneWaypointScript::NearestWaypoint(const Vec3& p) {
         SceneObject* best;
         float bestDistance;
     };
-    std::unordered_set<const SceneObject*> visited;
-    std::vector<Frame> stack;
+    const std::uint64_t search = ++searchCount_;
+    thread_local std::vector<Frame> stack;
+    stack.clear();
     auto visit = [&](DroneWaypointScript* w) {
-        visited.insert(&w->object());
+        w->visitedInSearch_ = search;
         stack.push_back({w, 0, &w->object(), distanceTo(p, &w->object())});
     };
     visit(this);
@@ -66,7 +67,7 @@ SceneObject* DroneWaypointScript::NearestWaypoint(const Vec3& p) {
         if (f.next < f.waypoint->waypointList.size()) {
             SceneObject* n = f.waypoint->waypointList[f.next++].get();
             DroneWaypointScript* nw = waypointOf(n);
-            if (nw && !visited.contains(n)) visit(nw);
+            if (nw && nw->visitedInSearch_ != search) visit(nw);
             continue;
         }
         result = f.best;

@@ -1,5 +1,6 @@
 #pragma once
 // One node of a drone waypoint graph: the waypoint's outgoing links and the searches over them.
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine.h"
@@ -23,4 +24,9 @@ public:
     engine::SceneObject* NearestConstrainedNeighborToPoint(const engine::Vec3& p);
 
     static void describe(engine::Describe<DroneWaypointScript>& d);
+
+private:
+    // The number of the last NearestWaypoint search that visited this waypoint.
+    std::uint64_t visitedInSearch_ = 0;
+    inline static std::uint64_t searchCount_ = 0;
 };

@@ -13,8 +13,21 @@ namespace {
 
 constexpr std::array<engine::EnumEntry, 2> kMoveState{{{"turn", 0}, {"move", 1}}};
 
-// Yaw the transform would have when looking straight at `target`, leaving the transform as it was.
+// The yaw in degrees, as the local Euler angles give it, of a rotation that turns about y alone; false
+// for one that also pitches or rolls. Patrolling drones fly upright, so their steps take this road.
+bool pureYaw(const engine::Quat& q, float& yaw) {
+    if (q.x != 0 || q.z != 0) return false;
+    yaw = engine::math::toEulerYaw(q);
+    return true;
+}
+
+// Yaw the transform would have when looking straight at `target`: the heading of the direction to it
+// for a root transform, else the transform turned and read back, as before.
 float yawTowards(Transform& transform, const Vec3& target) {
+    if (!transform.parent()) {
+        float yaw = 0;
+        if (engine::math::headingTowards(target - transform.localPosition(), yaw)) return yaw;
+    }
     const engine::Quat before = transform.localRotation();
     transform.lookAt(target);
     const float yaw = transform.localEulerAngles().y;
@@ -22,13 +35,30 @@ float yawTowards(Transform& transform, const Vec3& target) {
     return yaw;
 }
 
+// The local Euler angles' (pitch, roll) and yaw, and how to write back a new yaw with pitch and roll
+// kept: a pure turn about y is written as one, any other rotation through its Euler angles.
+struct Attitude {
+    Vec3 euler{0, 0, 0};
+    bool upright = false;
+
+    explicit Attitude(const Transform& transform) {
+        upright = pureYaw(transform.localRotation(), euler.y);
+        if (!upright) euler = transform.localEulerAngles();
+    }
+    void writeYaw(Transform& transform, float yaw) const {
+        if (upright)
+            transform.setLocalRotation(glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0)));
+        else
+            transform.setLocalEulerAngles(Vec3(euler.x, yaw, euler.z));
+    }
+};
+
 // Shared by the direct and the turn-then-move travel: only the yaw turns, pitch and roll stay.
 void turningStep(Transform& transform, const Vec3& target, FlyingDroneScript& drone) {
-    const Vec3 e = transform.localEulerAngles();
+    const Attitude e(transform);
     const float yawStar = yawTowards(transform, target);
     drone.journeyFracRotate += drone.journeyDeltaRotate;
-    const float yaw = engine::math::lerpAngle(e.y, yawStar, GeometryClass::MapToCurve(drone.journeyFracRotate));
-    transform.setLocalEulerAngles(Vec3(e.x, yaw, e.z));
+    e.writeYaw(transform, engine::math::lerpAngle(e.euler.y, yawStar, GeometryClass::MapToCurve(drone.journeyFracRotate)));
 }
 
 Vec3 linearStep(Transform& transform, const Vec3& eTarget, FlyingDroneScript& drone) {
@@ -58,11 +88,10 @@ Vec3 DroneTravelIncremental::MoveToTargetLateralPos(Transform& transform, const 
     const float dt = drone.time().physicsDelta();
     transform.setPosition(engine::math::smoothDamp(transform.position(), eTarget, drone.smoothVelocity,
                                                    drone.smoothTime, drone.smoothMaxSpeed, dt));
-    const Vec3 e = transform.localEulerAngles();
+    const Attitude e(transform);
     const float yawStar = yawTowards(transform, target);
-    const float yaw = engine::math::smoothDampAngle(e.y, yawStar, drone.smoothVelocityf, drone.smoothTimeRotate,
-                                                    drone.smoothMaxSpeedRotate, dt);
-    transform.setLocalEulerAngles(Vec3(e.x, yaw, e.z));
+    e.writeYaw(transform, engine::math::smoothDampAngle(e.euler.y, yawStar, drone.smoothVelocityf,
+                                                        drone.smoothTimeRotate, drone.smoothMaxSpeedRotate, dt));
     return transform.position();
 }
 

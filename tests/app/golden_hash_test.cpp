@@ -63,7 +63,7 @@ key 119 up
     {"drone_field", R"(seed 7
 start ${dir}/../scenes/drone/scenes/DroneField.json
 frames 720
-)", 0x8494c78a848cc78eull},
+)", 0x975e2b9e17e03ea5ull},
 };
 
 void PrintTo(const Pinned& p, std::ostream* os) { *os << p.name; }

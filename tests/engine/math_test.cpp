@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/engine.h"
 #include "support/test_world.h"
 
+using engine::Quat;
 using engine::Vec3;
 namespace m = engine::math;
 
@@ -100,3 +103,24 @@ TEST(TransformHierarchy, ParentingCannotMakeACycle) {
 }
 
 }  // namespace
+
+TEST(Math, TheYawShortcutsAgreeWithTheEulerAnglesOfTheFullRotation) {
+    std::mt19937 rng(9);
+    // Pitch short of the vertical, where the Euler angles trade yaw for roll on rounding alone.
+    std::uniform_real_distribution<float> angle(-400, 400), pitch(-80, 80), coord(-50, 50);
+    for (int i = 0; i < 2000; ++i) {
+        const Quat q = m::fromEuler({pitch(rng) * (i % 2), angle(rng), angle(rng) * (i % 3 == 0)});
+        const float full = m::toEuler(q).y, quick = m::toEulerYaw(q);
+        EXPECT_NEAR(m::deltaAngle(full, quick), 0, 1e-3f) << "rotation " << i;
+        const Vec3 d(coord(rng), coord(rng) * (i % 4 == 0 ? 10 : 0.2f), coord(rng));
+        float heading = -1;
+        if (!m::headingTowards(d, heading)) continue;
+        EXPECT_NEAR(m::deltaAngle(m::toEuler(m::lookRotation(d)).y, heading), 0, 1e-3f) << "direction " << i;
+        EXPECT_GE(heading, 0.0f);
+        EXPECT_LT(heading, 360.0f);
+    }
+    float untouched = 5;
+    EXPECT_FALSE(m::headingTowards(Vec3(0, 3, 0), untouched)) << "straight up has no heading of its own";
+    EXPECT_FALSE(m::headingTowards(Vec3(0), untouched));
+    EXPECT_EQ(untouched, 5);
+}

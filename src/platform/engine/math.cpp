@@ -35,6 +35,25 @@ Vec3 toEuler(const Quat& qIn) {
     return Vec3(positiveDegrees(pitch), positiveDegrees(yaw), positiveDegrees(roll));
 }
 
+float toEulerYaw(const Quat& qIn) {
+    const Quat q = glm::normalize(qIn);
+    // m[2][0] and m[2][2] of mat3_cast, as toEuler reads them away from gimbal lock.
+    const float m20 = 2.0f * (q.x * q.z + q.w * q.y);
+    const float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+    const float m21 = 2.0f * (q.y * q.z - q.w * q.x);
+    if (std::abs(glm::clamp(-m21, -1.0f, 1.0f)) >= 0.99999f) return toEuler(q).y;
+    return positiveDegrees(std::atan2(m20, m22));
+}
+
+bool headingTowards(const Vec3& direction, float& yaw) {
+    const float len = glm::length(direction);
+    if (len < 1e-6f) return false;
+    const Vec3 f = direction / len;
+    if (std::abs(f.y) >= 0.999f) return false;
+    yaw = positiveDegrees(std::atan2(f.x, f.z));
+    return true;
+}
+
 Quat lookRotation(const Vec3& direction, const Vec3& up) {
     const float len = glm::length(direction);
     if (len < 1e-6f) return Quat(1, 0, 0, 0);

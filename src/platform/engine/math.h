@@ -20,6 +20,12 @@ inline constexpr float kRad2Deg = 57.29577951308232f;
 Quat fromEuler(const Vec3& degrees);
 /// Euler angles in degrees (each in [0, 360)) that fromEuler turns back into `q`.
 Vec3 toEuler(const Quat& q);
+/// The yaw that toEuler gives, alone (degrees in [0, 360)); cheaper for a rotation about y only.
+float toEulerYaw(const Quat& q);
+/// The yaw (degrees in [0, 360)) that toEuler(lookRotation(direction)) gives, without building the
+/// rotation; false for a direction too short or too near the vertical, where that yaw rests on
+/// rounding and the caller should take the long road.
+bool headingTowards(const Vec3& direction, float& yaw);
 /// Rotation whose forward (+z) points along `direction` with `up` as close to up as it can be.
 Quat lookRotation(const Vec3& direction, const Vec3& up = Vec3(0, 1, 0));
 /// Distance with both y values made equal.
