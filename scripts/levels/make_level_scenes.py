@@ -27,29 +27,8 @@ GOAL = [1.0, 0.85, 0.1, 0.8]
 WALLS = [[0.75, 0.62, 0.5, 1], [0.55, 0.6, 0.7, 1], [0.8, 0.8, 0.75, 1], [0.6, 0.45, 0.4, 1]]
 
 
-def rnd(v):
-    return [round(x, 3) for x in v]
-
-
-def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, layer=None, active=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if pos is not None:
-        o["position"] = rnd(pos)
-    if rot is not None:
-        o["rotation"] = rnd(rot)
-    if scale is not None:
-        o["scale"] = rnd(scale)
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
+rnd = figures.rnd
+obj = figures.obj
 
 
 def material_of(color):
