@@ -272,14 +272,22 @@ Result call(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
-Result set(ScenarioContext& ctx, const Args& a) {
+// The component and registered field that SELECTOR.FIELD names.
+Result fieldAt(ScenarioContext& ctx, const std::string& member, engine::Component*& owner,
+               const engine::FieldInfo*& field) {
     std::string selector, name;
-    splitMember(a[0], selector, name);
+    splitMember(member, selector, name);
     auto t = ctx.resolve(selector);
     if (!t) return nothingAt(selector);
-    const engine::FieldInfo* field = nullptr;
-    engine::Component* owner = componentWithField(*t, name, field);
+    owner = componentWithField(*t, name, field);
     if (!owner) return failed("expected a field '" + name + "' on " + selector + ", got none");
+    return std::nullopt;
+}
+
+Result set(ScenarioContext& ctx, const Args& a) {
+    engine::Component* owner = nullptr;
+    const engine::FieldInfo* field = nullptr;
+    if (auto f = fieldAt(ctx, a[0], owner, field)) return f;
     Json value;
     if (field->kind == "string") value = a[1];
     else if (a[1] == "none" && field->isReference) value = nullptr;
@@ -412,13 +420,9 @@ Result expectPosition(ScenarioContext& ctx, const Args& a) {
 }
 
 Result expectField(ScenarioContext& ctx, const Args& a) {
-    std::string selector, name;
-    splitMember(a[0], selector, name);
-    auto t = ctx.resolve(selector);
-    if (!t) return nothingAt(selector);
+    engine::Component* owner = nullptr;
     const engine::FieldInfo* field = nullptr;
-    engine::Component* owner = componentWithField(*t, name, field);
-    if (!owner) return failed("expected a field '" + name + "' on " + selector + ", got none");
+    if (auto f = fieldAt(ctx, a[0], owner, field)) return f;
     const Json got = field->write(owner);
     const std::string& wantText = a[1];
     auto mismatch = [&] { return failed("expected " + a[0] + " " + wantText + ", got " + show(got)); };
