@@ -1,7 +1,6 @@
 #include "levels/player_controls.h"
 
 #include <algorithm>
-#include <optional>
 #include "platform/describe.h"
 
 engine::Vec2 PlayerControls::keyTurn(const input::InputModule& in) const {
@@ -15,32 +14,6 @@ engine::Vec2 PlayerControls::keyTurn(const input::InputModule& in) const {
     return {x, 0};
 }
 
-engine::Vec2 PlayerControls::dragLook(const input::InputModule& in) {
-    const engine::Vec2 screen = engine::screenSizeOf(world());
-    std::map<int, engine::Vec2> now;
-    engine::Vec2 delta{0, 0};
-    for (const auto& p : in.pointers()) {
-        if (auto it = drags.find(p.id); it != drags.end()) {
-            delta += p.position - it->second;
-            now[p.id] = p.position;
-        } else if (p.position.x > screen.x * 0.5f && !engine::hitTest(world(), p.position, screen)) {
-            now[p.id] = p.position;  // a new drag on the right half, not on a button
-        }
-    }
-    drags = std::move(now);
-    return delta;
-}
-
-engine::Vec2 PlayerControls::mouseLook(const input::InputModule& in) {
-    if (!in.keyHeld(input::kKeyMouseRight)) {
-        lastCursor.reset();
-        return {0, 0};
-    }
-    const engine::Vec2 delta = lastCursor ? in.cursor() - *lastCursor : engine::Vec2(0, 0);
-    lastCursor = in.cursor();
-    return delta;
-}
-
 void PlayerControls::onFrame() {
     PlayerCharacter* figure = player.get();
     input::InputModule* in = input::inputOf(world());
@@ -51,7 +24,7 @@ void PlayerControls::onFrame() {
     figure->setMove(push);
 
     const float dt = time().delta();
-    const engine::Vec2 pixels = dragLook(*in) + mouseLook(*in);
+    const engine::Vec2 pixels = pointerLook.read(world(), *in);
     if (dt <= 0) return;
     const engine::Vec2 stick = engine::Vec2(in->axis(lookXAxis), in->axis(lookYAxis)) + keyTurn(*in);
     // Dragging up looks up; pushing the stick up looks up.
@@ -60,8 +33,7 @@ void PlayerControls::onFrame() {
 }
 
 void PlayerControls::onDisable() {
-    drags.clear();
-    lastCursor.reset();
+    pointerLook.reset();
     if (PlayerCharacter* figure = player.get()) figure->setMove({0, 0});
 }
 

@@ -3,11 +3,10 @@
 // screen; WASD, the arrows and the gamepad's left stick write the same axes), and looking by dragging
 // on the right half, with the mouse while the right button is held, Q/E or the gamepad's right stick.
 // A level switches it like its other control sets; while it is off the figure gets no input.
-#include <map>
-#include <optional>
 #include <string>
 
 #include "levels/player_character.h"
+#include "levels/pointer_look.h"
 #include "platform/input.h"
 
 class PlayerControls : public engine::Behaviour {
@@ -30,10 +29,6 @@ public:
 
 private:
     engine::Vec2 keyTurn(const input::InputModule& in) const;
-    engine::Vec2 dragLook(const input::InputModule& in);
-    engine::Vec2 mouseLook(const input::InputModule& in);
 
-    /// Pointers dragging on the right half: where each was last frame.
-    std::map<int, engine::Vec2> drags;
-    std::optional<engine::Vec2> lastCursor;
+    PointerLook pointerLook;
 };

@@ -34,6 +34,7 @@ void VehicleSeat::describe(engine::Describe<VehicleSeat>& d) {
         .field("enterDistance", &VehicleSeat::enterDistance)
         .field("controls", &VehicleSeat::controls)
         .field("camera", &VehicleSeat::camera)
+        .field("sightPoint", &VehicleSeat::sightPoint)
         .field("exitPoints", &VehicleSeat::exitPoints);
 }
 
@@ -61,7 +62,8 @@ bool VehicleEntry::switchPressed() {
 
 void VehicleEntry::showButtons(bool near) {
     setActive(btnGetIn, !isSeated() && near);
-    setActive(btnGetOut, isSeated());
+    // Without a figure (a level played from the seat alone) there is no one to get out.
+    setActive(btnGetOut, isSeated() && player.get());
 }
 
 void VehicleEntry::onFirstFrame() {
@@ -115,7 +117,7 @@ void VehicleEntry::sitIn(VehicleSeat& s) {
     setActive(s.controls, true);
     setActive(s.camera, true);
     if (auto* controller = vehicle.getComponent<vehicle::VehicleController>()) controller->canControl = true;
-    if (Weapon* w = weapon.get()) w->sitIn(s.camera.get(), &vehicle);
+    if (Weapon* w = weapon.get()) w->sitIn(s.camera.get(), &vehicle, s.sightPoint);
     if (minimap::Minimap* map = minimap::find(world())) map->setTarget(&vehicle);
     showButtons(false);
     engine::Log::info("Player got into " + vehicle.name());

@@ -62,9 +62,18 @@ void Weapon::onFrame() {
             if (engine::SceneObject* flash = muzzleFlash.get()) flash->setActive(false);
     }
     const bool isReady = ready();
-    if (engine::SceneObject* cross = crosshair.get(); cross && cross->activeSelf() != isReady) cross->setActive(isReady);
     applyAim(isReady && (aimToggled || aimInput()));
+    // In a seat the crosshair shows only through the raised sight: the follow camera's centre is not
+    // where the shot goes.
+    const bool showCross = isReady && (!seated || aiming);
+    if (engine::SceneObject* cross = crosshair.get(); cross && cross->activeSelf() != showCross)
+        cross->setActive(showCross);
+    if (input::InputModule* in = input::inputOf(world()); in && isSighting()) swingSight(*in, dt);
     if (fireInput()) Fire();
+}
+
+void Weapon::onAfterFrame() {
+    if (isSighting()) placeSight();
 }
 
 void Weapon::onDisable() { applyAim(false); }
@@ -72,10 +81,10 @@ void Weapon::onDisable() { applyAim(false); }
 void Weapon::applyAim(bool on) {
     engine::SceneObject* want = on ? camera.get() : nullptr;
     if (on == aiming && want == aimedCamera.get()) return;
-    if (engine::SceneObject* old = aimedCamera.get()) {
+    if (engine::SceneObject* old = aimedCamera.get())
         if (auto* view = old->getComponent<engine::Camera>()) view->fieldOfView = savedFieldOfView;
-        if (auto* follow = old->getComponent<FollowCamera>()) follow->Angle = savedAngle;
-    }
+    if (FollowCamera* follow = pausedFollow.get()) follow->setEnabled(true);
+    pausedFollow = {};
     aimedCamera = want;
     aiming = on;
     if (!want) return;
@@ -83,23 +92,65 @@ void Weapon::applyAim(bool on) {
         savedFieldOfView = view->fieldOfView;
         view->fieldOfView = aimFieldOfView;
     }
+    if (!seated) return;
+    // The seat's camera becomes the sight: over the roof, looking where the camera looked, nearly level.
     if (auto* follow = want->getComponent<FollowCamera>()) {
-        savedAngle = follow->Angle;
-        follow->Angle = seatAimAngle;
+        follow->setEnabled(false);
+        pausedFollow = engine::Ref<FollowCamera>(follow);
     }
+    if (engine::SceneObject* vehicle = shooter.get())
+        sightYaw = engine::math::deltaAngle(vehicle->transform().eulerAngles().y, want->transform().eulerAngles().y);
+    sightPitch = sightStartPitch;
+    pointerLook.reset();
+    placeSight();
+}
+
+void Weapon::swingSight(const input::InputModule& in, float dt) {
+    using input::PadButton;
+    // The gamepad's face and shoulder buttons also hold Q and E (the "LookX" keys): while one is held
+    // only the right stick swings the sight, so aiming with the left shoulder does not turn it.
+    const bool padKeys = in.padButton(PadButton::West) || in.padButton(PadButton::North) ||
+                         in.padButton(PadButton::LeftShoulder) || in.padButton(PadButton::RightShoulder);
+    const float stickX = padKeys ? in.padAxis(input::PadAxis::RightX) : in.axis("LookX");
+    const float stickY = in.axis("LookY");
+    const engine::Vec2 pixels = pointerLook.read(world(), in);
+    if (dt <= 0) return;
+    // As on foot: pushing the stick up or dragging up looks up.
+    sightYaw = engine::math::deltaAngle(0, sightYaw + stickX * sightLookSpeed * dt + pixels.x * sightDragSensitivity);
+    sightPitch = std::clamp(sightPitch - stickY * sightLookSpeed * dt - pixels.y * sightDragSensitivity,
+                            -sightPitchLimit, sightPitchLimit);
+}
+
+void Weapon::placeSight() {
+    engine::SceneObject* view = camera.get();
+    engine::SceneObject* vehicle = shooter.get();
+    if (!view || !vehicle) return;
+    const engine::Transform& v = vehicle->transform();
+    view->transform().setPosition(v.position() + v.rotation() * sightPoint);
+    view->transform().setEulerAngles(engine::Vec3(sightPitch, v.eulerAngles().y + sightYaw, 0));
 }
 
 void Weapon::ToggleAim() { aimToggled = !aimToggled; }
 
-bool Weapon::castShot(engine::RaycastHit& hit) const {
+bool Weapon::castShot(engine::RaycastHit& hit) {
+    // The raised sight is placed on the vehicle as it stands now, so the shot leaves where it shows.
+    if (isSighting()) placeSight();
     const engine::Transform& view = camera.get()->transform();
     engine::Vec3 origin = view.position();
-    const engine::Vec3 dir = view.forward();
+    engine::Vec3 dir = view.forward();
+    engine::SceneObject* vehicle = shooter.get();
+    if (seated && !aiming && vehicle) {
+        // Unaimed from a seat the shot still leaves the sight over the roof, as the sight would look
+        // along the view when raised.
+        const engine::Transform& v = vehicle->transform();
+        origin = v.position() + v.rotation() * sightPoint;
+        dir = engine::math::fromEuler(engine::Vec3(sightStartPitch, view.eulerAngles().y, 0)) * engine::Vec3(0, 0, 1);
+    }
     float left = range;
     // The shooter's own body (the figure, the car it sits in) does not stop its shot.
     for (int i = 0; i < 8 && left > 0; ++i) {
-        if (!engine::Physics::raycast(const_cast<Weapon*>(this)->world(), origin, dir, hit, left,
-                                      engine::kDefaultRaycastLayers, engine::TriggerQuery::Ignore))
+        if (!engine::Physics::raycast(world(), origin, dir, hit, left, engine::kDefaultRaycastLayers,
+                                      engine::TriggerQuery::Ignore))
             return false;
         if (!isWithin(hit.object(), shooter.get())) return true;
         const float skip = hit.distance + 0.01f;
@@ -156,9 +207,10 @@ void Weapon::markImpact(const engine::RaycastHit& hit) {
     mark->transform().setPosition(hit.point + hit.normal * 0.02f);
 }
 
-void Weapon::sitIn(engine::SceneObject* seatCamera, engine::SceneObject* vehicle) {
+void Weapon::sitIn(engine::SceneObject* seatCamera, engine::SceneObject* vehicle, engine::Vec3 sight) {
     applyAim(false);
     seated = true;
+    sightPoint = sight;
     camera = engine::Ref<engine::SceneObject>(seatCamera);
     shooter = engine::Ref<engine::SceneObject>(vehicle);
 }
@@ -181,12 +233,18 @@ void Weapon::describe(engine::Describe<Weapon>& d) {
         .field("damage", &Weapon::damage)
         .field("fireInterval", &Weapon::fireInterval)
         .field("aimFieldOfView", &Weapon::aimFieldOfView)
-        .field("seatAimAngle", &Weapon::seatAimAngle)
+        .field("sightStartPitch", &Weapon::sightStartPitch)
+        .field("sightPitchLimit", &Weapon::sightPitchLimit)
+        .field("sightLookSpeed", &Weapon::sightLookSpeed)
+        .field("sightDragSensitivity", &Weapon::sightDragSensitivity)
         .field("flashTime", &Weapon::flashTime)
         .field("aiming", &Weapon::aiming)
         .field("aimToggled", &Weapon::aimToggled)
         .field("seated", &Weapon::seated)
         .field("shots", &Weapon::shots)
+        .field("sightPoint", &Weapon::sightPoint)
+        .field("sightYaw", &Weapon::sightYaw)
+        .field("sightPitch", &Weapon::sightPitch)
         .handler("Fire", &Weapon::Fire)
         .handler("ToggleAim", &Weapon::ToggleAim);
 }

@@ -156,4 +156,35 @@ TEST_F(PlayerTest, NoSeatInReachLeavesThePlayerOnFoot) {
     EXPECT_EQ(w.object("/Player").tag(), "Player");
 }
 
+// A shot from the seat leaves the sight and passes through the shooter's own vehicle, wherever the
+// sight sits: over the roof, or (badly placed) inside the body.
+TEST_F(PlayerTest, SeatShotNeverHitsTheOwnVehicle) {
+    struct Case {
+        Vec3 sight;
+        float pitch;  // down to the soldier's chest, 7 m or so ahead
+    };
+    for (const Case& c : {Case{Vec3(0, 2.2f, 0), 13}, Case{Vec3(0, 0.4f, 0.5f), 0}}) {
+        const Vec3 sight = c.sight;
+        SCOPED_TRACE(sight.y);
+        TestWorld t;
+        ASSERT_TRUE(t.loadScene(kScene));
+        engine::SceneObject* van = t->createObject("Van");
+        van->transform().setPosition(Vec3(0, 0.5f, 3));
+        auto* body = van->addComponent<engine::BoxCollider>();
+        body->setSize(Vec3(2, 2.4f, 4));
+        engine::SceneObject* view = t->createObject("SeatCamera");
+        view->addComponent<engine::Camera>();
+        auto& gun = *t.object("/Gun").getComponent<Weapon>();
+        gun.sitIn(view, van, sight);
+        gun.sightStartPitch = c.pitch;
+        gun.ToggleAim();
+        t.frames(2);
+        ASSERT_TRUE(gun.isSighting());
+        EXPECT_NEAR(glm::length(view->transform().position() - (Vec3(0, 0.5f, 3) + sight)), 0, 1e-3f);
+        EXPECT_TRUE(gun.Fire());
+        ASSERT_NE(gun.lastHit().get(), nullptr);
+        EXPECT_EQ(gun.lastHit()->name(), "Soldier");
+    }
+}
+
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Looking round with a pointer: a drag that starts on the right half of the screen, off the buttons
+// (touch), and the mouse while its right button is held. The on-foot controls and the gun sight of a
+// vehicle's seat read it alike.
+#include <map>
+#include <optional>
+
+#include "platform/input.h"
+
+class PointerLook {
+public:
+    /// Canvas pixels the pointers moved since the last read.
+    engine::Vec2 read(engine::World& world, const input::InputModule& in);
+    /// Forgets the drags and the cursor (the next read starts afresh).
+    void reset();
+
+private:
+    engine::Vec2 drag(engine::World& world, const input::InputModule& in);
+    engine::Vec2 mouse(const input::InputModule& in);
+
+    /// Pointers dragging on the right half: where each was last read.
+    std::map<int, engine::Vec2> drags;
+    std::optional<engine::Vec2> lastCursor;
+};
