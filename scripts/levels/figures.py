@@ -146,20 +146,33 @@ def button(name, anchor, pos, size, text, target, handler, colour=(0.1, 0.1, 0.1
         {"type": "Button", "onClick": [{"target": target, "handler": handler}]}], children=[label(text)])
 
 
-def player_hud(base, figure, foot_camera, active_controls=True):
-    """The player's HUD, to stand under a canvas at path `base`: the on-foot control set
-    `PlayerControls` (movement stick, aim toggle), the weapon with its button and crosshair, the
-    health bar and the "Get in" / "Get out" buttons. `figure` and `foot_camera` are scene paths."""
+def player_hud(base, figure, foot_camera, active_controls=True, seat=None):
+    """The player's HUD, to stand under a canvas or a vehicle's control set at path `base`: the on-foot
+    control set `PlayerControls` (movement stick, aim toggle), the weapon with its button and crosshair,
+    the health bar and the "Get in" / "Get out" buttons. `figure` and `foot_camera` are scene paths.
+    With `seat` (a vehicle's path) the level is played from that seat alone: no figure, the HUD seats
+    the player as it comes on, and Fire and Aim stand clear of the vehicle's own buttons."""
     hud = base + "/PlayerHUD"
     weapon = {"type": "Weapon", "camera": foot_camera, "shooter": figure, "btnWeapon": hud + "/btnWeapon",
-              "crosshair": hud + "/Crosshair", "muzzleFlash": figure + "/Body/Torso/ArmR/Gun/MuzzleFlash",
+              "crosshair": hud + "/Crosshair", "muzzleFlash": figure and figure + "/Body/Torso/ArmR/Gun/MuzzleFlash",
               "shotSound": hud}
     entry = {"type": "VehicleEntry", "player": figure, "playerControls": hud + "/PlayerControls",
              "playerCamera": foot_camera, "weapon": hud, "btnGetIn": hud + "/btnGetIn",
              "btnGetOut": hud + "/btnGetOut"}
+    weapon = {k: v for k, v in weapon.items() if v}
+    entry = {k: v for k, v in entry.items() if v}
+    if seat:
+        entry["startSeat"] = seat
+    aim = button("btnAim", (1, 0), (-300, 110), (120, 70), "Aim", hud, "ToggleAim")
+    fire = button("btnWeapon", (1, 0), (-130, 150), (150, 150), "Fire", hud, "Fire", colour=(0.6, 0.1, 0.1, 0.65))
+    if seat:
+        # Above the vehicle's throttle and brake, where the right thumb reaches.
+        aim = button("btnAim", (1, 0), (-270, 400), (140, 80), "Aim", hud, "ToggleAim")
+        fire = button("btnWeapon", (1, 0), (-110, 400), (140, 140), "Fire", hud, "Fire", colour=(0.6, 0.1, 0.1, 0.65))
     controls = obj("PlayerControls", layer=UI_LAYER, active=None if active_controls else False, comps=[
         rect((0, 0), (1, 1), (0, 0), (0, 0)),
-        {"type": "PlayerControls", "player": figure, "moveJoystick": hud + "/PlayerControls/moveJoystick"},
+        {k: v for k, v in {"type": "PlayerControls", "player": figure,
+                           "moveJoystick": hud + "/PlayerControls/moveJoystick"}.items() if v},
     ], children=[
         obj("moveJoystick", layer=UI_LAYER, comps=[
             rect((0, 0), (0.5, 0.55), (0, 0), (0, 0)),
@@ -168,8 +181,8 @@ def player_hud(base, figure, foot_camera, active_controls=True):
             obj("Pad", layer=UI_LAYER, comps=[rect((0, 0), (0, 0), (170, 170), (180, 180)),
                                                 {"type": "Image", "color": [1, 1, 1, 0.18]}]),
             obj("Knob", layer=UI_LAYER, comps=[rect((0, 0), (0, 0), (170, 170), (70, 70)),
-                                                 {"type": "Image", "color": [1, 1, 1, 0.35]}])]),
-        button("btnAim", (1, 0), (-300, 110), (120, 70), "Aim", hud, "ToggleAim")])
+                                                 {"type": "Image", "color": [1, 1, 1, 0.35]}])])]
+        + ([] if seat else [aim]))
     crosshair = obj("Crosshair", layer=UI_LAYER, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (1, 1))], children=[
         obj("Horizontal", layer=UI_LAYER, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (26, 3)),
                                                    {"type": "Image", "color": [1, 1, 1, 0.9]}]),
@@ -184,10 +197,10 @@ def player_hud(base, figure, foot_camera, active_controls=True):
     return obj("PlayerHUD", layer=UI_LAYER, comps=[
         rect((0, 0), (1, 1), (0, 0), (0, 0)), weapon, entry,
         {"type": "AudioSource", "clip": "clip:shot", "volume": 0.7}], children=[
-        controls, crosshair, health,
-        button("btnWeapon", (1, 0), (-130, 150), (150, 150), "Fire", hud, "Fire", colour=(0.6, 0.1, 0.1, 0.65)),
-        button("btnGetIn", (1, 0.5), (-120, 120), (170, 70), "Get in", hud, "GetIn", active=False),
-        button("btnGetOut", (1, 1), (-110, -130), (170, 70), "Get out", hud, "GetOut", active=False)])
+        controls, crosshair, health, fire]
+        + ([aim] if seat else [])
+        + [button("btnGetIn", (1, 0.5), (-120, 120), (170, 70), "Get in", hud, "GetIn", active=False),
+           button("btnGetOut", (1, 1), (-110, -130), (170, 70), "Get out", hud, "GetOut", active=False)])
 
 
 # Clips --------------------------------------------------------------------------------------------

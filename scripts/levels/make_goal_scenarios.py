@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the goal-zone scenarios of levels 2 to 8 (tests/scenarios/levelN_goal.play and
-levelN_timeout.play, or into --scenarios DIR)."""
+levelN_timeout.play, or into --scenarios DIR); the sniper levels 4 and 5 have no goal zone in play."""
 import argparse
 import os
 
@@ -52,7 +52,9 @@ def facts(n):
     return d
 
 
-L = {n: facts(n) for n in range(2, 9)}
+# The sniper levels are won by shooting their soldiers; their goal zones are out of play.
+SNIPER_LEVELS = (4, 5)
+L = {n: facts(n) for n in range(2, 9) if n not in SNIPER_LEVELS}
 
 
 def expects(n, items):

@@ -396,26 +396,33 @@ def pedestrian(level, name, a, b, period):
     return [walker] + points
 
 
-def health_bar():
-    """The player's health on the HUD: the fill of `Fill` is the health."""
-    return obj("HealthBar", layer=5, comps=[rect((0, 1), (0, 1), (330, -50), (280, 30)),
-                                            {"type": "Image", "color": [0.1, 0.1, 0.1, 0.7]}], children=[
-        obj("Fill", layer=5, comps=[rect((0, 0), (1, 1), (0, 0), (-6, -6)), {"type": "Image", "color": [0.2, 0.85, 0.25, 1]}]),
-        label("HEALTH", 18)])
+def gunner(vehicle, controls, sight, **weapon):
+    """The player of a level played from the vehicle's seat alone: the seat (its gun sight at `sight` in
+    the vehicle's frame) and the HUD with the weapon and the health bar, to stand under the vehicle's
+    control set `controls` (below LevelCanvas), so the HUD seats the player when the level switches
+    the set on. `weapon` sets fields of the weapon."""
+    hud = figures.player_hud(P + "LevelCanvas/" + controls, None, None, seat=P + vehicle)
+    next(c for c in hud["components"] if c["type"] == "Weapon").update(weapon)
+    seat = {"type": "VehicleSeat", "controls": P + "LevelCanvas/" + controls, "camera": P + "PlayerCamera",
+            "sightPoint": sight}
+    return seat, hud
 
 
-def soldier(name, pos, yaw, field, vehicle, camera, controls):
-    """A soldier (tagged "Soldier") whose field of fire, a shooting zone on the way below, drains the
-    player's health bar while the vehicle is in it; the zone goes with the soldier."""
+def soldier(name, pos, yaw, field, vehicle, controls):
+    """A soldier (tagged "Soldier", facing the player, falling after three hits, his death reported to
+    the mission) and his field of fire: a shooting zone on the way below him that drains the player's
+    health bar while the vehicle is in it, and goes out once he is down (`GuardPost`)."""
     fx, fz, sx, sz = field
-    zone_obj = obj("FieldOfFire", [fx, 0, fz], layer=ZONE_LAYER, comps=[
+    zone_obj = obj(name + "Fire", [fx, 0, fz], layer=ZONE_LAYER, comps=[
         {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [sx, 3, sz], "isTrigger": True},
         {"type": "AudioSource", "clip": "clip:gunfire", "loop": True, "volume": 0.6},
-        {"type": "ShhotingTrigger", "Player": P + vehicle, "PlayerCamera": P + camera, "PlayerControls": P + controls,
-         "Healthbar": P + "LevelCanvas/HealthBar/Fill"}],
+        {"type": "ShhotingTrigger", "Player": P + vehicle, "PlayerCamera": P + "PlayerCamera",
+         "PlayerControls": P + "LevelCanvas/" + controls,
+         "Healthbar": P + "LevelCanvas/" + controls + "/PlayerHUD/HealthBack/Healthbar"},
+        {"type": "GuardPost", "guard": P + name}],
         children=[flat("Ground", 0, 0, sx, sz, [1, 0.3, 0.1, 0.22], y=0.05)])
-    man = figure(name, pos, yaw, "guard", tag="Soldier", comps=idle([{"type": "GangsterChase", "player": P + vehicle}]))
-    return obj(name + "Post", children=[man, zone_obj])
+    man = figures.soldier(name, pos, yaw, on_death=[{"target": P + "Mission", "handler": "MissionDone"}])
+    return [man, zone_obj]
 
 
 def idle(comps=None):
@@ -658,12 +665,23 @@ def level4():
                  wrap="Loop")],
             children=[obj("Spark", scale=[1.2, 1.2, 1.2], comps=[mesh("sphere", [1, 0.4, 0.1, 1])])]),
     ])
-    goal = [obj("FinishPoint", [30, 0.03, 128], comps=[mesh("box", GOAL)], scale=[12, 0.02, 6]),
-            zone(4, [30, 1, 128], [12, 2, 6])]
-    # Three soldiers guard the way; each one's field of fire covers the road below him.
-    guards = [soldier("Soldier1", [8, 0, 38], -90, (0, 38, 9, 16), "Car", "PlayerCamera", "LevelCanvas/CarControls"),
-              soldier("Soldier2", [18, 0, 69], 180, (18, 60, 16, 9), "Car", "PlayerCamera", "LevelCanvas/CarControls"),
-              soldier("Soldier3", [23, 0, 100], 90, (30, 104, 9, 16), "Car", "PlayerCamera", "LevelCanvas/CarControls")]
+    # The soldiers are the objective: the goal zone and its mark are out of play.
+    goal = [obj("FinishPoint", [30, 0.03, 128], active=False, comps=[mesh("box", GOAL)], scale=[12, 0.02, 6]),
+            dict(zone(4, [30, 1, 128], [12, 2, 6]), active=False)]
+    # Six soldiers guard the way, each at a post that the one before covers: his field of fire lies on
+    # the road below him, so the car stops short of it and shoots him from the sight.
+    posts = [("Soldier1", [8, 0, 46], -90, (2, 46, 14, 20)),
+             ("Soldier2", [-10, 0, 72], 90, (-3, 66, 14, 14)),
+             ("Soldier3", [18, 0, 68.5], 180, (18, 60, 16, 10)),
+             ("Soldier4", [23, 0, 98], 90, (30, 98, 10, 16)),
+             ("Soldier5", [42, 0, 115], -90, (32, 115, 14, 14)),
+             ("Soldier6", [20, 0, 132], 90, (29, 129, 14, 12)),
+             # Two off the road: west beyond the windmill, east beyond the truck.
+             ("Soldier7", [-26, 0, 104], 150, (-26, 104, 16, 16)),
+             ("Soldier8", [54, 0, 62], -90, (54, 62, 14, 14))]
+    guards = [part for name, pos, yaw, field in posts for part in soldier(name, pos, yaw, field, "Car", "CarControls")]
+    seat, hud = gunner("Car", "CarControls", [0, 1.8, -0.3])
+    vehicle["components"].append(seat)
     # A windmill and a parked truck's wheels turn by the road.
     props = [obj("Windmill", [-14, 0, 80], children=[
                  box("Tower", [0, 6, 0], [1.5, 12, 1.5], WHITE),
@@ -675,9 +693,13 @@ def level4():
                  *[obj(f"Wheel{i + 1}", [x, 0.5, z], comps=[{"type": "WheelMover", "turnSpeed": 6, "X": True}],
                        children=[obj("Tyre", rot=[0, 0, 90], scale=[1, 0.3, 1], comps=[mesh("cylinder", BLACK)])])
                    for i, (x, z) in enumerate([(-1.3, 2), (1.3, 2), (-1.3, -2), (1.3, -2)])]])]
-    ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls(), health_bar()])
+    controls = car_controls("CarControls")
+    controls["children"].append(hud)
+    ui = canvas([mission_button(), controls, heli_controls(), ship_controls()])
     script = level_table.component(LEVELS[4]["script"], P)
-    return level_root(4, world + [crate([3, 0.5, 6]), vehicle, mission("Mission3")] + common("Car") + [intro, ending] + goal
+    director = mission("Mission3", btnWeapon="LevelCanvas/CarControls/PlayerHUD/btnWeapon",
+                       moveJoystick="LevelCanvas/CarControls/PlayerHUD/PlayerControls/moveJoystick")
+    return level_root(4, world + [crate([3, 0.5, 6]), vehicle, director] + common("Car") + [intro, ending] + goal
                       + guards + props + [ui], script)
 
 
@@ -742,21 +764,33 @@ def ship_level(n, goal_x, goal_z, islands, bomb=None, soldiers=None):
         vehicle["children"].append(obj("_Time_Bomb", [0, 0.75, 2.4], scale=[0.5, 0.5, 0.5], children=[
             box("Case", [0, 0, 0], [1, 1, 1], [0.15, 0.15, 0.15, 1], solid=False),
             obj("Light", [0, 0.6, 0], scale=[0.3, 0.3, 0.3], comps=[mesh("sphere", [1, 0.1, 0.1, 1])])]))
+    ui_sets = [mission_button(), car_controls("CarControlls"), heli_controls(), ship_controls(active=False)]
     if soldiers:
-        extra += [mission("Mission6")] + [soldier(f"Soldier{i + 1}", pos, yaw, field, "Ship", "PlayerCamera",
-                                                  "LevelCanvas/ShipControlls")
-                                          for i, (pos, yaw, field) in enumerate(soldiers)]
-        extra_ui += [health_bar()]
-    ui = canvas([mission_button(), car_controls("CarControlls"), heli_controls(), ship_controls(active=False)] + extra_ui)
+        # The soldiers are the objective: the goal zone, its buoys and the docking are out of play.
+        goal[0]["active"] = False
+        ending["active"] = False
+        world[-1]["active"] = False
+        extra += [mission("Mission6", btnWeapon="LevelCanvas/ShipControlls/PlayerHUD/btnWeapon")]
+        for i, (pos, yaw, field) in enumerate(soldiers):
+            extra += soldier(f"Soldier{i + 1}", pos, yaw, field, "Ship", "ShipControlls")
+        # The islands stand higher than the deck: the sight rises looking a little up.
+        seat, hud = gunner("Ship", "ShipControlls", [0, 2.2, -1], sightStartPitch=-2)
+        vehicle["components"].append(seat)
+        ui_sets[-1]["children"].append(hud)
+    ui = canvas(ui_sets + extra_ui)
     script = level_table.component(LEVELS[n]["script"], P)
     cam = {"distance": 12, "height": 3, "angle": 12}
     return level_root(n, world + [crate([goal_x + 6, 3.5, goal_z + 12]), vehicle] + common("Ship", cam) + [ending] + goal + extra + [ui], script)
 
 
 def level5():
-    # Soldiers stand on the islands; their fields of fire cover the channel beside them.
-    return ship_level(5, 0, 150, [(-12, 60, 10, 14), (14, 100, 12, 12)], soldiers=[
-        ([-12, 3, 60], 90, (-1, 60, 12, 18)), ([14, 3, 100], -90, (3, 100, 12, 18)), ([-12, 3, 66], 90, (-1, 72, 12, 8))])
+    # Seven soldiers on the islands, the shores and the quay; their fields of fire cover the water
+    # below them.
+    return ship_level(5, 0, 150, [(-12, 60, 10, 14), (14, 100, 12, 12), (10, 138, 10, 8)], soldiers=[
+        ([-8, 3, 58], 90, (0, 58, 14, 18)), ([-12, 3, 66.5], 0, (-12, 76, 16, 14)),
+        ([31, 3, 80], -90, (22, 80, 16, 16)), ([9, 3, 100], -90, (-1, 100, 16, 16)),
+        ([-31, 3, 120], 90, (-21, 120, 16, 18)), ([10, 3, 137], 180, (10, 128, 18, 10)),
+        ([-12, 3, 159], 180, (-12, 150, 14, 12))])
 
 
 def level6():

@@ -77,6 +77,7 @@ void registerLevelTypes(engine::Registry& registry) {
     registry.add<Health>("Health");
     registry.add<PlayerHealth>("PlayerHealth");
     registry.add<Soldier>("Soldier");
+    registry.add<GuardPost>("GuardPost");
     registry.add<VehicleSeat>("VehicleSeat");
     registry.add<VehicleEntry>("VehicleEntry");
 }

@@ -74,3 +74,12 @@ void Soldier::describe(engine::Describe<Soldier>& d) {
         .field("seesPlayer", &Soldier::seesPlayer_)
         .routine("switchOff", &Soldier::switchOff);
 }
+
+void GuardPost::onFrame() {
+    const Health* soldier = guard.get();
+    if (soldier && !soldier->isDead()) return;
+    // A post whose soldier is down (or was never set) fires on nobody.
+    object().setActive(false);
+}
+
+void GuardPost::describe(engine::Describe<GuardPost>& d) { d.field("guard", &GuardPost::guard); }

@@ -30,3 +30,13 @@ private:
     engine::Routine switchOff();
     bool seesPlayer_ = false;
 };
+
+/// A soldier's field of fire: the zone on its own object (a shooting zone) switches itself off once
+/// `guard` is down, so a fallen soldier drains nothing more.
+class GuardPost : public engine::Behaviour {
+public:
+    engine::Ref<Health> guard;
+
+    void onFrame() override;
+    static void describe(engine::Describe<GuardPost>& d);
+};

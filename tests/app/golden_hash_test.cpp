@@ -31,7 +31,7 @@ frames 380
 axis Throttle 1
 axis Steer 0.3
 frames 240
-)", 0xf8764121729cd22dull},
+)", 0x3640425e92e26cf2ull},
     {"ship_level5", R"(seed 1
 prefs level 5
 prefs levelUnlock 5
@@ -43,7 +43,7 @@ axis Throttle 1
 frames 360
 axis Steer -0.5
 frames 120
-)", 0x68237b476d1a6c72ull},
+)", 0x96f78f289fe1d9faull},
     {"helicopter_level7", R"(seed 1
 prefs level 7
 prefs levelUnlock 7
@@ -59,7 +59,7 @@ key 32 up
 key 119 down
 frames 120
 key 119 up
-)", 0x26b6893aa141b61bull},
+)", 0xa4c950f9b78e4dfcull},
     {"drone_field", R"(seed 7
 start ${dir}/../scenes/drone/scenes/DroneField.json
 frames 720
