@@ -668,17 +668,20 @@ def level4():
     # The soldiers are the objective: the goal zone and its mark are out of play.
     goal = [obj("FinishPoint", [30, 0.03, 128], active=False, comps=[mesh("box", GOAL)], scale=[12, 0.02, 6]),
             dict(zone(4, [30, 1, 128], [12, 2, 6]), active=False)]
-    # Six soldiers guard the way, each at a post that the one before covers: his field of fire lies on
-    # the road below him, so the car stops short of it and shoots him from the sight.
+    # Ten soldiers guard the way, six at posts up the road, each covered by the one before: his field of
+    # fire lies on the road below him, so the car stops short of it and shoots him from the sight.
     posts = [("Soldier1", [8, 0, 46], -90, (2, 46, 14, 20)),
              ("Soldier2", [-10, 0, 72], 90, (-3, 66, 14, 14)),
              ("Soldier3", [18, 0, 68.5], 180, (18, 60, 16, 10)),
              ("Soldier4", [23, 0, 98], 90, (30, 98, 10, 16)),
              ("Soldier5", [42, 0, 115], -90, (32, 115, 14, 14)),
              ("Soldier6", [20, 0, 132], 90, (29, 129, 14, 12)),
-             # Two off the road: west beyond the windmill, east beyond the truck.
+             # Four off the road: west beyond the windmill, east beyond the truck, west of the start
+             # behind the first block, and east at the avenue's end.
              ("Soldier7", [-26, 0, 104], 150, (-26, 104, 16, 16)),
-             ("Soldier8", [54, 0, 62], -90, (54, 62, 14, 14))]
+             ("Soldier8", [54, 0, 62], -90, (54, 62, 14, 14)),
+             ("Soldier9", [-25, 0, 8], 90, (-25, 8, 16, 16)),
+             ("Soldier10", [50, 0, 130], -90, (50, 130, 14, 14))]
     guards = [part for name, pos, yaw, field in posts for part in soldier(name, pos, yaw, field, "Car", "CarControls")]
     seat, hud = gunner("Car", "CarControls", [0, 1.8, -0.3])
     vehicle["components"].append(seat)
@@ -784,13 +787,15 @@ def ship_level(n, goal_x, goal_z, islands, bomb=None, soldiers=None):
 
 
 def level5():
-    # Seven soldiers on the islands, the shores and the quay; their fields of fire cover the water
-    # below them.
+    # Nine soldiers on the islands, the shores, the breakwater and the quay; their fields of fire cover
+    # the water below them.
     return ship_level(5, 0, 150, [(-12, 60, 10, 14), (14, 100, 12, 12), (10, 138, 10, 8)], soldiers=[
         ([-8, 3, 58], 90, (0, 58, 14, 18)), ([-12, 3, 66.5], 0, (-12, 76, 16, 14)),
         ([31, 3, 80], -90, (22, 80, 16, 16)), ([9, 3, 100], -90, (-1, 100, 16, 16)),
         ([-31, 3, 120], 90, (-21, 120, 16, 18)), ([10, 3, 137], 180, (10, 128, 18, 10)),
-        ([-12, 3, 159], 180, (-12, 150, 14, 12))])
+        ([-12, 3, 159], 180, (-12, 150, 14, 12)),
+        # Behind the start on the breakwater, and far up the east shore.
+        ([15, 3, -31], 0, (15, -22, 16, 8)), ([31, 3, 150], -90, (22, 150, 16, 14))])
 
 
 def level6():

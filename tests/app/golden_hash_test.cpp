@@ -31,7 +31,7 @@ frames 380
 axis Throttle 1
 axis Steer 0.3
 frames 240
-)", 0x3640425e92e26cf2ull},
+)", 0xc3b8f13d28e504d3ull},
     {"ship_level5", R"(seed 1
 prefs level 5
 prefs levelUnlock 5
@@ -43,7 +43,7 @@ axis Throttle 1
 frames 360
 axis Steer -0.5
 frames 120
-)", 0x96f78f289fe1d9faull},
+)", 0xae3fc396ffa39512ull},
     {"helicopter_level7", R"(seed 1
 prefs level 7
 prefs levelUnlock 7
@@ -59,7 +59,7 @@ key 32 up
 key 119 down
 frames 120
 key 119 up
-)", 0xa4c950f9b78e4dfcull},
+)", 0x918eb04d5e5fe999ull},
     {"drone_field", R"(seed 7
 start ${dir}/../scenes/drone/scenes/DroneField.json
 frames 720
