@@ -486,23 +486,91 @@ def level1():
     goal = [obj("FinishPoint", [0, 0.03, 60], comps=[mesh("box", GOAL)], scale=[3.6, 0.02, 5.6]),
             obj("finalPlace", [0, 0.62, 60.5]),
             zone(1, [0, 1, 60], [3.4, 2, 5.0])]
-    ui = canvas([
-        mission_button(),
-        car_controls("CarControlls"),
-        heli_controls(), ship_controls(),
-        obj("Cartut", layer=5, comps=[full_rect()], children=[
-            hint("gas_tut", "Up arrow or GAS: drive", -120),
-            hint("Rev_tut", "Down arrow or BRAKE: brake and reverse", -165),
-            hint("brak_tut", "Space or HAND: handbrake", -210),
-            hint("left_tut", "Left arrow or <: steer left", -255),
-            hint("rigt_tut", "Right arrow or >: steer right", -300),
-        ]),
-        figures.player_hud(P + "LevelCanvas", P + "Player", P + "FootCamera"),
-    ])
+    controls = car_controls("CarControlls")
+    # The driving hints come with the car's controls, once the player sits at the wheel.
+    controls["children"].append(obj("Cartut", layer=5, comps=[full_rect()], children=[
+        hint("gas_tut", "Up arrow or GAS: drive", -160),
+        hint("Rev_tut", "Down arrow or BRAKE: brake and reverse", -205),
+        hint("brak_tut", "Space or HAND: handbrake", -250),
+        hint("left_tut", "Left arrow or <: steer left", -295),
+        hint("rigt_tut", "Right arrow or >: steer right", -340),
+    ]))
+    hud = figures.player_hud(P + "LevelCanvas", P + "Player", P + "FootCamera")
+    # In the seat the car's buttons take the lower right: Fire goes above GAS, Get out below Pause.
+    for name, pos in (("btnWeapon", (-110, 340)), ("btnGetOut", (-110, -260))):
+        node = next(c for c in hud["children"] if c["name"] == name)
+        node["components"][0]["anchoredPosition"] = list(pos)
+    tutorial = level1_tutorial(hud, controls)
+    start_button = mission_button()
+    start_button["components"][2]["onClick"].append({"target": P + "Tutorial", "handler": "MissionKey"})
+    ui = canvas([start_button, controls, heli_controls(), ship_controls(), hud, tutorial_messages()])
+    walkers = (pedestrian(1, "Walker1", [-9, 0, 4], [-9, 0, 44], 32) +
+               pedestrian(1, "Walker2", [9, 0, 46], [9, 0, 6], 30))
     cam = follow_camera("PlayerCamera", P + "Car")
     script = level_table.component(LEVELS[1]["script"], P)
-    return level_root(1, world + [crate([6, 0.5, 8]), vehicle, walker, cam, foot_camera, minimap(P + "Player")] + goal +
-                      [ui], script)
+    return level_root(1, world + walkers + [crate([6, 0.5, 8]), vehicle, walker, cam, foot_camera,
+                                            minimap(P + "Player")] + goal + tutorial + [ui], script)
+
+
+# Level 1's tutorial: the nine messages in the order of their steps, each saying which control to use,
+# with the step handler that the control acknowledges.
+TUTORIAL = [
+    ("CharacterMove", "Walk: W A S D or the arrow keys,\nor the stick at the bottom left"),
+    ("CharacterRotate", "Look round: Q and E, the mouse with\nthe right button held, or drag on the right"),
+    ("PickUpCar", "Walk up to the red car\nand press F or Get in"),
+    ("GunAimSet", "Aim: hold the right mouse button,\nor press Aim"),
+    ("ShootFire", "Fire: Ctrl or the left mouse button,\nor press Fire"),
+    ("PlayerHealth", "The red bar at the top left is your health:\nclick it"),
+    ("MissionHelp", "Briefing, at the top right, shows your mission:\nopen it, then close it"),
+    ("MissionKey", "Press Start Mission:\nthe two-minute countdown starts"),
+    ("Radar", "The minimap shows the yellow bay ahead:\npark the car in it"),
+]
+
+
+def tutorial_messages():
+    return obj("TutorialMessages", layer=5, comps=[full_rect()], children=[
+        obj(f"Message{k}", layer=5, active=False, comps=[
+            rect((0.5, 1), (0.5, 1), (-20, -135), (600, 84)), {"type": "Image", "color": [0.05, 0.2, 0.45, 0.9]}],
+            children=[label(text, 24)]) for k, (_, text) in enumerate(TUTORIAL)])
+
+
+def bind(node, path, target, handler):
+    """Adds a click binding to the button at `path` (names below `node`)."""
+    for name in path.split("/"):
+        node = next(c for c in node["children"] if c["name"] == name)
+    button = next(c for c in node["components"] if c["type"] == "Button")
+    button["onClick"].append({"target": target, "handler": handler})
+    return node
+
+
+def level1_tutorial(hud, controls):
+    """The tutorial's pieces: the `Tutorial` (switched on by the `TutScript` zone the player starts in)
+    with the watcher of the steps that keys, mouse and pad acknowledge, the step bindings on the HUD's
+    buttons, the zone in the bay that acknowledges the last step as the car arrives, the plain mission
+    that the finished tutorial completes, and the `Ponit` arrows from the start to the car."""
+    tut = P + "Tutorial"
+    hud_path = P + "LevelCanvas/PlayerHUD"
+    steps = obj("Tutorial", active=False, comps=[
+        {"type": "Tutorial", "tutorials": [P + f"LevelCanvas/TutorialMessages/Message{k}" for k in range(len(TUTORIAL))]},
+        {"type": "TutorialInput", "tutorial": tut, "entry": hud_path, "weapon": hud_path}])
+    start = obj("TutorialStart", [-2.5, 1, -7], layer=ZONE_LAYER, comps=[
+        {"type": "BoxCollider", "size": [4, 2, 4], "isTrigger": True}, {"type": "TutScript", "Tutorial": tut}])
+    bay = obj("BayArrival", [0, 1, 60], layer=ZONE_LAYER, comps=[
+        {"type": "BoxCollider", "size": [3.4, 2, 5.0], "isTrigger": True},
+        {"type": "PlayerTrigger", "once": False, "onEnter": [{"target": tut, "handler": "Radar"}]}])
+    bind(hud, "btnGetIn", tut, "PickUpCar")
+    bind(hud, "btnWeapon", tut, "ShootFire")
+    bind(hud, "PlayerControls/btnAim", tut, "GunAimSet")
+    health = next(c for c in hud["children"] if c["name"] == "HealthBack")
+    health["components"].append({"type": "Button", "onClick": [{"target": tut, "handler": "PlayerHealth"}]})
+    # From the seat the on-foot set (with its Aim toggle) is off, so the car's set has its own.
+    controls["children"].append(obj("Aim", layer=5, comps=[
+        rect((1, 0), (1, 0), (-420, 270), (120, 70)), {"type": "Image", "color": [0.1, 0.1, 0.1, 0.6]},
+        {"type": "Button", "onClick": [{"target": hud_path, "handler": "ToggleAim"}, {"target": tut, "handler": "GunAimSet"}]}],
+        children=[label("Aim")]))
+    marks = [obj(f"Point{i + 1}", [-2.2 + 0.6 * i, 0.04, -4.6 + 1.3 * i], [0, 25, 0], scale=[0.5, 0.02, 1.0],
+                 comps=[mesh("box", GOAL), {"type": "Ponit"}]) for i in range(3)]
+    return [steps, start, bay, mission("Mission1")] + marks
 
 
 # ---- animation clips (content/animations/NAME.json) ------------------------------------------

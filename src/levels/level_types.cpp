@@ -16,6 +16,7 @@
 #include "levels/scene_props.h"
 #include "levels/shoulder_camera.h"
 #include "levels/soldier.h"
+#include "levels/tutorial_input.h"
 #include "levels/vehicle_entry.h"
 #include "levels/weapon.h"
 #include "platform/describe.h"
@@ -57,6 +58,7 @@ void registerLevelTypes(engine::Registry& registry) {
     registry.add<PlantBombButton>("PlantBombButton");
     registry.add<PassengerCount>("PassengerCount");
     registry.add<Wreck>("Wreck");
+    registry.add<TutorialInput>("TutorialInput");
     registry.add<CarControls>("CarControls");
     registry.add<FollowCamera>("FollowCamera");
     registry.add<MapController>("MapController");
