@@ -4,7 +4,9 @@
 #include <stb_image_write.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
+#include <iterator>
 
 #include "platform/http.h"
 #include "support/test_world.h"
@@ -175,5 +177,48 @@ TEST_F(Http, ASilentServerEndsWithATimeOut) {
     ASSERT_TRUE(d->isDone());
     EXPECT_FALSE(d->error().empty());
 }
+
+// Pictures a server may send, including the ones the fuzzer found: each decodes to its own size, or
+// is refused (width 0) when it is not a format the client takes or would make the decoder write past
+// its tables.
+struct PictureCase {
+    const char* file;
+    int width, height;
+};
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.file; }
+
+class PictureFiles : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureFiles, DecodeToTheirSizeOrAreRefused) {
+    const PictureCase& c = GetParam();
+    std::ifstream in(std::string(M120_TEST_DIR) + "/scenes/promo/pictures/" + c.file, std::ios::binary);
+    ASSERT_TRUE(in) << c.file;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto pixels = http::decodePicture(bytes, 4096);
+    if (c.width == 0) {
+        EXPECT_FALSE(pixels);
+        return;
+    }
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, c.width);
+    EXPECT_EQ(pixels->height, c.height);
+    EXPECT_EQ(pixels->rgba.size(), static_cast<std::size_t>(c.width * c.height * 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PictureFiles,
+                         ::testing::Values(PictureCase{"tiny.jpg", 6, 4}, PictureCase{"tiny.bmp", 6, 4},
+                                           PictureCase{"tiny.gif", 1, 1}, PictureCase{"tiny.tga", 6, 4},
+                                           PictureCase{"empty-first-data-chunk.png", 8, 8},
+                                           PictureCase{"huffman-257-codes.jpg", 0, 0},
+                                           PictureCase{"huffman-past-segment.jpg", 0, 0},
+                                           PictureCase{"huffman-after-fill-bytes.jpg", 0, 0},
+                                           PictureCase{"tiny.ppm", 0, 0}, PictureCase{"tiny.hdr", 0, 0},
+                                           PictureCase{"pnm-overflowing-header.pgm", 0, 0}),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) {
+                             std::string name = info.param.file;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 }  // namespace

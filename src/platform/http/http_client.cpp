@@ -1,5 +1,4 @@
 #include <curl/curl.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -39,24 +38,6 @@ std::string refusal(const std::string& url, Source source) {
 }
 
 }  // namespace
-
-std::shared_ptr<const engine::RawImage::Pixels> decodePicture(std::string_view body, int maxSide) {
-    if (body.empty() || body.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(body.data());
-    const int length = static_cast<int>(body.size());
-    int w = 0, h = 0, channels = 0;
-    // The header's size is checked before any pixel memory is given out.
-    if (!stbi_info_from_memory(bytes, length, &w, &h, &channels)) return nullptr;
-    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return nullptr;
-    stbi_uc* pixels = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
-    if (!pixels) return nullptr;
-    auto out = std::make_shared<engine::RawImage::Pixels>();
-    out->width = w;
-    out->height = h;
-    out->rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(pixels);
-    return out;
-}
 
 std::shared_ptr<const engine::RawImage::Pixels> Download::image() const {
     if (decoded_) return image_;
