@@ -60,9 +60,8 @@ private:
 
 using DownloadRef = std::shared_ptr<Download>;
 
-/// `bytes` decoded as a picture (PNG, JPEG, BMP, GIF, TGA), or null when it is not one, its header
-/// gives a side larger than `maxSide`, or it is a JPEG with a Huffman table of more than 256 codes; the
-/// header is checked before any pixel memory is given out.
+/// `bytes` decoded as a picture (PNG, JPEG, BMP, GIF, TGA), or null when it is not one or its header
+/// gives a side larger than `maxSide`; the header is checked before any pixel memory is given out.
 std::shared_ptr<const engine::RawImage::Pixels> decodePicture(std::string_view bytes, int maxSide);
 
 /// A routine awaits a download with `co_await http::done(d)`: it resumes in the first frame after the

@@ -179,8 +179,7 @@ TEST_F(Http, ASilentServerEndsWithATimeOut) {
 }
 
 // Pictures a server may send, including the ones the fuzzer found: each decodes to its own size, or
-// is refused (width 0) when it is not a format the client takes or would make the decoder write past
-// its tables.
+// is refused (width 0) when it is not a format the client takes or is damaged past decoding.
 struct PictureCase {
     const char* file;
     int width, height;
@@ -212,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PictureFiles,
                                            PictureCase{"huffman-257-codes.jpg", 0, 0},
                                            PictureCase{"huffman-past-segment.jpg", 0, 0},
                                            PictureCase{"huffman-after-fill-bytes.jpg", 0, 0},
+                                           PictureCase{"damaged-scan.jpg", 0, 0},
                                            PictureCase{"tiny.ppm", 0, 0}, PictureCase{"tiny.hdr", 0, 0},
                                            PictureCase{"pnm-overflowing-header.pgm", 0, 0}),
                          [](const ::testing::TestParamInfo<PictureCase>& info) {
