@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the goal-zone scenarios of levels 2 to 8 (tests/scenarios/levelN_goal.play and
-levelN_timeout.play, or into --scenarios DIR); the sniper levels 4 and 5 have no goal zone in play."""
+levelN_timeout.play, or into --scenarios DIR); the sniper levels 4 and 5 have no goal zone in play, and
+level 7's opens only after its course. Also the countdown scenarios of levels 1 and 7
+(levelN_countdown.play), which share one shape."""
 import argparse
 import os
 
@@ -54,7 +56,20 @@ def facts(n):
 
 # The sniper levels are won by shooting their soldiers; their goal zones are out of play.
 SNIPER_LEVELS = (4, 5)
-L = {n: facts(n) for n in range(2, 9) if n not in SNIPER_LEVELS}
+# Level 7's pad zone opens only with the course's last gate, which completes the level first; the
+# course scenarios (level7_mission, level7_flight) play it.
+COURSE_LEVELS = (7,)
+L = {n: facts(n) for n in range(2, 9) if n not in SNIPER_LEVELS + COURSE_LEVELS}
+
+# Levels whose 120 s countdown runs while the player heads for an objective that completes at once:
+# what the objective is, how the player gets ready, and the steps that reach it (after the countdown).
+COUNTDOWN = {
+    1: ("the bay", ["place /Levels/Level1/Player -2.5 0.02 -1", "frames 1", "call VehicleEntry.GetIn"],
+        ["place /Levels/Level1/Car at /Levels/Level1/Parking", "frames 3"]),
+    7: ("the course's last gate", [],
+        [step for k in range(1, 12) for step in (f"place /Levels/Level7/Heli at /Levels/Level7/Gate{k}", "frames 3")] +
+        ["place /Levels/Level7/Heli at /Levels/Level7/PadBeacon", "frames 3"]),
+}
 
 
 def expects(n, items):
@@ -117,6 +132,18 @@ def timeout(n, d):
     return "\n".join(lines) + "\n"
 
 
+def countdown(n, objective, ready, reach):
+    R = f"/Levels/Level{n}"
+    lines = [f"# Level {n}: the countdown runs out before {objective}: game over at 120 s, and reaching it",
+             "# afterwards completes nothing; the level stays locked.",
+             f"prefs level {n}", f"prefs levelUnlock {n}", "start GamePlay", "frames 2",
+             "call MissionUI.btnCloseBriefing"] + ready + [
+             f"click {R}/LevelCanvas/MissionButton", "advance 119.5", 'expect no-log "Game Over Fun"',
+             "advance 1", 'expect log "Game Over Fun"', "expect active /Canvas/pnGameOver true"] + reach + [
+             "advance 2", "expect active /Canvas/pnLevelComplete false", f"expect prefs levelUnlock {n}"]
+    return "\n".join(lines) + "\n"
+
+
 if __name__ == "__main__":
     args = argparse.ArgumentParser(description=__doc__)
     args.add_argument("--scenarios", help="folder of the scenarios",
@@ -127,3 +154,6 @@ if __name__ == "__main__":
             f.write(scenario(n, d))
         with open(os.path.join(out, f"level{n}_timeout.play"), "w") as f:
             f.write(timeout(n, d))
+    for n, (objective, ready, reach) in COUNTDOWN.items():
+        with open(os.path.join(out, f"level{n}_countdown.play"), "w") as f:
+            f.write(countdown(n, objective, ready, reach))

@@ -907,7 +907,7 @@ def heli_flight_controls():
             obj("Help", layer=5, comps=[rect((0, 0), (1, 1), (0, 30), (-20, -60)), {
                 "type": "TextLabel", "fontSize": 22, "text":
                 "SPACE / UP: more engine   C / DOWN: less\nW S A D / MOVE: fly   Q E / TURN: turn\n"
-                "Fly through the gates and land on the far pad"}]),
+                "Fly through every gate in turn; the last, over the far pad, ends the course"}]),
             obj("Close", layer=5, comps=[rect((0.5, 0), (0.5, 0), (0, 40), (140, 56)),
                                          {"type": "Image", "color": [0.18, 0.45, 0.85, 1]},
                                          {"type": "Button", "onClick": [{"target": base + "/HeliHud", "handler": "HideInfo"}]}],
@@ -941,26 +941,40 @@ def flying_helicopter_model(color):
     ]
 
 
-def checkpoint_gate(name, z, y):
-    return obj(name, [0, y, z], layer=ZONE_LAYER, comps=[
+def checkpoint_gate(name, z, y, x=0):
+    return obj(name, [x, y, z], layer=ZONE_LAYER, comps=[
         {"type": "BoxCollider", "size": [11.5, 7.5, 2], "isTrigger": True}, {"type": "Checkpoint"}], children=[
         box("Left", [-6, 0, 0], [0.5, 8, 0.5], GOAL, solid=False),
         box("Right", [6, 0, 0], [0.5, 8, 0.5], GOAL, solid=False),
         box("Top", [0, 4, 0], [12.5, 0.5, 0.5], GOAL, solid=False)])
 
 
+# Level 7's course: eleven gates (x, height, z) weaving a little up the valley between the towers,
+# then the beacon over the far pad: some 80 s at full speed, so a clean run leaves about half a minute.
+HELI_GATES = [(x, y, 60 + 170 * i) for i, (x, y) in enumerate([
+    (0, 12), (4, 13), (-4, 12), (3, 14), (-3, 13), (4, 12), (0, 14), (-4, 13), (3, 12), (-2, 13), (0, 12)])]
+HELI_PAD_Z = 1900
+
+
 def level7():
-    world = [sun(), ground(0, 60, 80, 170), helipad("StartPad", 0, 0)]
-    world += buildings("Tower", [(-14, 40, 10, 10, 24), (12, 55, 10, 12, 30), (-10, 85, 12, 10, 20)])
-    # The course: two gates, then the air over the far pad; the arrow points at the one to reach.
-    world += [checkpoint_gate("Gate1", 35, 12), checkpoint_gate("Gate2", 70, 12),
-              obj("PadBeacon", [0, 11, 120], layer=ZONE_LAYER, comps=[
+    world = [sun(), ground(0, HELI_PAD_Z / 2, 120, HELI_PAD_Z + 100), helipad("StartPad", 0, 0)]
+    towers = [(-14, 40, 10, 10, 24), (12, 55, 10, 12, 30), (-10, 85, 12, 10, 20)]
+    towers += [((-1) ** i * (17 + 4 * (i % 3)), 110 + 105 * i, 10, 12, 18 + 7 * (i % 4)) for i in range(17)]
+    world += buildings("Tower", towers)
+    # The course: the gates, then the air over the far pad; the arrow points at the one to reach. Only
+    # the beacon completes the mission, and it opens the pad's goal zone for the closing sequence.
+    gates = [f"Gate{i + 1}" for i in range(len(HELI_GATES))]
+    world += [checkpoint_gate(name, z, y, x) for name, (x, y, z) in zip(gates, HELI_GATES)]
+    world += [obj("PadBeacon", [0, 11, HELI_PAD_Z], layer=ZONE_LAYER, comps=[
                   {"type": "BoxCollider", "size": [12, 10, 12], "isTrigger": True},
-                  {"type": "ObjectiveTrigger", "mission": P + "Mission"}, {"type": "Checkpoint"}],
+                  {"type": "ObjectiveTrigger", "mission": P + "Mission"},
+                  {"type": "PanelSwitch", "show": [P + "Parking"], "hide": []},
+                  {"type": "PlayerTrigger", "onEnter": [{"target": P + "PadBeacon", "handler": "Switch"}]},
+                  {"type": "Checkpoint"}],
                   children=[box("Light", [0, 5, 0], [1, 1, 1], GOAL, solid=False)])]
     world += [obj("Course", comps=[{"type": "CheckpointController", "Arrow": P + "Heli/Arrow",
-                                    "CheckpointsList": [P + "Gate1", P + "Gate2", P + "PadBeacon"]}])]
-    world += [helipad("TargetPad", 0, 120)]
+                                    "CheckpointsList": [P + g for g in gates] + [P + "PadBeacon"]}])]
+    world += [helipad("TargetPad", 0, HELI_PAD_Z)]
     heli = obj("Heli", [0, 0.45, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
         {"type": "RigidBody", "mass": 1500, "drag": 0.6, "angularDrag": 2},
         {"type": "BoxCollider", "center": [0, 1.0, 0], "size": [2.4, 2.2, 4.4]},
@@ -970,14 +984,16 @@ def level7():
     ], children=flying_helicopter_model([0.2, 0.35, 0.25, 1]))
     camera = obj("PlayerCamera", [0, 0.45, 0], comps=[{"type": "FollowTargetCamera", "Target": P + "Heli"}],
                  children=[obj("Camera", [0, 7, -17], [16, 0, 0], comps=[{"type": "Camera", "fieldOfView": 60, "depth": 1}])])
-    ending = obj("EndAnimation", children=[
-        animated_camera("EndCamera", "Level7_EndCamera", [(0, [16, 10, 104]), (14, [12, 6, 110])], [0, 1, 120]),
-        obj("LandingHeli", [0, 10, 120], comps=[
-            clip("Level7_Landing", [track("", [(0, [0, 10, 120], [0, 0, 0]), (6, [0, 0.6, 120], [0, 0, 0])])])],
+    z = HELI_PAD_Z
+    ending = obj("EndAnimation", active=False, children=[
+        animated_camera("EndCamera", "Level7_EndCamera", [(0, [16, 10, z - 16]), (14, [12, 6, z - 10])], [0, 1, z]),
+        obj("LandingHeli", [0, 10, z], comps=[
+            clip("Level7_Landing", [track("", [(0, [0, 10, z], [0, 0, 0]), (6, [0, 0.6, z], [0, 0, 0])])])],
             children=helicopter_model([0.2, 0.35, 0.25, 1])),
     ])
-    goal = [obj("FinishPoint", [0, 0.34, 120], comps=[mesh("box", GOAL)], scale=[12, 0.02, 12]),
-            zone(7, [0, 3, 120], [12, 6, 12])]
+    pad_zone = zone(7, [0, 3, z], [12, 6, 12])
+    pad_zone["active"] = False
+    goal = [obj("FinishPoint", [0, 0.34, z], comps=[mesh("box", GOAL)], scale=[12, 0.02, 12]), pad_zone]
     ui = canvas([mission_button(), car_controls("CarControlls"), heli_flight_controls(), ship_controls()])
     script = level_table.component(LEVELS[7]["script"], P)
     return level_root(7, world + [crate([4, 0.8, 4]), heli, camera, minimap(P + "Heli"), mission("Mission1")] + [ending] + goal + [ui],
