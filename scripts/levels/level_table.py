@@ -1,6 +1,7 @@
 """The per-level facts that the level scenes and the goal scenarios are written from
 (level_table.json): each level's script and goal zone with the object each field names, below the
-level root, and what they switch ("NAME on", "NAME off", "NAME hidden": the renderer off)."""
+level root, and what they switch ("NAME on", "NAME off", "NAME hidden": the renderer off). A zone
+with "inPlay": false is not placed in its level: that level's mission completes it instead."""
 import json
 import os
 
@@ -16,3 +17,9 @@ def component(part, root):
 def switches(part, key):
     """(field, "on" | "off" | "hidden") for each switch a list of the table holds."""
     return [tuple(s.split(" ")) for s in part.get(key, [])]
+
+
+def zone_in_play(n):
+    """Whether level n's scene holds its goal zone."""
+    zone = LEVELS[n].get("zone")
+    return bool(zone) and zone.get("inPlay", True)

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the goal-zone scenarios of levels 2 to 8 (tests/scenarios/levelN_goal.play and
-levelN_timeout.play, or into --scenarios DIR); the sniper levels 4 and 5 have no goal zone in play, and
-level 7's opens only after its course. Also the countdown scenarios of levels 1 and 7
-(levelN_countdown.play), which share one shape."""
+levelN_timeout.play, or into --scenarios DIR); the sniper levels 4 and 5 have no goal zone in play,
+level 7's opens only after its course, and levels 2, 6 and 8 have none in their scenes (the level
+table's "inPlay": false). Also the countdown scenarios of levels 1 and 7 (levelN_countdown.play),
+which share one shape."""
 import argparse
 import os
 
@@ -59,7 +60,7 @@ SNIPER_LEVELS = (4, 5)
 # Level 7's pad zone opens only with the course's last gate, which completes the level first; the
 # course scenarios (level7_mission, level7_flight) play it.
 COURSE_LEVELS = (7,)
-L = {n: facts(n) for n in range(2, 9) if n not in SNIPER_LEVELS + COURSE_LEVELS}
+L = {n: facts(n) for n in range(2, 9) if n not in SNIPER_LEVELS + COURSE_LEVELS and level_table.zone_in_play(n)}
 
 # Levels whose 120 s countdown runs while the player heads for an objective that completes at once:
 # what the objective is, how the player gets ready, and the steps that reach it (after the countdown).

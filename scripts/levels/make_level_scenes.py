@@ -464,6 +464,11 @@ def level_root(n, children, script):
 
 
 P = "Levels/{level}/"
+# Level 8's prisoners and policeman walk at 3 m/s (the follower's speed × 10): at the default 60 m/s
+# they would cross the stop in a few frames, a jump rather than a walk up to the bus.
+FOLLOWER_WALK = 0.3
+PIER_6 = (30, 760)  # level 6: the enemy pier, beyond the last island
+GETAWAY_SPEED = 11.5  # m/s: the car, held up by the intro, runs it down on the long road and the north street
 
 
 def level1():
@@ -626,20 +631,39 @@ def common(vehicle_path, cam_kw=None):
     return [follow_camera("PlayerCamera", P + vehicle_path, **(cam_kw or {})), minimap(P + vehicle_path)]
 
 
+def parked_cars(spots):
+    """Cars parked at the kerb (x, z, yaw): solid, so a chase or a bus has to steer round them."""
+    colours = [[0.7, 0.15, 0.15, 1], [0.2, 0.3, 0.6, 1], [0.85, 0.85, 0.8, 1], [0.3, 0.3, 0.32, 1]]
+    return [still_car(f"ParkedCar{i + 1}", [x, 0.5, z], yaw, colours[i % len(colours)])
+            for i, (x, z, yaw) in enumerate(spots)]
+
+
 def level2():
-    world = [sun(), ground(20, 50, 100, 150)]
-    world += road_z("Road", 0, -15, 104) + road_x("Street", 100, -4, 60)
-    world += buildings("Building", [(-12, 20, 10, 14, 10), (12, 30, 10, 16, 14), (-12, 60, 10, 20, 8),
-                                    (12, 75, 10, 14, 12), (20, 112, 30, 8, 9), (20, 88, 20, 8, 7)])
-    world += [box("Garage", [56, 3, 100], [8, 6, 0.5], [0.4, 0.4, 0.45, 1], rot=[0, 90, 0]),
-              box("GarageRoof", [52, 6.2, 100], [9, 0.4, 10], [0.3, 0.3, 0.35, 1])]
+    # A loop of streets round a solid block: up the road, along the north street and down the east
+    # avenue to the hideout on the south street. The block and the hideout close every short cut, so
+    # the getaway car can only be run down from behind.
+    world = [sun(), ground(80, 105, 210, 260)]
+    world += (road_z("Road", 0, -15, 222, width=10) + road_x("NorthStreet", 215, -5, 165, width=10)
+              + road_z("Avenue", 160, 15, 220, width=10) + road_x("SouthStreet", 20, 30, 165, width=10))
+    block = [(16, 46, 18, 36, 12), (16, 82, 18, 36, 18), (16, 118, 18, 36, 9), (16, 154, 18, 36, 15),
+             (16, 191, 18, 38, 11), (52, 201, 56, 18, 14), (108, 201, 56, 18, 8), (144, 190, 18, 40, 16),
+             (144, 154, 18, 36, 10), (144, 118, 18, 36, 13), (144, 82, 18, 36, 9), (144, 46, 18, 36, 17),
+             (52, 35, 56, 18, 10), (108, 35, 56, 18, 12), (80, 118, 110, 148, 6)]
+    outside = [(-16, 40, 14, 30, 10), (-16, 110, 14, 40, 14), (-16, 180, 14, 30, 9), (40, 229, 40, 10, 12),
+               (120, 229, 40, 10, 8), (174, 160, 14, 40, 12), (174, 70, 14, 40, 15), (100, 6, 60, 10, 7)]
+    world += buildings("Building", block + outside)
+    world += [box("Hideout", [17, 4, 19], [22, 8, 14], [0.4, 0.4, 0.45, 1]),
+              box("CompoundWall", [18, 1, -5], [24, 2, 40], [0.5, 0.5, 0.48, 1]),
+              box("HideoutDoor", [28.1, 2, 20], [0.2, 4, 6], [0.2, 0.2, 0.22, 1], solid=False)]
+    world += parked_cars([(-3.5, 70, 0), (-3.5, 150, 0), (60, 219, 90), (163.5, 170, 0), (163.5, 100, 0),
+                          (163.5, 60, 0), (120, 17.5, 90)])
     vehicle = car("Car", [0, 0.8, 0], 0, [0.1, 0.55, 0.2, 1])
     intro = obj("Intro", children=[
         still_camera("AnimationCamera", [7, 4, -10], [0, 1, 8], depth=0),
         obj("Police", children=[still_car("PoliceCar1", [-5, 0.5, 18], 20, WHITE, police=True),
                                 still_car("PoliceCar2", [5, 0.5, 20], -20, WHITE, police=True)]),
-        obj("StartAnimation", [0, 0.5, 80], [0, 180, 0], comps=[
-            clip("Level2_PoliceChase", [track("", [(0, [2, 0.5, 80], [0, 180, 0]), (6, [2, 0.5, -12], [0, 180, 0])])])],
+        obj("StartAnimation", [-2, 0.5, 80], [0, 180, 0], comps=[
+            clip("Level2_PoliceChase", [track("", [(0, [-2, 0.5, 80], [0, 180, 0]), (6, [-2, 0.5, -12], [0, 180, 0])])])],
             children=[box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], WHITE, solid=False),
                       box("Lights", [0, 0.9, -0.3], [1.2, 0.15, 0.3], [0.1, 0.3, 1.0, 1], solid=False),
                       # The director rides with the intro, so the chase and its clock start with the
@@ -647,69 +671,85 @@ def level2():
                       mission("Mission2", carSpecialCollider="Getaway",
                               txtTimer="LevelCanvas/MissionClock/txtTimer")]),
     ])
-    # The getaway car waits up the road; on "Action" it flees north, along the street and back south
-    # over the grass, about 20 s of driving, and stops at the end of its route.
-    route = [[1.5, 0.5, 100], [38, 0.5, 100], [38, 0.5, 20], [20, 0.5, 5]]
-    getaway = obj("Getaway", [1.5, 0.5, 40], comps=[
+    # The getaway car waits up the road; on "Action" it flees round the loop in its lane, past the
+    # parked cars, and would stop at the hideout's door long after the mission clock has run out.
+    route = [[2.5, 0.5, 212.5], [157.5, 0.5, 212.5], [157.5, 0.5, 22.5], [32, 0.5, 22.5]]
+    getaway = obj("Getaway", [2.5, 0.5, 45], comps=[
         {"type": "RigidBody", "isKinematic": True}, {"type": "BoxCollider", "center": [0, 0.3, 0], "size": [1.8, 0.8, 4.2]},
-        {"type": "GetawayCar", "speed": 10, "player": P + "Car", "mission": P + "Intro/StartAnimation/Mission",
+        {"type": "GetawayCar", "speed": GETAWAY_SPEED, "player": P + "Car", "mission": P + "Intro/StartAnimation/Mission",
          "route": [P + f"GetawayRoute/Point{i + 1}" for i in range(len(route))]}], children=[
         box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], BLACK, solid=False),
-        box("Cabin", [0, 0.95, -0.3], [1.6, 0.55, 2.0], [0.5, 0.1, 0.1, 1], solid=False)])
+        box("Cabin", [0, 0.95, -0.3], [1.6, 0.55, 2.0], [0.5, 0.1, 0.1, 1], solid=False),
+        box("Marker", [0, 2.6, 0], [0.8, 0.8, 0.8], GOAL, solid=False, rot=[45, 0, 45])])
     points = obj("GetawayRoute", children=[obj(f"Point{i + 1}", p) for i, p in enumerate(route)])
-    ending = obj("Ending", children=[
-        animated_camera("EndAnimatedCamera", "Level2_EndCamera",
-                        [(0, [36, 6, 90]), (9, [40, 4, 94])], [52, 1, 100]),
-        obj("AnimatedCar", [44, 0.5, 100], [0, 90, 0], comps=[
-            clip("Level2_IntoGarage", [track("", [(0, [44, 0.5, 100], [0, 90, 0]), (3, [53, 0.5, 100], [0, 90, 0])])])],
-            children=[box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], [0.1, 0.55, 0.2, 1], solid=False)]),
-        obj("Police", children=[
-            obj("PoliceCar", [10, 0.5, 100], [0, 90, 0], comps=[
-                clip("Level2_PoliceArrive", [track("", [(0, [10, 0.5, 100], [0, 90, 0]), (4, [30, 0.5, 100], [0, 90, 0]),
-                                                        (5, [32, 0.5, 100], [0, 60, 0])])])],
-                children=[box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], WHITE, solid=False),
-                          box("Lights", [0, 0.9, -0.3], [1.2, 0.15, 0.3], [0.1, 0.3, 1.0, 1], solid=False)])]),
-    ])
-    goal = [obj("FinishPoint", [48, 0.03, 100], comps=[mesh("box", GOAL)], scale=[6, 0.02, 7]),
-            zone(2, [48, 1, 100], [6, 2, 7])]
     ui = canvas([mission_button(), car_controls("CarControl"), heli_controls(), ship_controls(), mission_clock()])
     script = level_table.component(LEVELS[2]["script"], P)
-    return level_root(2, world + [crate([3, 0.5, 6]), vehicle, getaway, points] + common("Car") + [intro, ending] + goal + [ui],
-                      script)
+    return level_root(2, world + [crate([3, 0.5, 6]), vehicle, getaway, points] + common("Car") + [intro] + [ui], script)
+
+
+def sweeping_light(level, name, a, b, period, size):
+    """A searchlight's spot sweeping between a and b and back (a kinematic body on a position clip, so
+    its detection zone moves with it)."""
+    zone = detection_zone(name, a, size, color=(1, 0.95, 0.6, 0.35))
+    zone["components"] += [{"type": "RigidBody", "isKinematic": True, "useGravity": False},
+                           clip(f"Level{level}_{name}", [track("", [(0, a), (period / 2, b), (period, a)])], wrap="Loop")
+                           | {"playAutomatically": True}]
+    return zone
 
 
 def level3():
-    world = [sun(), ground(-20, 45, 100, 140)]
-    world += road_z("Road", 0, -15, 84) + road_x("Street", 80, -60, 4)
-    world += buildings("Building", [(-12, 15, 10, 16, 16), (12, 25, 10, 14, 20), (-12, 45, 10, 16, 12),
-                                    (12, 55, 10, 14, 18), (-30, 92, 30, 8, 10), (-30, 68, 30, 8, 14)])
-    world += [obj("GoalFlag", [-50, 0, 80], children=[
+    # A winding way through the city: up the road, then east, west, east and west along four streets
+    # joined at alternate ends, with every block solid. Guards watch one half of a street, and
+    # searchlights sweep across it; the car slips past on the side that is dark.
+    ends = (0, 150)  # the x of the west and east joins
+    streets = [100, 200, 300, 400]
+    world = [sun(), ground(75, 202, 232, 436)]
+    world += road_z("Road", 0, -15, 106, width=12)
+    for i, z in enumerate(streets):
+        world += road_x(f"Street{i + 1}", z, -6, 156, width=12)
+        if i + 1 < len(streets):
+            x = ends[(i + 1) % 2]
+            world += road_z(f"Join{i + 1}", x, z, streets[i + 1], width=12)
+    # Every block between the streets is solid, so only the streets lead on.
+    bands = [(-15, 94, 6, 156), (106, 194, -6, 144), (206, 294, 6, 156), (306, 394, -6, 144)]
+    blocks = []
+    for z0, z1, x0, x1 in bands:
+        w = (x1 - x0) / 3
+        blocks += [(x0 + w * (k + 0.5), (z0 + z1) / 2, w, z1 - z0, [14, 9, 18, 11, 7, 16][(len(blocks) + k) % 6])
+                   for k in range(3)]
+    blocks += [(-23, 202, 34, 434, 10), (173, 202, 34, 434, 12), (75, 414, 232, 16, 9)]
+    world += buildings("Building", blocks)
+    world += [obj("GoalFlag", [8, 0, 404], children=[
         box("Pole", [0, 2.5, 0], [0.2, 5, 0.2], WHITE, solid=False),
         box("Flag", [0.8, 4.4, 0], [1.6, 1.0, 0.05], GOAL, solid=False)])]
     vehicle = car("Car", [0, 0.8, 0], 0, [0.2, 0.3, 0.85, 1])
     intro = [
         animated_camera("AnmationCamera", "Level3_IntroCamera",
-                        [(0, [-20, 25, 90]), (6, [6, 6, -12])], [0, 1, 10], depth=0),
-        obj("StartAnimation", [20, 0.5, 40], [0, -90, 0], comps=[
-            clip("Level3_Truck", [track("", [(0, [20, 0.5, 40], [0, -90, 0]), (6, [-20, 0.5, 40], [0, -90, 0])])])],
+                        [(0, [0, 45, 130]), (6, [0, 6, -12])], [0, 1, 10], depth=0),
+        obj("StartAnimation", [120, 0.5, 100], [0, -90, 0], comps=[
+            clip("Level3_Truck", [track("", [(0, [120, 0.5, 102], [0, -90, 0]), (6, [20, 0.5, 102], [0, -90, 0])])])],
             children=[box("Trailer", [0, 1.2, -1], [2.4, 2.4, 7], [0.85, 0.55, 0.1, 1], solid=False),
                       box("Cab", [0, 1.0, 3.4], [2.4, 2.0, 1.8], [0.7, 0.1, 0.1, 1], solid=False)]),
     ]
     ending = obj("EndAnimation", active=False, children=[
-        animated_camera("EndCamera", "Level3_EndCamera", [(0, [-30, 8, 72]), (10, [-44, 5, 70])], [-52, 1, 80]),
-        obj("ParkedCar", [-48, 0.5, 80], [0, -90, 0], comps=[
-            clip("Level3_Park", [track("", [(0, [-48, 0.5, 80], [0, -90, 0]), (2, [-52, 0.5, 80], [0, -90, 0])])])],
+        animated_camera("EndCamera", "Level3_EndCamera", [(0, [40, 8, 398]), (10, [22, 5, 396])], [6, 1, 400]),
+        obj("ParkedCar", [14, 0.5, 400], [0, -90, 0], comps=[
+            clip("Level3_Park", [track("", [(0, [14, 0.5, 400], [0, -90, 0]), (2, [8, 0.5, 400], [0, -90, 0])])])],
             children=[box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], [0.2, 0.3, 0.85, 1], solid=False)]),
     ])
-    goal = [zone(3, [-50, 1, 80], [6, 2, 7])]
-    # The direct way is watched: a guard between the blocks on the avenue and a searchlight over the
-    # street. The way round is the grass east of the blocks, then the verges beside the street.
-    watch = [guard("Guard", [6.5, 0, 41], P + "Car", -90), detection_zone("GuardView", [0, 0, 41], [9, 12]),
-             obj("SearchlightTower", [-30, 0, 92], children=[
-                 box("Mast", [0, 5, -2.5], [0.6, 10, 0.6], BLACK),
-                 box("Lamp", [0, 10, -2], [1.4, 1, 1.4], [1, 0.95, 0.6, 1], solid=False)]),
-             detection_zone("Searchlight", [-30, 0, 80], [12, 6], color=(1, 0.95, 0.6, 0.35))]
-    people = pedestrian(3, "Walker1", [-5.5, 0, 10], [-5.5, 0, 34], 24) + pedestrian(3, "Walker2", [27, 0, 20], [27, 0, 64], 40)
+    goal = [zone(3, [6, 1, 400], [7, 2, 8])]
+    # (the watched half of the way: centre, size along x and z; the guard standing by it)
+    guarded = [([3, 0, 50], [6, 12], [5, 0, 50], -90), ([147, 0, 150], [6, 12], [145, 0, 150], 90),
+               ([110, 0, 203], [12, 6], [110, 0, 205], 180), ([50, 0, 197], [12, 6], [50, 0, 195], 0),
+               ([75, 0, 297], [12, 6], [75, 0, 295], 0), ([100, 0, 403], [12, 6], [100, 0, 405], 180)]
+    watch = []
+    for i, (at, size, stand, yaw) in enumerate(guarded):
+        watch += [guard(f"Guard{i + 1}", stand, P + "Car", yaw), detection_zone(f"GuardView{i + 1}", at, size)]
+    # Searchlights sweep half a street's width across it and back; each leaves the other half dark.
+    watch += [sweeping_light(3, "Searchlight1", [75, 0, 97], [75, 0, 103], 6, [6, 6]),
+              sweeping_light(3, "Searchlight2", [-3, 0, 250], [3, 0, 250], 5, [6, 6]),
+              sweeping_light(3, "Searchlight3", [147, 0, 350], [153, 0, 350], 7, [6, 6])]
+    people = pedestrian(3, "Walker1", [-5.5, 0, 10], [-5.5, 0, 34], 24) + pedestrian(3, "Walker2", [40, 0, 305.5], [120, 0, 305.5], 60)
     ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls(), mission_clock()])
     script = level_table.component(LEVELS[3]["script"], P)
     return level_root(3, world + [crate([3, 0.5, 6]), vehicle, mission("Mission4", txtTimer="LevelCanvas/MissionClock/txtTimer")]
@@ -867,7 +907,26 @@ def level5():
 
 
 def level6():
-    return ship_level(6, 30, 160, [(12, 50, 16, 12), (-12, 95, 14, 14), (35, 110, 12, 16)], bomb=(24, 110))
+    # A long channel closed by islands from alternate shores, so the ship weaves from gap to gap, with
+    # rocks off the islands' ends; the enemy pier stands in the open water beyond the last one.
+    world = [sun(), water(0, 420, 140, 960)]
+    world += [box("WestShore", [-85, 1, 420], [30, 4, 960], SAND), box("EastShore", [85, 1, 420], [30, 4, 960], SAND),
+              box("Breakwater", [0, 1, -45], [170, 4, 10], SAND), box("HarbourWall", [0, 1, 895], [170, 4, 10], CONCRETE)]
+    islands = [(32.5, 120, 75, 20), (-32.5, 290, 75, 20), (32.5, 460, 75, 20), (-32.5, 630, 75, 20)]
+    world += [box(f"Island{i + 1}", [x, 1, z], [w, 4, d], SAND) for i, (x, z, w, d) in enumerate(islands)]
+    rocks = [(-12, 120), (12, 290), (-12, 460), (12, 630)]
+    world += [box(f"Rock{i + 1}", [x, 0.8, z], [5, 3, 5], [0.45, 0.43, 0.4, 1], rot=[0, 30 * i, 0])
+              for i, (x, z) in enumerate(rocks)]
+    world += [box("Watchtower", [55, 8, 800], [6, 16, 6], WALLS[2]), box("Warehouse", [-35, 6, 870], [30, 10, 12], WALLS[3])]
+    vehicle = boat("Ship", [0, 0.3, 0], 0)
+    vehicle["children"].append(obj("_Time_Bomb", [0, 0.75, 2.4], scale=[0.5, 0.5, 0.5], children=[
+        box("Case", [0, 0, 0], [1, 1, 1], [0.15, 0.15, 0.15, 1], solid=False),
+        obj("Light", [0, 0.6, 0], scale=[0.3, 0.3, 0.3], comps=[mesh("sphere", [1, 0.1, 0.1, 1])])]))
+    extra, extra_ui = bomb_mission(*PIER_6)
+    ui = canvas([mission_button(), car_controls("CarControlls"), heli_controls(), ship_controls(active=False)] + extra_ui)
+    script = level_table.component(LEVELS[6]["script"], P)
+    cam = {"distance": 12, "height": 3, "angle": 12}
+    return level_root(6, world + [crate([30, 3.5, -45]), vehicle] + common("Ship", cam) + extra + [ui], script)
 
 
 def helipad(name, x, z):
@@ -1000,32 +1059,65 @@ def level7():
                       script)
 
 
+def city_block(prefix, x0, z0, x1, z1, nx, nz, heights, gap=1.5):
+    """A block of nx × nz buildings filling x0..x1, z0..z1, with alleys too narrow for a vehicle."""
+    w, d = (x1 - x0) / nx, (z1 - z0) / nz
+    spots = [(x0 + w * (i + 0.5), z0 + d * (j + 0.5), w - gap, d - gap, heights[(i * nz + j) % len(heights)])
+             for i in range(nx) for j in range(nz)]
+    return buildings(prefix, spots)
+
+
+def roadworks(name, x, z, length, along_x=False, width=6):
+    """Barriers closing one half of a road: an orange and white fenced block."""
+    size = [length, 1.1, width] if along_x else [width, 1.1, length]
+    return box(name, [x, 0.55, z], size, [0.95, 0.45, 0.1, 1], children=[
+        box("Stripe", [0, 0.3, 0], [1.02, 0.2, 1.02], WHITE, solid=False)])
+
+
+# Level 8's stops: (prisoner, where they wait, facing the road, the stop's marker on the road, the
+# marker's size along x and z). Each waits 11 m from the middle of the road and walks up (at 3 m/s)
+# only once the bus has pulled up within 12 m, so the bus has to stop for them.
+BUS_STOPS = [(1, [-12, 0, 200], 90, [-4, 200], [6, 12]), (2, [150, 0, 357], 180, [150, 349], [12, 6]),
+             (3, [312, 0, 130], -90, [304, 130], [6, 12])]
+
+
 def level8():
-    world = [sun(), ground(25, 55, 110, 150)]
-    world += road_z("Road", 0, -15, 96, width=12) + road_x("Street", 90, -6, 70, width=12)
-    world += buildings("Building", [(-15, 20, 12, 20, 12), (15, 30, 12, 20, 9), (-15, 60, 12, 18, 15),
-                                    (16, 58, 12, 12, 8), (35, 112, 40, 8, 10), (42, 70, 24, 8, 12)])
-    world += [obj("BusStop", [58, 0, 98], children=[
-        box("Shelter", [0, 2.6, 0], [8, 0.2, 2.5], [0.3, 0.5, 0.8, 1], solid=False),
-        box("Back", [0, 1.3, 1.2], [8, 2.6, 0.1], [0.7, 0.8, 0.9, 0.6], solid=False),
-        box("Sign", [-4.5, 1.6, 0], [0.15, 3.2, 0.15], WHITE, solid=False)])]
+    # A long loop for the bus: up the road, along the north street and down the avenue, with parked
+    # cars and roadworks to steer round and three stops to wait at.
+    world = [sun(), ground(150, 175, 342, 380)]
+    world += road_z("Road", 0, -15, 353, width=16) + road_x("NorthStreet", 345, -8, 308, width=16)
+    world += road_z("Avenue", 300, 60, 353, width=16)
+    world += city_block("Block", 11, 10, 289, 334, 5, 6, [12, 8, 15, 10, 9, 14, 7, 11])
+    world += buildings("Building", [(-15, 50, 8, 40, 9), (-15, 120, 8, 60, 12), (-15, 290, 8, 70, 8),
+                                    (60, 360, 60, 8, 10), (240, 360, 70, 8, 13), (315, 260, 8, 100, 11),
+                                    (315, 80, 8, 40, 9)])
+    world += [box("PoliceStation", [300, 4, 45], [24, 8, 24], [0.3, 0.35, 0.6, 1])]
+    world += parked_cars([(-6, 60, 0), (-6, 250, 0), (60, 351, 90), (210, 351, 90), (306, 280, 0), (294, 190, 0)])
+    # Roadworks close one half of the way, parked cars the other, so the bus weaves between them.
+    world += [roadworks("Roadworks1", 4, 100, 14), roadworks("Roadworks2", -4, 150, 14),
+              roadworks("Roadworks3", 110, 341, 14, along_x=True), roadworks("Roadworks4", 250, 341, 14, along_x=True),
+              roadworks("Roadworks5", 296, 240, 14)]
+    for i, at, yaw, mark, size in BUS_STOPS:
+        world.append(obj(f"BusStop{i}", [at[0], 0, at[2]], [0, yaw, 0], children=[
+            box("Shelter", [0, 2.6, -1], [8, 0.2, 2.5], [0.3, 0.5, 0.8, 1], solid=False),
+            box("Back", [0, 1.3, -2.2], [8, 2.6, 0.1], [0.7, 0.8, 0.9, 0.6], solid=False),
+            box("Sign", [-4.5, 1.6, 0], [0.15, 3.2, 0.15], WHITE, solid=False)]))
     bus = car("Bus", [0, 1.1, 0], 0, [0.95, 0.6, 0.1, 1], bus=True)
-    # The prisoners wait at three stops; the bus pulling up beside one brings that prisoner into its
-    # seat volume (SittTrigger), where the walking figure gives way to a seated one, and the stop's
-    # marker (PrisonerScripts) goes out. The policeman at the third stop walks up to the bus
-    # (PlayerFollower) and sits down with the third prisoner; the last one seated completes the mission.
-    # (prisoner, facing, the stop's marker on the road beside it, the marker's size along x and z)
-    stops = [(1, [8, 0, 46], -90, [4.5, 46], [5, 9]), (2, [-8.5, 0, 76], 90, [-5, 76], [5, 9]),
-             (3, [24, 0, 82], 0, [24, 86.5], [9, 5])]
-    for i, at, yaw, mark, size in stops:
+    # The bus pulling up beside a stop puts its marker out (PrisonerScripts); the prisoner there walks
+    # up to it (PlayerFollower) into its seat volume (SittTrigger), where the walking figure gives way
+    # to a seated one. The policeman at the third stop walks up too and sits down with the third
+    # prisoner; the last one seated completes the mission.
+    follow = {"Idle": "animation:Figure_Idle", "Walk": "animation:Figure_Walk", "targetPlayer": P + "Bus",
+              "maxForwardSpeed": FOLLOWER_WALK}
+    for i, at, yaw, mark, size in BUS_STOPS:
         world.append(obj(f"Stop{i}", [mark[0], 0, mark[1]], layer=ZONE_LAYER, comps=[
             {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [size[0] + 3, 3, size[1] + 3], "isTrigger": True},
             {"type": "PrisonerScripts"}], children=[flat("Marker", 0, 0, size[0], size[1], GOAL, y=0.04)]))
-        world.append(figure(f"PrisonerWalking{i}", at, yaw, "prisoner", tag=f"Prisoner{i}", comps=idle()))
-    world.append(figure("Policemanstanding", [27.5, 0, 81.5], 0, "police", collider=False, lift=1.0, comps=[
-        {"type": "CharacterController"}] + idle([
-        {"type": "PlayerFollower", "Idle": "animation:Figure_Idle", "Walk": "animation:Figure_Walk",
-         "targetPlayer": P + "Bus", "followRange": 20, "maxForwardSpeed": 0.3}])))
+        world.append(figure(f"PrisonerWalking{i}", at, yaw, "prisoner", tag=f"Prisoner{i}", collider=False, lift=1.0,
+                            comps=[{"type": "CharacterController"}] + idle([
+                                {"type": "PlayerFollower", **follow, "followRange": 12}])))
+    world.append(figure("Policemanstanding", [312, 0, 134], -90, "police", collider=False, lift=1.0, comps=[
+        {"type": "CharacterController"}] + idle([{"type": "PlayerFollower", **follow, "followRange": 14}])))
     seats = [figure(f"PrisonerSitting{i}", [x, 0.1, z], 0, "prisoner", collider=False, sitting=True, active=False)
              for i, (x, z) in ((1, (0.6, 2.5)), (2, (-0.6, 0.5)), (3, (0.6, -1.5)))]
     seats.append(figure("PolicemanSittng", [-0.6, 0.1, -3.5], 0, "police", collider=False, sitting=True, active=False))
@@ -1037,21 +1129,10 @@ def level8():
     director = mission("Mission1")
     director["components"].append({"type": "PassengerCount", "mission": P + "Mission",
                                    "seated": [P + f"Bus/PrisonerSitting{i}" for i in (1, 2, 3)]})
-    ending = obj("EndingAnimation", children=[
-        animated_camera("EndCamera", "Level8_EndCamera", [(0, [40, 8, 80]), (10, [46, 5, 84])], [58, 1, 92]),
-        obj("Passengers", [58, 0, 97], comps=[
-            clip("Level8_Boarding", [track("", [(0, [58, 0, 97]), (4, [58, 0, 94])])])],
-            children=[obj(f"Person{i + 1}", [x, 0.9, 0], scale=[0.5, 0.9, 0.5],
-                          comps=[mesh("capsule", WALLS[i])]) for i, x in enumerate([-2, 0, 2])]),
-        obj("StoppedBus", [56, 1.1, 90], [0, 90, 0], children=[
-            box("Body", [0, 1.2, 0], [2.5, 2.6, 11], [0.95, 0.6, 0.1, 1], solid=False)]),
-    ])
-    goal = [obj("Finishpoint", [56, 0.03, 90], comps=[mesh("box", GOAL)], scale=[14, 0.02, 5]),
-            zone(8, [56, 1.5, 90], [14, 3, 5])]
     ui = canvas([mission_button(), car_controls("CarControlls", active=False), heli_controls(), ship_controls()])
     script = level_table.component(LEVELS[8]["script"], P)
     cam = {"distance": 14, "height": 4, "angle": 14}
-    return level_root(8, world + [crate([8, 0.5, 6]), bus, director] + common("Bus", cam) + [ending] + goal + [ui], script)
+    return level_root(8, world + [crate([8, 0.5, 6]), bus, director] + common("Bus", cam) + [ui], script)
 
 
 def level9():

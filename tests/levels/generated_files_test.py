@@ -17,6 +17,7 @@ RUNS = [
     ("make_level_scenes.py", "--scenes", os.path.join(ROOT, "content", "scenes", "GamePlay")),
     ("make_level_scenes.py", "--animations", os.path.join(ROOT, "content", "animations")),
     ("make_goal_scenarios.py", "--scenarios", os.path.join(ROOT, "tests", "scenarios")),
+    ("make_mission_scenarios.py", "--scenarios", os.path.join(ROOT, "tests", "scenarios")),
 ]
 
 
@@ -66,7 +67,7 @@ def main():
         print(fault)
     if faults:
         print("regenerate with: python3 scripts/levels/make_level_scenes.py && "
-              "python3 scripts/levels/make_goal_scenarios.py")
+              "python3 scripts/levels/make_goal_scenarios.py && python3 scripts/levels/make_mission_scenarios.py")
         return 1
     print("the level scenes, clips and goal scenarios match their generators")
     return 0

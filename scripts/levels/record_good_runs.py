@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""Records a good run of level 2, 3, 6 or 8 as the scenario tests/scenarios/levelN_good_run.play: a
+driver steers the level's vehicle with the axes along the level's route (the table below), closing
+the loop over repeated runs of the game (the game is deterministic, so each run replays the commands
+so far and reads where the vehicle is), and writes the axis commands that win the mission together
+with the time it leaves. Run it again after a change to a level's course or to the vehicles:
+
+    scripts/levels/record_good_runs.py [--game build/ci/mission120] [LEVEL ...]
+
+It takes a few minutes a level (two games at a time)."""
+import argparse
+import concurrent.futures
+import math
+import os
+import re
+import subprocess
+import tempfile
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+STEP = 0.4  # seconds between the driver's looks
+
+
+def way(x, z, speed, radius, hold=0, then=None):
+    """A point of the route (world x, z), the speed to pass it at, how near counts as there, how long
+    to stand there, and the scenario lines to play once the wait is over."""
+    return dict(x=x, z=z, speed=speed, radius=radius, hold=hold, then=then or [])
+
+
+# Per level: the vehicle, two of its points along its length (back, front) for its heading, its
+# braking (m/s²), the steering gain, and the route, with what the level shows once it is won.
+L2, L3, L6, L8 = 40, 80, 200, 280  # each level root's x
+ROUTES = {
+    2: dict(vehicle="Car", back="Car/WheelRL", front="Car/WheelFL", decel=4, gain=1.2,
+            story="the car runs the getaway car down on the long road and the north street",
+            route=[way(L2 + 1.5, 60, 30, 6), way(L2, 192, 30, 6), way(L2 + 3, 208, 9, 4), way(L2 + 14, 215, 12, 4),
+                   way(L2 + 35, 215, 30, 5), way(L2 + 80, 215, 30, 6), way(L2 + 140, 215, 30, 6),
+                   way(L2 + 155, 205, 10, 6), way(L2 + 157.5, 190, 14, 5), way(L2 + 157.5, 100, 30, 6)],
+            after=['expect log "Mission DOne"', "expect field /Levels/Level2/Getaway.caught true"]),
+    3: dict(vehicle="Car", back="Car/WheelRL", front="Car/WheelFL", decel=4, gain=2,
+            story="the car keeps to the dark half of each street past the guards and the searchlights",
+            route=[way(L3 - 3, 30, 25, 5), way(L3 - 3, 60, 25, 5), way(L3 - 2, 92, 9, 4), way(L3 + 8, 100, 9, 4),
+                   way(L3 + 60, 96, 16, 4), way(L3 + 90, 96, 16, 4), way(L3 + 138, 100, 28, 5), way(L3 + 149, 106, 9, 4),
+                   way(L3 + 152, 140, 16, 5), way(L3 + 152, 160, 16, 5), way(L3 + 149, 194, 9, 4),
+                   way(L3 + 140, 197, 9, 4), way(L3 + 100, 197, 16, 5), way(L3 + 60, 203, 16, 5),
+                   way(L3 + 40, 203, 16, 5), way(L3 + 4, 202, 6, 3), way(L3, 210, 6, 3), way(L3 + 4, 238, 16, 4),
+                   way(L3 + 4, 262, 16, 4), way(L3, 290, 20, 5), way(L3 - 1, 297, 6, 3), way(L3 + 8, 302, 9, 3),
+                   way(L3 + 50, 303, 20, 5), way(L3 + 100, 303, 20, 5), way(L3 + 144, 301, 6, 3),
+                   way(L3 + 150, 309, 6, 3), way(L3 + 154, 338, 16, 4), way(L3 + 154, 362, 16, 4),
+                   way(L3 + 150, 392, 6, 3), way(L3 + 142, 398, 9, 3), way(L3 + 60, 397, 22, 5), way(L3 + 8, 400, 10, 3)],
+            after=['expect no-log "Detected"']),
+    6: dict(vehicle="Ship", back="Ship/Hull", front="Ship/Bow", decel=2, gain=2,
+            story="the ship weaves up the channel, plants the bomb at the pier and sails clear",
+            route=[way(L6 - 37, 85, 20, 12), way(L6 - 37, 155, 20, 12), way(L6 + 37, 255, 20, 12), way(L6 + 37, 325, 20, 12),
+                   way(L6 - 37, 425, 20, 12), way(L6 - 37, 495, 20, 12), way(L6 + 37, 595, 20, 12), way(L6 + 37, 665, 20, 12),
+                   way(L6 + 33, 715, 12, 10),
+                   way(L6 + 26, 751, 8, 4, hold=1, then=["click /Levels/Level6/LevelCanvas/PlantBomb", "axis Steer 0",
+                                                           "axis Throttle -1", "advance 4"]),
+                   way(L6 + 10, 720, 20, 8), way(L6 - 10, 680, 20, 8, hold=20)],
+            after=["expect active /Levels/Level6/LevelCanvas/pnBlood false"]),
+    8: dict(vehicle="Bus", back="Bus/WheelRL", front="Bus/WheelFL", decel=3, gain=2,
+            story="the bus weaves past the roadworks and waits at each stop for its prisoner",
+            route=[way(L8 - 4, 80, 18, 6), way(L8 - 4, 110, 14, 6), way(L8 + 4, 140, 14, 6), way(L8 + 4, 160, 14, 6),
+                   way(L8 - 4, 200, 14, 3, hold=2.5), way(L8 + 2, 235, 14, 6), way(L8, 310, 18, 6), way(L8 - 3, 333, 7, 4),
+                   way(L8 + 14, 347, 7, 6), way(L8 + 60, 343, 14, 6), way(L8 + 95, 349, 14, 6), way(L8 + 125, 349, 14, 6),
+                   way(L8 + 150, 349, 14, 3, hold=2.5), way(L8 + 190, 343, 16, 6), way(L8 + 235, 349, 14, 6),
+                   way(L8 + 265, 349, 14, 6), way(L8 + 288, 348, 7, 4), way(L8 + 301, 332, 7, 5), way(L8 + 297, 290, 14, 6),
+                   way(L8 + 304, 255, 14, 6), way(L8 + 304, 180, 14, 6), way(L8 + 304, 130, 14, 3, hold=4)],
+            after=["expect active /Levels/Level8/Bus/PolicemanSittng true"]),
+}
+ENDS = ("Level Complete Fun", "Game Over Fun", "Detected")
+
+
+class Driver:
+    def __init__(self, game, n, work):
+        self.game, self.n, self.work = game, n, work
+        self.level = ROUTES[n]
+        self.root = f"/Levels/Level{n}/"
+        self.lines = [f"prefs level {n}", f"prefs levelUnlock {n}", "start GamePlay", "frames 2",
+                      "call MissionUI.btnCloseBriefing", f"click {self.root}LevelCanvas/MissionButton"]
+        self.pool = concurrent.futures.ThreadPoolExecutor(2)
+        self.verbose = False
+
+    def where(self, part, slot):
+        """The world position of a part of the vehicle after the commands so far, and how the level ended."""
+        path = os.path.join(self.work, f"look{slot}.play")
+        with open(path, "w") as f:
+            f.write("\n".join(self.lines + [f"expect position {self.root}{part} 9999 9999 9999 ~0.001"]) + "\n")
+        run = subprocess.run([self.game, "--headless", "--scenario", path, "--verbose"], capture_output=True, text=True)
+        out = run.stdout + run.stderr
+        got = re.findall(r"got \(([-\d.e]+), ([-\d.e]+), ([-\d.e]+)\)", out)
+        if not got:
+            raise SystemExit(f"level {self.n}: the look did not run:\n{out[-600:]}")
+        ended = [e for e in ENDS if f"[info] {e}" in out]
+        return [float(v) for v in got[-1]], ended
+
+    def drive(self):
+        t, i, until, prev, steer, gas = 0.0, 0, None, None, None, None
+        route = self.level["route"]
+        while i < len(route) and t < 125:
+            (back, ended), (front, _) = self.pool.map(lambda a: self.where(*a), [(self.level["back"], 0), (self.level["front"], 1)])
+            if ended:
+                return t, ended
+            speed = 0 if prev is None else math.hypot(back[0] - prev[0], back[2] - prev[2]) / STEP
+            prev = back
+            p = route[i]
+            dx, dz = p["x"] - back[0], p["z"] - back[2]
+            dist = math.hypot(dx, dz)
+            passed = False
+            if not p["hold"] and i + 1 < len(route):
+                q = route[i + 1]
+                passed = dist < 3 * p["radius"] and (back[0] - p["x"]) * (q["x"] - p["x"]) + (back[2] - p["z"]) * (q["z"] - p["z"]) > 0
+            if dist < p["radius"] or passed:
+                if self.verbose and (until is None or t >= until):
+                    print(f"level {self.n} {t:5.1f} s: at ({back[0]:.1f}, {back[2]:.1f}), {speed:.1f} m/s, point {i + 1}")
+                if p["hold"] and until is None:
+                    until = t + p["hold"]
+                if until is None or t >= until:
+                    self.lines += p["then"]
+                    t += sum(float(line.split()[1]) for line in p["then"] if line.startswith("advance "))
+                    steer = gas = None
+                    i, until = i + 1, None
+                    continue
+            hx, hz = front[0] - back[0], front[2] - back[2]
+            angle = math.atan2(hx * dz - hz * dx, hx * dx + hz * dz)  # > 0: the point is to the left
+            s = round(max(-1.0, min(1.0, -angle * self.level["gain"])), 2)
+            target = 0 if until is not None else p["speed"]
+            if until is None and i + 1 < len(route):
+                following = 0 if p["hold"] else route[i + 1]["speed"]
+                target = min(target, math.sqrt(following ** 2 + 2 * self.level["decel"] * max(0, dist - p["radius"])))
+            if p["hold"] and dist < 30:
+                target = min(target, max(2, dist * 0.4))
+            g = 1.0 if speed < target - 1 else -1.0 if speed > target + 1.5 and speed > 2 else (0.2 if target > 0 else 0.0)
+            if s != steer:
+                self.lines.append(f"axis Steer {s:g}")
+                steer = s
+            if g != gas:
+                self.lines.append(f"axis Throttle {g:g}")
+                gas = g
+            self.lines.append(f"advance {STEP:g}")
+            t += STEP
+        return t, []
+
+    def scenario(self, t, ended):
+        n = self.n
+        if ended != ["Level Complete Fun"]:
+            failed = os.path.join(tempfile.gettempdir(), f"level{n}_failed_run.play")
+            with open(failed, "w") as f:
+                f.write("\n".join(self.lines) + "\n")
+            raise SystemExit(f"level {n}: the run ended with {ended or 'nothing'} after {t:.1f} s (see {failed})")
+        merged = []
+        for line in self.lines:
+            if line.startswith("advance") and merged and merged[-1].startswith("advance"):
+                merged[-1] = f"advance {float(merged[-1].split()[1]) + float(line.split()[1]):g}"
+            else:
+                merged.append(line)
+        left = 120 - t
+        clock = "the countdown"
+        tail = ['expect log "Level Complete Fun"', f"expect prefs levelUnlock {n + 1}",
+                f"expect field GameManager.m_leftTime {left:.1f}~2"] + self.level["after"]
+        if n == 2:
+            # The mission clock ticks from 2 s after the button, once a second, from 30.
+            left = 30 - (int(t - 2) + 1)
+            clock = "the 30-second mission clock"
+            tail.append(f'expect text /Levels/Level2/LevelCanvas/MissionClock/txtTimer "{left}"')
+        head = [f"# Level {n} won as a player would, with the axes alone:", f"# {self.level['story']}.",
+                "# Recorded by scripts/levels/record_good_runs.py (run it again after a change to the course);",
+                f"# it wins with about {left:.0f} s of {clock} left."]
+        return "\n".join(head + merged + tail) + "\n"
+
+
+def main():
+    args = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    args.add_argument("--game", default=os.path.join(ROOT, "build", "ci", "mission120"))
+    args.add_argument("--scenarios", default=os.path.join(ROOT, "tests", "scenarios"))
+    args.add_argument("--verbose", action="store_true", help="print each point of the route as it is reached")
+    args.add_argument("levels", nargs="*", type=int, default=sorted(ROUTES))
+    a = args.parse_args()
+    for n in a.levels:
+        with tempfile.TemporaryDirectory() as work:
+            driver = Driver(a.game, n, work)
+            driver.verbose = a.verbose
+            t, ended = driver.drive()
+            text = driver.scenario(t, ended)
+        with open(os.path.join(a.scenarios, f"level{n}_good_run.play"), "w") as f:
+            f.write(text)
+        print(f"level {n}: won after {t:.1f} s")
+
+
+if __name__ == "__main__":
+    main()
