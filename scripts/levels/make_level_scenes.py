@@ -1135,30 +1135,60 @@ def level8():
     return level_root(8, world + [crate([8, 0.5, 6]), bus, director] + common("Bus", cam) + [ui], script)
 
 
+def sea_around(sea, islands):
+    """Trigger pieces (tagged "Water") covering the rectangle `sea` but for the `islands`, each a
+    rectangle (x0, z0, x1, z1): the sea is cut into columns at the islands' edges, and each column
+    into the stretches between the islands that cross it."""
+    x0, z0, x1, z1 = sea
+    xs = sorted({x0, x1} | {x for i in islands for x in (i[0], i[2]) if x0 < x < x1})
+    pieces = []
+    for a, b in zip(xs, xs[1:]):
+        cut = sorted((i[1], i[3]) for i in islands if i[0] < b and i[2] > a)
+        z = z0
+        for lo, hi in cut + [(z1, z1)]:
+            if lo > z:
+                pieces.append(((a + b) / 2, (z + lo) / 2, b - a, lo - z))
+            z = max(z, hi)
+    return [sea_part(f"Sea{k + 1}", *piece) for k, piece in enumerate(pieces)]
+
+
+# Level 9's far runway: north-east across the sea, about 2.7 km away, so the flight takes well over a
+# minute at full speed and a turn back onto the runway's line to land.
+FAR_X, FAR_Z = 600, 2700
+
+
 def level9():
-    world = [sun(), water(0, 450, 400, 1300)]
-    world += [box("HomeIsland", [0, -0.5, 60], [60, 2, 320], SAND),
-              flat("Runway", 0, 60, 20, 300, ROAD, y=0.52), flat("RunwayLine", 0, 60, 0.5, 300, LINE, y=0.53),
-              box("FarIsland", [0, -0.5, 830], [60, 2, 340], SAND),
-              flat("LandingRunway", 0, 830, 20, 320, ROAD, y=0.52),
-              flat("LandingLine", 0, 830, 0.5, 320, LINE, y=0.53),
-              box("Tower", [22, 6, 720], [6, 12, 6], WHITE)]
-    world += [obj("LandingMarks", [0, 0.54, 700], children=[
+    world = [sun(), water(300, 1400, 1400, 3400)]
+    islands = [("HomeIsland", 0, 60, 60, 320), ("FarIsland", FAR_X, FAR_Z, 60, 340),
+               ("RockIsland", -150, 900, 80, 80), ("LightIsland", 300, 1700, 100, 60)]
+    world += [box(name, [x, -0.5, z], [sx, 2, sz], SAND) for name, x, z, sx, sz in islands]
+    world += [flat("Runway", 0, 60, 20, 300, ROAD, y=0.52), flat("RunwayLine", 0, 60, 0.5, 300, LINE, y=0.53),
+              flat("LandingRunway", FAR_X, FAR_Z, 20, 320, ROAD, y=0.52),
+              flat("LandingLine", FAR_X, FAR_Z, 0.5, 320, LINE, y=0.53),
+              box("Tower", [FAR_X + 22, 6, FAR_Z - 110], [6, 12, 6], WHITE),
+              box("Rock", [-150, 9, 900], [30, 18, 26], [0.45, 0.42, 0.38, 1]),
+              box("Lighthouse", [300, 14, 1700], [6, 28, 6], WHITE),
+              box("Lamp", [300, 29, 1700], [7, 2, 7], GOAL)]
+    world += [obj("LandingMarks", [FAR_X, 0.54, FAR_Z - 130], children=[
         flat(f"Mark{i + 1}", x, 0, 1.5, 10, GOAL, y=0) for i, x in enumerate([-7, -4, 4, 7])])]
     plane = obj("Plane", [0, 1.2, -60], tag="Player", layer=VEHICLE_LAYER, comps=[
         {"type": "RigidBody", "isKinematic": True, "useGravity": False},
         {"type": "BoxCollider", "size": [3.0, 1.4, 8.0]},
         {"type": "PlaneFlight", "groundHeight": 1.2},
         {"type": "PlaneBodyDetectWaterToExplode", "Airplane": P + "Plane", "BibgBang": P + "BigBang"},
-    ], children=plane_model([0.9, 0.9, 0.95, 1]))
+    ], children=plane_model([0.9, 0.9, 0.95, 1]) + [
+        # The far runway lies beyond sight over the sea: an arrow above the cabin points at its start.
+        obj("Arrow", [0, 2.4, 0], comps=[{"type": "LookAtTargetController", "Target": P + "LandingMarks"}], children=[
+            box("Shaft", [0, 0, 0], [0.45, 0.45, 2.4], GOAL, solid=False),
+            box("Tip", [0, 0, 1.4], [1.1, 0.45, 1.1], GOAL, solid=False, rot=[0, 45, 0])])])
     # The sea round and between the islands: the plane skimming it (its wheels at ground height) is in
     # the water. Each piece reaches 0.6 m above the surface, above the wheels' 0.5 m, so it catches that.
-    sea = [sea_part(f"Sea{i + 1}", x, z, sx, sz) for i, (x, z, sx, sz) in enumerate([
-        (0, 440, 400, 440), (0, -150, 400, 100), (0, 1050, 400, 100), (-115, 450, 170, 1100), (115, 450, 170, 1100)])]
+    sea = sea_around((-400, -300, 1000, 3100),
+                     [(x - sx / 2, z - sz / 2, x + sx / 2, z + sz / 2) for _, x, z, sx, sz in islands])
     bang = obj("BigBang", active=False, comps=[{"type": "Wreck", "delay": 2, "at": P + "Plane"}], children=[
         obj("Fireball", scale=[7, 5, 7], comps=[mesh("sphere", [1, 0.5, 0.1, 0.9])]),
         obj("Smoke", [0, 4, 0], scale=[6, 6, 6], comps=[mesh("sphere", [0.2, 0.2, 0.2, 0.8])])])
-    landing = obj("LandingZone", [0, 5, 840], layer=ZONE_LAYER, comps=[
+    landing = obj("LandingZone", [FAR_X, 5, FAR_Z + 10], layer=ZONE_LAYER, comps=[
         {"type": "BoxCollider", "size": [30, 10, 300], "isTrigger": True},
         {"type": "LandingZone"}])
     ui = canvas([plane_controls()])
