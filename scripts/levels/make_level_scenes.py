@@ -467,6 +467,7 @@ P = "Levels/{level}/"
 # Level 8's prisoners and policeman walk at 3 m/s (the follower's speed × 10): at the default 60 m/s
 # they would cross the stop in a few frames, a jump rather than a walk up to the bus.
 FOLLOWER_WALK = 0.3
+LEVEL3_EAST = 130  # level 3: the x of the joins at the east end of its streets
 PIER_6 = (30, 760)  # level 6: the enemy pier, beyond the last island
 GETAWAY_SPEED = 11.5  # m/s: the car, held up by the intro, runs it down on the long road and the north street
 
@@ -701,23 +702,24 @@ def level3():
     # A winding way through the city: up the road, then east, west, east and west along four streets
     # joined at alternate ends, with every block solid. Guards watch one half of a street, and
     # searchlights sweep across it; the car slips past on the side that is dark.
-    ends = (0, 150)  # the x of the west and east joins
+    E = LEVEL3_EAST
+    ends = (0, E)  # the x of the west and east joins
     streets = [100, 200, 300, 400]
-    world = [sun(), ground(75, 202, 232, 436)]
+    world = [sun(), ground(E / 2, 202, E + 82, 436)]
     world += road_z("Road", 0, -15, 106, width=12)
     for i, z in enumerate(streets):
-        world += road_x(f"Street{i + 1}", z, -6, 156, width=12)
+        world += road_x(f"Street{i + 1}", z, -6, E + 6, width=12)
         if i + 1 < len(streets):
             x = ends[(i + 1) % 2]
             world += road_z(f"Join{i + 1}", x, z, streets[i + 1], width=12)
     # Every block between the streets is solid, so only the streets lead on.
-    bands = [(-15, 94, 6, 156), (106, 194, -6, 144), (206, 294, 6, 156), (306, 394, -6, 144)]
+    bands = [(-15, 94, 6, E + 6), (106, 194, -6, E - 6), (206, 294, 6, E + 6), (306, 394, -6, E - 6)]
     blocks = []
     for z0, z1, x0, x1 in bands:
         w = (x1 - x0) / 3
         blocks += [(x0 + w * (k + 0.5), (z0 + z1) / 2, w, z1 - z0, [14, 9, 18, 11, 7, 16][(len(blocks) + k) % 6])
                    for k in range(3)]
-    blocks += [(-23, 202, 34, 434, 10), (173, 202, 34, 434, 12), (75, 414, 232, 16, 9)]
+    blocks += [(-23, 202, 34, 434, 10), (E + 23, 202, 34, 434, 12), (E / 2, 414, E + 82, 16, 9)]
     world += buildings("Building", blocks)
     world += [obj("GoalFlag", [8, 0, 404], children=[
         box("Pole", [0, 2.5, 0], [0.2, 5, 0.2], WHITE, solid=False),
@@ -726,8 +728,12 @@ def level3():
     intro = [
         animated_camera("AnmationCamera", "Level3_IntroCamera",
                         [(0, [0, 45, 130]), (6, [0, 6, -12])], [0, 1, 10], depth=0),
-        obj("StartAnimation", [120, 0.5, 100], [0, -90, 0], comps=[
-            clip("Level3_Truck", [track("", [(0, [120, 0.5, 102], [0, -90, 0]), (6, [20, 0.5, 102], [0, -90, 0])])])],
+        # A truck comes down the first street and parks on its north half (the intro leaves it there),
+        # a solid body the car has to pass on the south half, just short of the first searchlight.
+        obj("StartAnimation", [E - 10, 0.5, 104], [0, -90, 0], comps=[
+            clip("Level3_Truck", [track("", [(0, [E - 10, 0.5, 104], [0, -90, 0]), (6, [35, 0.5, 104], [0, -90, 0])])]),
+            {"type": "RigidBody", "isKinematic": True, "useGravity": False},
+            {"type": "BoxCollider", "center": [0, 1.2, 0.2], "size": [2.4, 2.4, 9]}],
             children=[box("Trailer", [0, 1.2, -1], [2.4, 2.4, 7], [0.85, 0.55, 0.1, 1], solid=False),
                       box("Cab", [0, 1.0, 3.4], [2.4, 2.0, 1.8], [0.7, 0.1, 0.1, 1], solid=False)]),
     ]
@@ -739,17 +745,17 @@ def level3():
     ])
     goal = [zone(3, [6, 1, 400], [7, 2, 8])]
     # (the watched half of the way: centre, size along x and z; the guard standing by it)
-    guarded = [([3, 0, 50], [6, 12], [5, 0, 50], -90), ([147, 0, 150], [6, 12], [145, 0, 150], 90),
-               ([110, 0, 203], [12, 6], [110, 0, 205], 180), ([50, 0, 197], [12, 6], [50, 0, 195], 0),
-               ([75, 0, 297], [12, 6], [75, 0, 295], 0), ([100, 0, 403], [12, 6], [100, 0, 405], 180)]
+    guarded = [([3, 0, 50], [6, 12], [5, 0, 50], -90), ([E - 3, 0, 150], [6, 12], [E - 5, 0, 150], 90),
+               ([E - 40, 0, 203], [12, 6], [E - 40, 0, 205], 180), ([45, 0, 197], [12, 6], [45, 0, 195], 0),
+               ([E / 2, 0, 297], [12, 6], [E / 2, 0, 295], 0), ([E - 50, 0, 403], [12, 6], [E - 50, 0, 405], 180)]
     watch = []
     for i, (at, size, stand, yaw) in enumerate(guarded):
         watch += [guard(f"Guard{i + 1}", stand, P + "Car", yaw), detection_zone(f"GuardView{i + 1}", at, size)]
     # Searchlights sweep half a street's width across it and back; each leaves the other half dark.
-    watch += [sweeping_light(3, "Searchlight1", [75, 0, 97], [75, 0, 103], 6, [6, 6]),
+    watch += [sweeping_light(3, "Searchlight1", [E / 2, 0, 97], [E / 2, 0, 103], 6, [6, 6]),
               sweeping_light(3, "Searchlight2", [-3, 0, 250], [3, 0, 250], 5, [6, 6]),
-              sweeping_light(3, "Searchlight3", [147, 0, 350], [153, 0, 350], 7, [6, 6])]
-    people = pedestrian(3, "Walker1", [-5.5, 0, 10], [-5.5, 0, 34], 24) + pedestrian(3, "Walker2", [40, 0, 305.5], [120, 0, 305.5], 60)
+              sweeping_light(3, "Searchlight3", [E - 3, 0, 350], [E + 3, 0, 350], 7, [6, 6])]
+    people = pedestrian(3, "Walker1", [-5.5, 0, 10], [-5.5, 0, 34], 24) + pedestrian(3, "Walker2", [40, 0, 305.5], [E - 30, 0, 305.5], 60)
     ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls(), mission_clock()])
     script = level_table.component(LEVELS[3]["script"], P)
     return level_root(3, world + [crate([3, 0.5, 6]), vehicle, mission("Mission4", txtTimer="LevelCanvas/MissionClock/txtTimer")]

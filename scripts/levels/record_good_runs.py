@@ -29,6 +29,7 @@ def way(x, z, speed, radius, hold=0, then=None):
 # Per level: the vehicle, two of its points along its length (back, front) for its heading, its
 # braking (m/s²), the steering gain, and the route, with what the level shows once it is won.
 L2, L3, L6, L8 = 40, 80, 200, 280  # each level root's x
+E3 = 130  # level 3: the x of its streets' east joins (LEVEL3_EAST in make_level_scenes.py)
 ROUTES = {
     2: dict(vehicle="Car", back="Car/WheelRL", front="Car/WheelFL", decel=4, gain=1.2,
             story="the car runs the getaway car down on the long road and the north street",
@@ -38,15 +39,15 @@ ROUTES = {
             after=['expect log "Mission DOne"', "expect field /Levels/Level2/Getaway.caught true"]),
     3: dict(vehicle="Car", back="Car/WheelRL", front="Car/WheelFL", decel=4, gain=2,
             story="the car keeps to the dark half of each street past the guards and the searchlights",
-            route=[way(L3 - 3, 30, 25, 5), way(L3 - 3, 60, 25, 5), way(L3 - 2, 92, 9, 4), way(L3 + 8, 100, 9, 4),
-                   way(L3 + 60, 96, 16, 4), way(L3 + 90, 96, 16, 4), way(L3 + 138, 100, 28, 5), way(L3 + 149, 106, 9, 4),
-                   way(L3 + 152, 140, 16, 5), way(L3 + 152, 160, 16, 5), way(L3 + 149, 194, 9, 4),
-                   way(L3 + 140, 197, 9, 4), way(L3 + 100, 197, 16, 5), way(L3 + 60, 203, 16, 5),
-                   way(L3 + 40, 203, 16, 5), way(L3 + 4, 202, 6, 3), way(L3, 210, 6, 3), way(L3 + 4, 238, 16, 4),
+            route=[way(L3 - 3, 30, 25, 5), way(L3 - 3, 60, 25, 5), way(L3 - 2, 92, 9, 4), way(L3 + 8, 99, 9, 4),
+                   way(L3 + 45, 96, 16, 4), way(L3 + 80, 96, 16, 4), way(L3 + E3 - 12, 100, 25, 5), way(L3 + E3 - 1, 106, 9, 4),
+                   way(L3 + E3 + 2, 140, 16, 5), way(L3 + E3 + 2, 160, 16, 5), way(L3 + E3 - 1, 194, 9, 4),
+                   way(L3 + E3 - 10, 197, 9, 4), way(L3 + E3 - 55, 197, 16, 5), way(L3 + 65, 203, 16, 5),
+                   way(L3 + 30, 203, 16, 5), way(L3 + 4, 202, 6, 3), way(L3, 210, 6, 3), way(L3 + 4, 238, 16, 4),
                    way(L3 + 4, 262, 16, 4), way(L3, 290, 20, 5), way(L3 - 1, 297, 6, 3), way(L3 + 8, 302, 9, 3),
-                   way(L3 + 50, 303, 20, 5), way(L3 + 100, 303, 20, 5), way(L3 + 144, 301, 6, 3),
-                   way(L3 + 150, 309, 6, 3), way(L3 + 154, 338, 16, 4), way(L3 + 154, 362, 16, 4),
-                   way(L3 + 150, 392, 6, 3), way(L3 + 142, 398, 9, 3), way(L3 + 60, 397, 22, 5), way(L3 + 8, 400, 10, 3)],
+                   way(L3 + 50, 303, 20, 5), way(L3 + E3 - 30, 303, 20, 5), way(L3 + E3 - 6, 301, 6, 3),
+                   way(L3 + E3, 309, 6, 3), way(L3 + E3 + 4, 338, 16, 4), way(L3 + E3 + 4, 362, 16, 4),
+                   way(L3 + E3, 392, 6, 3), way(L3 + E3 - 8, 398, 9, 3), way(L3 + 60, 397, 22, 5), way(L3 + 8, 400, 10, 3)],
             after=['expect no-log "Detected"']),
     6: dict(vehicle="Ship", back="Ship/Hull", front="Ship/Bow", decel=2, gain=2,
             story="the ship weaves up the channel, plants the bomb at the pier and sails clear",
