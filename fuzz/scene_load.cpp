@@ -1,20 +1,17 @@
 // The scene loader: JSON text through the game's registry into objects, or a clean load error.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 
 #include "app/game.h"
 #include "platform/engine.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fs::path file = [] {
-        char pattern[] = "/tmp/mission120-fuzz-scene-XXXXXX";
-        return fs::path(::mkdtemp(pattern)) / "Fuzzed.json";
-    }();
+    static const FuzzTempDir dir("scene");
+    static const fs::path file = dir.path / "Fuzzed.json";
     static const std::unique_ptr<engine::World> world = [] {
         engine::WorldOptions options;
         options.contentDir = M120_CONTENT_DIR;
