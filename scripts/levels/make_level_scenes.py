@@ -472,16 +472,40 @@ PIER_6 = (30, 760)  # level 6: the enemy pier, beyond the last island
 GETAWAY_SPEED = 11.5  # m/s: the car, held up by the intro, runs it down on the long road and the north street
 
 
+# Level 1's way to the bay: up the long road, right along the street and right again down the avenue
+# to the car park, about 1.7 km round a block that closes every short cut; flat out some 70 s.
+LOOP1 = 1129.2  # the street's z, the far end of the road and the avenue
+BAY1 = (200, LOOP1 - 375)
+
+
 def level1():
-    world = [sun(), ground(0, 40, 60, 140)]
-    world += road_z("Road", 0, -15, 75)
-    world += [flat("ParkingLot", 0, 60, 26, 22, CONCRETE, y=0.015)]
+    bx, bz = BAY1
+    world = [sun(), ground(100, LOOP1 / 2, 260, LOOP1 + 60)]
+    world += (road_z("Road", 0, -15, LOOP1 + 4) + road_x("Street", LOOP1, -4, bx + 4) +
+              road_z("Avenue", bx, bz + 11, LOOP1 + 4))
+    world += [flat("ParkingLot", bx, bz, 26, 22, CONCRETE, y=0.015)]
     for i, x in enumerate([-9, -4.5, 4.5, 9]):
-        world.append(flat(f"BayLine{i + 1}", x + (2.25 if x < 0 else -2.25), 60, 0.2, 6, LINE, y=0.03))
-    world += buildings("Building", [(-14, 10, 8, 12, 9), (14, 18, 8, 10, 12), (-14, 32, 8, 12, 7),
-                                    (14, 38, 8, 10, 10), (0, 76, 30, 4, 6)])
-    world += [box("ParkedCar1", [-6.75, 0.6, 60], [1.8, 1.2, 4.2], [0.2, 0.4, 0.8, 1]),
-              box("ParkedCar2", [6.75, 0.6, 60], [1.8, 1.2, 4.2], [0.8, 0.8, 0.8, 1])]
+        world.append(flat(f"BayLine{i + 1}", bx + x + (2.25 if x < 0 else -2.25), bz, 0.2, 6, LINE, y=0.03))
+    # The block inside the loop, buildings wall to wall, and one south of the start reaching the east
+    # wall, so the strip beyond the avenue is reached by the avenue only; a few more outside.
+    rows = int((LOOP1 - 26) // 22)
+    block = [(bx / 2, 20 + 22 * k, bx - 24, 22, 8 + 5 * (k % 3)) for k in range(rows)]
+    block += [(bx / 2 + 21, -10, bx + 18, 38, 6)]
+    world += buildings("Block", block)
+    world += buildings("Building", [(-14, 10, 8, 12, 9), (-14, 32, 8, 12, 7), (-14, 90, 8, 30, 14),
+                                    (-14, 170, 8, 40, 11), (-14, 300, 8, 50, 16), (-14, 450, 8, 60, 12),
+                                    (-14, 600, 8, 40, 18), (-14, 760, 8, 50, 10), (-14, 900, 8, 40, 15),
+                                    (-14, 1050, 8, 60, 12), (60, LOOP1 + 14, 40, 8, 10),
+                                    (140, LOOP1 + 14, 30, 8, 16), (bx + 14, LOOP1 - 70, 8, 40, 12),
+                                    (bx + 14, LOOP1 - 200, 8, 30, 9), (bx + 14, LOOP1 - 300, 8, 40, 14)])
+    world += [box("ParkedCar1", [bx - 6.75, 0.6, bz], [1.8, 1.2, 4.2], [0.2, 0.4, 0.8, 1]),
+              box("ParkedCar2", [bx + 6.75, 0.6, bz], [1.8, 1.2, 4.2], [0.8, 0.8, 0.8, 1])]
+    # Cars parked half on the pavement along the way.
+    kerb = [(5.5, 70 + 90 * k, 0) for k in range(12)] + [(60, LOOP1 + 5.5, 90), (130, LOOP1 + 5.5, 90)]
+    kerb += [(bx + 5.5, LOOP1 - d, 0) for d in (60, 140, 215, 290)]
+    colours = [[0.2, 0.5, 0.3, 1], [0.9, 0.85, 0.3, 1], [0.3, 0.3, 0.35, 1], [0.6, 0.2, 0.5, 1]]
+    world += [box(f"Kerbside{k + 1}", [x, 0.6, z], [1.8, 1.2, 4.2], colours[k % 4], rot=[0, yaw, 0])
+              for k, (x, z, yaw) in enumerate(kerb)]
     # The player starts on foot behind the parked car, which takes the "Player" tag when they get in.
     vehicle = car("Car", [0, 0.8, 0], 0, [0.85, 0.15, 0.1, 1], tag=None)
     vehicle["components"].append({"type": "VehicleSeat", "controls": P + "LevelCanvas/CarControlls",
@@ -489,9 +513,9 @@ def level1():
     walker = figures.player_figure("Player", [-2.5, 0.02, -7], 0,
                                    health_bar=P + "LevelCanvas/PlayerHUD/HealthBack/Healthbar")
     foot_camera = figures.shoulder_camera("FootCamera", P + "Player", P + "LevelCanvas/PlayerHUD")
-    goal = [obj("FinishPoint", [0, 0.03, 60], comps=[mesh("box", GOAL)], scale=[3.6, 0.02, 5.6]),
-            obj("finalPlace", [0, 0.62, 60.5]),
-            zone(1, [0, 1, 60], [3.4, 2, 5.0])]
+    goal = [obj("FinishPoint", [bx, 0.03, bz], comps=[mesh("box", GOAL)], scale=[3.6, 0.02, 5.6]),
+            obj("finalPlace", [bx, 0.62, bz - 0.5], [0, 180, 0]),
+            zone(1, [bx, 1, bz], [3.4, 2, 5.0])]
     controls = car_controls("CarControlls")
     # The driving hints come with the car's controls, once the player sits at the wheel.
     controls["children"].append(obj("Cartut", layer=5, comps=[full_rect()], children=[
@@ -511,7 +535,9 @@ def level1():
     start_button["components"][2]["onClick"].append({"target": P + "Tutorial", "handler": "MissionKey"})
     ui = canvas([start_button, controls, heli_controls(), ship_controls(), hud, tutorial_messages()])
     walkers = (pedestrian(1, "Walker1", [-9, 0, 4], [-9, 0, 44], 32) +
-               pedestrian(1, "Walker2", [9, 0, 46], [9, 0, 6], 30))
+               pedestrian(1, "Walker2", [7, 0, 150], [7, 0, 6], 100) +
+               pedestrian(1, "Walker3", [10, 0, LOOP1 + 7], [130, 0, LOOP1 + 7], 90) +
+               pedestrian(1, "Walker4", [BAY1[0] + 8, 0, LOOP1 - 20], [BAY1[0] + 8, 0, BAY1[1] + 20], 120))
     cam = follow_camera("PlayerCamera", P + "Car")
     script = level_table.component(LEVELS[1]["script"], P)
     return level_root(1, world + walkers + [crate([6, 0.5, 8]), vehicle, walker, cam, foot_camera,
@@ -529,7 +555,7 @@ TUTORIAL = [
     ("PlayerHealth", "The red bar at the top left is your health:\nclick it"),
     ("MissionHelp", "Briefing, at the top right, shows your mission:\nopen it, then close it"),
     ("MissionKey", "Press Start Mission:\nthe two-minute countdown starts"),
-    ("Radar", "The minimap shows the yellow bay ahead:\npark the car in it"),
+    ("Radar", "Drive up the road, then right and right again:\npark in the yellow bay at the bottom"),
 ]
 
 
@@ -561,7 +587,7 @@ def level1_tutorial(hud, controls):
         {"type": "TutorialInput", "tutorial": tut, "entry": hud_path, "weapon": hud_path}])
     start = obj("TutorialStart", [-2.5, 1, -7], layer=ZONE_LAYER, comps=[
         {"type": "BoxCollider", "size": [4, 2, 4], "isTrigger": True}, {"type": "TutScript", "Tutorial": tut}])
-    bay = obj("BayArrival", [0, 1, 60], layer=ZONE_LAYER, comps=[
+    bay = obj("BayArrival", [BAY1[0], 1, BAY1[1]], layer=ZONE_LAYER, comps=[
         {"type": "BoxCollider", "size": [3.4, 2, 5.0], "isTrigger": True},
         {"type": "PlayerTrigger", "once": False, "onEnter": [{"target": tut, "handler": "Radar"}]}])
     bind(hud, "btnGetIn", tut, "PickUpCar")
