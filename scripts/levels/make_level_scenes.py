@@ -488,8 +488,8 @@ def level1():
         world.append(flat(f"BayLine{i + 1}", bx + x + (2.25 if x < 0 else -2.25), bz, 0.2, 6, LINE, y=0.03))
     # The block inside the loop, buildings wall to wall, and one south of the start reaching the east
     # wall, so the strip beyond the avenue is reached by the avenue only; a few more outside.
-    rows = int((LOOP1 - 26) // 22)
-    block = [(bx / 2, 20 + 22 * k, bx - 24, 22, 8 + 5 * (k % 3)) for k in range(rows)]
+    rows = int((LOOP1 - 26) // 44)
+    block = [(bx / 2, 31 + 44 * k, bx - 24, 44, 8 + 5 * (k % 3)) for k in range(rows)]
     block += [(bx / 2 + 21, -10, bx + 18, 38, 6)]
     world += buildings("Block", block)
     world += buildings("Building", [(-14, 10, 8, 12, 9), (-14, 32, 8, 12, 7), (-14, 90, 8, 30, 14),
