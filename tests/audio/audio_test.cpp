@@ -99,6 +99,20 @@ TEST(Audio, SilentPlaybackKeepsTheClipsTiming) {
     EXPECT_FALSE(s->isPlaying());
 }
 
+TEST(Audio, SilentPlaybackOfAGeneratedClipTakesItsLengthWithoutMakingItsSamples) {
+    AudioWorld w;
+    const auto music = w->module<engine::AudioModule>()->clip("music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->samples.empty());
+    EXPECT_DOUBLE_EQ(music->duration(), engine::generatedClip("music")->duration());
+    engine::AudioSource* s = w.source("music", false);  // eight seconds long
+    s->play();
+    w.advance(7.9);
+    EXPECT_TRUE(s->isPlaying());
+    w.advance(0.2);
+    EXPECT_FALSE(s->isPlaying());
+}
+
 TEST(Audio, TheGlobalPauseHoldsEverySource) {
     AudioWorld w;
     engine::AudioSource* s = w.source("engine", false);

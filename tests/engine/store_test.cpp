@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -85,6 +86,55 @@ TEST_F(Store, DyingAfterTheRenameKeepsTheNewFile) {
     };
     EXPECT_THROW(s.flush(), Crash);
     EXPECT_EQ(KeyValueStore(file()).getInt("level"), 6);
+}
+
+// A flush writes only when the files would change: a start that reads the store and sets the same
+// values again costs no fsync, and whatever differs from the two files on disk is written.
+TEST_F(Store, AFlushWritesOnlyWhatTheFilesDoNotHoldYet) {
+    {
+        KeyValueStore s(file());
+        s.setInt("level", 2);
+        s.setInt("score", 9);
+        ASSERT_TRUE(s.flush());
+    }
+    const std::string onDisk = readFile(file());
+    const std::string copy = file() + ".bak";
+    const struct {
+        const char* what;
+        std::function<void()> beforeOpening;
+        std::function<void(KeyValueStore&)> change;
+        bool writes;
+    } cases[] = {
+        {"nothing", [] {}, [](KeyValueStore&) {}, false},
+        {"the same values again", [] {},
+         [](KeyValueStore& s) {
+             s.setInt("level", 2);
+             s.setInt("score", 9);
+         },
+         false},
+        {"a changed value", [] {}, [](KeyValueStore& s) { s.setInt("score", 10); }, true},
+        {"a new key", [] {}, [](KeyValueStore& s) { s.setInt("coins", 0); }, true},
+        {"a deleted key", [] {}, [](KeyValueStore& s) { s.deleteKey("score"); }, true},
+        {"a key that is not there deleted", [] {}, [](KeyValueStore& s) { s.deleteKey("coins"); }, false},
+        {"everything deleted", [] {}, [](KeyValueStore& s) { s.deleteAll(); }, true},
+        {"the last good copy missing", [&] { std::filesystem::remove(copy); }, [](KeyValueStore&) {}, true},
+        {"the last good copy older", [&] { std::ofstream(copy) << R"({"level": 1})"; }, [](KeyValueStore&) {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file()) << onDisk;
+        std::ofstream(copy) << onDisk;
+        c.beforeOpening();
+        KeyValueStore s(file());
+        c.change(s);
+        int renames = 0;
+        s.faultHook = [&](std::string_view step) { renames += step == "renamed"; };
+        ASSERT_TRUE(s.flush());
+        EXPECT_EQ(renames, c.writes ? 2 : 0);
+        ASSERT_TRUE(s.flush());
+        EXPECT_EQ(renames, c.writes ? 2 : 0) << "a second flush has nothing left to write";
+        EXPECT_EQ(readFile(copy), readFile(file()));
+    }
 }
 
 struct Corruption {

@@ -73,20 +73,28 @@ int KeyValueStore::getInt(std::string_view key, int defaultValue) const {
 
 void KeyValueStore::setInt(std::string_view key, int value) {
     auto [it, added] = index_.try_emplace(std::string(key), entries_.size());
-    if (added) entries_.emplace_back(it->first, value);
-    else entries_[it->second].second = value;
+    if (added) {
+        entries_.emplace_back(it->first, value);
+        unwritten_ = true;
+        return;
+    }
+    int& held = entries_[it->second].second;
+    unwritten_ = unwritten_ || held != value;
+    held = value;
 }
 
 bool KeyValueStore::hasKey(std::string_view key) const { return index_.count(std::string(key)) != 0; }
 
 void KeyValueStore::deleteKey(std::string_view key) {
     if (!hasKey(key)) return;
+    unwritten_ = true;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; }),
                    entries_.end());
     reindex();
 }
 
 void KeyValueStore::deleteAll() {
+    unwritten_ = unwritten_ || !entries_.empty();
     entries_.clear();
     index_.clear();
 }
@@ -202,6 +210,9 @@ void KeyValueStore::load() {
     if (loaded) {
         entries_ = std::move(*loaded);
         reindex();
+        // Both files already hold these values: until one changes, a flush has nothing to write.
+        if (fs::exists(backup, ec))
+            if (auto copy = parse(backup)) unwritten_ = *copy != entries_;
         return;
     }
     const std::string aside = setAside(path_);
@@ -269,7 +280,7 @@ bool KeyValueStore::flush() {
         flushRequested_ = false;
         forget(this);
     }
-    if (path_.empty()) return true;
+    if (path_.empty() || !unwritten_) return true;
     std::error_code ec;
     const fs::path folder = fs::path(path_).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
@@ -282,8 +293,9 @@ bool KeyValueStore::flush() {
         text += std::to_string(entries_[i].second);
     }
     text += entries_.empty() ? "}\n" : "\n}\n";
-    if (!writeAtomically(path_, text)) return false;
-    return writeAtomically(path_ + ".bak", text);
+    if (!writeAtomically(path_, text) || !writeAtomically(path_ + ".bak", text)) return false;
+    unwritten_ = false;
+    return true;
 }
 
 }  // namespace engine

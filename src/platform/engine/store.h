@@ -27,7 +27,9 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
     /// Writes the store to its file atomically (temporary file, fsync, rename, fsync of the folder),
-    /// then refreshes the last good copy. Returns false, with an error line, when it cannot.
+    /// then refreshes the last good copy. Returns false, with an error line, when it cannot. When both
+    /// files already hold exactly these values (loaded clean and unchanged, or flushed since) it
+    /// writes nothing and returns true.
     bool flush();
     /// Asks for a flush soon, so that writes made one after another coalesce into one flush: the world
     /// carries it out at the end of the frame, after a scene load and when it closes. A store opened
@@ -58,6 +60,7 @@ private:
     std::string path_;
     std::string normalPath_;  // compares stores on the same file
     bool flushRequested_ = false;
+    bool unwritten_ = true;  // false while the file and its last good copy hold exactly the entries
     std::vector<std::pair<std::string, int>> entries_;
     std::unordered_map<std::string, std::size_t> index_;  // key -> position in entries_
 };

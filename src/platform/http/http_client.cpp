@@ -107,18 +107,17 @@ struct HttpModule::Impl {
     }
 };
 
+// libcurl (and the TLS library under it) is set up at the first transfer: most runs, and every
+// headless start, make none.
 HttpModule::HttpModule(engine::World& world, Limits limits)
-    : world_(world), limits_(limits), impl_(std::make_unique<Impl>()) {
-    initCurlOnce();
-    impl_->multi = curl_multi_init();
-}
+    : world_(world), limits_(limits), impl_(std::make_unique<Impl>()) {}
 
 HttpModule::~HttpModule() {
     for (auto& t : impl_->active) {
         curl_multi_remove_handle(impl_->multi, t->easy);
         curl_easy_cleanup(t->easy);
     }
-    curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
 HttpModule& HttpModule::of(engine::World& world) {
@@ -136,6 +135,10 @@ DownloadRef HttpModule::get(const std::string& url, Source source) {
     if (std::string why = refusal(url, source); !why.empty()) {
         impl_->refused.emplace_back(d, std::move(why));
         return d;
+    }
+    if (!impl_->multi) {
+        initCurlOnce();
+        impl_->multi = curl_multi_init();
     }
     auto t = std::make_unique<Impl::Transfer>();
     t->download = d;

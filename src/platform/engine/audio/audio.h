@@ -14,11 +14,13 @@
 
 namespace engine {
 
-/// Decoded sound: 16-bit samples, interleaved when there are two channels.
+/// Decoded sound: 16-bit samples, interleaved when there are two channels. A clip played silently
+/// (headless, no device) may hold its length in frames and no samples.
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
     int channels = 1;
+    std::size_t frames = 0;
     std::vector<std::int16_t> samples;
 
     /// Length in seconds.
