@@ -65,8 +65,8 @@ private:
     bool started_ = false;
     bool firstFrameQueued_ = false;
     bool installed_ = false;
-    std::size_t slots_[4] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};  // places in the world's hook lists
-    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    std::uint32_t slots_[4] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};  // places in the world's hook lists
+    static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_set>
 
 #include "platform/engine/registry.h"
 #include "platform/engine/world.h"
@@ -136,8 +137,26 @@ std::string_view Component::typeName() const { return type_ ? std::string_view(t
 
 // SceneObject
 
+namespace {
+
+// Tags are few and shared by many objects: each object points at the one copy of its tag's name. The
+// set lives as long as the program, so no object outlives the name it points at.
+const std::string* internTag(std::string tag) {
+    static auto* tags = new std::unordered_set<std::string>;
+    return &*tags->insert(std::move(tag)).first;
+}
+
+}  // namespace
+
 SceneObject::SceneObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), transform_(*this) {}
+    : world_(&world), name_(std::move(name)), tag_(internTag("Untagged")), transform_(*this) {}
+
+void SceneObject::setTag(std::string tag) { tag_ = internTag(std::move(tag)); }
+
+void SceneObject::countStatics(int delta) {
+    physicsStatics = static_cast<std::uint16_t>(physicsStatics + delta);
+    for (SceneObject* o = this; o; o = o->parent_) o->staticsBelow_ += static_cast<std::uint32_t>(delta);
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -186,6 +205,9 @@ void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
     const Vec3 scale = transform_.lossyScale();
 
     std::shared_ptr<SceneObject> self = shared_from_this();
+    // The statics below this object now count in the new parents instead of the old.
+    for (SceneObject* p = parent_; p && staticsBelow_ > 0; p = p->parent_) p->staticsBelow_ -= staticsBelow_;
+    for (SceneObject* p = parent; p && staticsBelow_ > 0; p = p->parent_) p->staticsBelow_ += staticsBelow_;
     auto take = [&](std::vector<std::shared_ptr<SceneObject>>& list) {
         list.erase(std::remove(list.begin(), list.end(), self), list.end());
     };
@@ -211,6 +233,8 @@ void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
 
 void SceneObject::noteMoved(bool reparented) {
     if (!inWorld_ || !world_->movesWatched_) return;
+    // Only static colliders follow moves when told; bodies and followers read their poses each step.
+    if (!reparented && staticsBelow_ == 0) return;
     if (reparented) world_->reparented_.push_back(weak_from_this());
     if (moveNoted_) return;
     moveNoted_ = true;

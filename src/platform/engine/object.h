@@ -150,9 +150,9 @@ public:
     World& world() const { return *world_; }
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
-    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const { return *tag_; }
+    void setTag(std::string tag);
+    bool compareTag(std::string_view tag) const { return *tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
 
@@ -194,9 +194,12 @@ public:
     bool isDestroyed() const { return destroyed_; }
     std::shared_ptr<SceneObject> sharedSelf() { return shared_from_this(); }
 
-    /// Internal: the physics' count of colliders here that it moves only when told (statics), so
-    /// moving an object with none below it costs it nothing.
+    /// Internal: the physics' count of colliders here that it moves only when told (statics), and of
+    /// those here and below; moving an object with none below it costs the physics nothing.
     std::uint16_t physicsStatics = 0;
+    std::uint32_t physicsStaticsBelow() const { return staticsBelow_; }
+    /// Internal: counts statics added (1) or removed (-1) here, in this object and its parents.
+    void countStatics(int delta);
 
 private:
     friend class World;
@@ -208,7 +211,8 @@ private:
 
     World* world_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* tag_;  // one shared copy of each tag name
+    std::uint32_t staticsBelow_ = 0;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

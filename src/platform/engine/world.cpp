@@ -109,10 +109,15 @@ void World::runGuiPass(Gui& gui) {
 
 template <class Call>
 void World::dispatch(HookList list, Call call) {
-    // Behaviours added during the pass wait for the next one; removed ones leave a hole.
+    // Behaviours added during the pass wait for the next one; removed ones leave a hole. Behaviours
+    // live among their objects' allocations, so the call's first read (the vtable pointer) is fetched
+    // a few entries ahead: with 100k behaviours it would otherwise miss the cache every time.
+    constexpr std::size_t kAhead = 32;
     const std::size_t n = hookLists_[list].size();
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(hookLists_[list][i + kAhead].behaviour);
         if (const HookEntry e = hookLists_[list][i]; e.runs) call(*e.behaviour);
+    }
 }
 
 void World::addToHookLists(Behaviour& b) {
@@ -121,7 +126,7 @@ void World::addToHookLists(Behaviour& b) {
     const unsigned hooks = b.typeInfo() ? b.typeInfo()->hooks : kAllHooks;
     for (int k = 0; k < kHookLists; ++k)
         if (hooks & (1u << k)) {
-            b.slots_[k] = hookLists_[k].size();
+            b.slots_[k] = static_cast<std::uint32_t>(hookLists_[k].size());
             hookLists_[k].push_back({&b, b.isLive() && b.started_});
         }
 }
@@ -155,7 +160,7 @@ void World::compactHookLists() {
         dense.reserve(list.size() - holes);
         for (const HookEntry& e : list)
             if (e.behaviour) {
-                e.behaviour->slots_[k] = dense.size();
+                e.behaviour->slots_[k] = static_cast<std::uint32_t>(dense.size());
                 dense.push_back(e);
             }
         list = std::move(dense);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -84,14 +85,15 @@ public:
     template <class M>
     M* addModule(std::unique_ptr<M> module) {
         M* raw = module.get();
-        moduleByType_[typeid(M)] = raw;
+        if (EngineModule** held = findModule(typeid(M))) *held = raw;
+        else moduleByType_.emplace_back(&typeid(M), raw);
         modules_.push_back(std::move(module));
         return raw;
     }
     template <class M>
     M* module() const {
-        auto it = moduleByType_.find(typeid(M));
-        return it == moduleByType_.end() ? nullptr : static_cast<M*>(it->second);
+        EngineModule* const* held = findModule(typeid(M));
+        return held ? static_cast<M*>(*held) : nullptr;
     }
 
     /// Runs one frame of the loop; `unscaledDelta` is the real time since the last frame.
@@ -273,7 +275,19 @@ private:
     AssetCatalog assets_;
 
     std::vector<std::unique_ptr<EngineModule>> modules_;
-    std::unordered_map<std::type_index, EngineModule*> moduleByType_;
+    // A handful of modules, looked up many times a frame: a short list compared by the address of
+    // the type's description first, by the description itself only when no address matches.
+    std::vector<std::pair<const std::type_info*, EngineModule*>> moduleByType_;
+    EngineModule* const* findModule(const std::type_info& type) const {
+        for (const auto& e : moduleByType_)
+            if (e.first == &type) return &e.second;
+        for (const auto& e : moduleByType_)
+            if (*e.first == type) return &e.second;
+        return nullptr;
+    }
+    EngineModule** findModule(const std::type_info& type) {
+        return const_cast<EngineModule**>(std::as_const(*this).findModule(type));
+    }
 
     std::vector<std::shared_ptr<SceneObject>> roots_;
     std::vector<std::shared_ptr<SceneObject>> persistent_;

@@ -316,7 +316,7 @@ struct PhysicsModule::Impl {
         if (s->follow)
             std::erase(followers, s);
         else
-            --s->owner->physicsStatics;
+            s->owner->countStatics(-1);
         standaloneOf.erase(it);
     }
 
@@ -382,7 +382,7 @@ struct PhysicsModule::Impl {
         if (follow)
             followers.push_back(s.get());
         else
-            ++s->owner->physicsStatics;
+            s->owner->countStatics(1);
         standaloneOf[&c] = std::move(s);
     }
 
@@ -535,7 +535,8 @@ struct PhysicsModule::Impl {
                 world.updateSingleAabb(s.object.get());
             }
         }
-        for (const auto& ch : o.children()) followMoves(*ch);
+        for (const auto& ch : o.children())
+            if (ch->physicsStaticsBelow() > 0) followMoves(*ch);
     }
 
     // Bodies whose settings were written in place, were rescaled, or whose colliders moved on them.
