@@ -23,10 +23,19 @@ public:
     /// The neighbour whose segment from this waypoint passes nearest to p; none when the list is empty.
     engine::SceneObject* NearestConstrainedNeighborToPoint(const engine::Vec3& p);
 
+    // Making or destroying a waypoint changes the graph the searches index.
+    DroneWaypointScript();
+    ~DroneWaypointScript() override;
+
     static void describe(engine::Describe<DroneWaypointScript>& d);
 
+protected:
+    void onDestroy() override;
+
 private:
-    // The number of the last NearestWaypoint search that visited this waypoint.
-    std::uint64_t visitedInSearch_ = 0;
-    inline static std::uint64_t searchCount_ = 0;
+    friend struct WaypointIndex;
+    // This waypoint's place in the searches' flat index of the graph, valid while indexBuild_ is the
+    // index's build.
+    std::uint64_t indexBuild_ = 0;
+    std::uint32_t indexSlot_ = 0;
 };

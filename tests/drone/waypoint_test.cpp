@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -208,5 +209,67 @@ TEST_F(Waypoints, NearestWaypointAgreesWithTheVisitedListSearchOnRandomGraphs) {
             std::vector<SceneObject*> visited;
             ASSERT_EQ(from->NearestWaypoint(p), visitWithList(from, p, visited)) << "round " << round;
         }
+    }
+}
+
+namespace {
+
+// The recursive search over the objects, skipping entries that are not (or no longer) waypoints.
+SceneObject* visitLiveWithList(DroneWaypointScript* w, const Vec3& p, std::vector<SceneObject*>& visited) {
+    SceneObject* best = &w->object();
+    float bestDistance = glm::distance(p, best->transform().position());
+    visited.push_back(best);
+    for (const auto& ref : w->waypointList) {
+        SceneObject* n = ref.get();
+        auto* nw = n ? n->getComponent<DroneWaypointScript>() : nullptr;
+        if (!nw || std::find(visited.begin(), visited.end(), n) != visited.end()) continue;
+        SceneObject* c = visitLiveWithList(nw, p, visited);
+        const float d = glm::distance(p, c->transform().position());
+        if (d < bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+// The search reads an index of the graph kept between searches; every change between two searches
+// shows in the next one as it would in the search over the objects.
+TEST_F(Waypoints, NearestWaypointFollowsEveryChangeOfTheGraphBetweenSearches) {
+    auto* a = w.waypoint("A", Vec3(0, 0, 0));
+    auto* b = w.waypoint("B", Vec3(10, 0, 0));
+    auto* c = w.waypoint("C", Vec3(20, 0, 0));
+    SceneObject* plain = w->createObject("Plain");
+    plain->transform().setPosition(Vec3(30, 0, 0));
+    DroneWorld::link(a, {b});
+    DroneWorld::link(b, {c});
+    c->waypointList.emplace_back(plain);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        Vec3 p;
+    } steps[] = {
+        {"as built", [] {}, Vec3(19, 0, 0)},
+        {"a waypoint moved", [&] { c->transform().setPosition(Vec3(-5, 0, 0)); }, Vec3(-4, 0, 0)},
+        {"a link replaced in place", [&] { b->waypointList[0] = &a->object(); }, Vec3(-4, 0, 0)},
+        {"a link added", [&] { b->waypointList.emplace_back(&c->object()); }, Vec3(-4, 0, 0)},
+        {"a plain object becomes a waypoint", [&] { plain->addComponent<DroneWaypointScript>(); }, Vec3(29, 0, 0)},
+        {"a waypoint destroyed", [&] {
+             w->destroy(&c->object());
+             w.frames(1);
+         }, Vec3(-4, 0, 0)},
+        {"a parent moved", [&] {
+             b->transform().setParent(&w->createObject("Carrier")->transform());
+             b->transform().parent()->setPosition(Vec3(-10, 0, 0));
+         }, Vec3(-1, 0, 0)},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        std::vector<SceneObject*> visited;
+        SceneObject* expected = visitLiveWithList(a, s.p, visited);
+        EXPECT_EQ(a->NearestWaypoint(s.p), expected) << s.what;
+        EXPECT_EQ(a->NearestWaypoint(s.p), expected) << s.what << ", searched again";
     }
 }
