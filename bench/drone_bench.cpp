@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 #include "app/game.h"
 #include "drone/drone_waypoint.h"
 #include "platform/engine.h"
+#include "side_by_side.h"
 
 namespace {
 
@@ -81,6 +83,74 @@ void BM_NearestWaypointVisitedList(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
+
+// The limit: the same depth-first search over plain arrays of positions and links, built once.
+struct FlatGraph {
+    std::vector<Vec3> positions;
+    std::vector<std::uint32_t> first, links;
+    std::vector<std::uint64_t> visited;
+    std::uint64_t search = 0;
+
+    explicit FlatGraph(const Graph& g) {
+        const std::size_t n = g.waypoints.size();
+        std::unordered_map<const SceneObject*, std::uint32_t> number;
+        for (std::size_t i = 0; i < n; ++i) number[&g.waypoints[i]->object()] = static_cast<std::uint32_t>(i);
+        for (std::size_t i = 0; i < n; ++i) {
+            positions.push_back(g.waypoints[i]->transform().position());
+            first.push_back(static_cast<std::uint32_t>(links.size()));
+            for (const auto& ref : g.waypoints[i]->waypointList) links.push_back(number.at(ref.get()));
+        }
+        first.push_back(static_cast<std::uint32_t>(links.size()));
+        visited.assign(n, 0);
+    }
+
+    std::uint32_t nearest(std::uint32_t start, const Vec3& p) {
+        struct Frame {
+            std::uint32_t node, next, best;
+            float bestDistance;
+        };
+        ++search;
+        std::vector<Frame> stack;
+        auto visit = [&](std::uint32_t i) {
+            visited[i] = search;
+            stack.push_back({i, first[i], i, glm::distance(p, positions[i])});
+        };
+        visit(start);
+        std::uint32_t result = start;
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if (f.next < first[f.node + 1]) {
+                const std::uint32_t j = links[f.next++];
+                if (visited[j] != search) visit(j);
+                continue;
+            }
+            result = f.best;
+            stack.pop_back();
+            if (stack.empty()) break;
+            Frame& parent = stack.back();
+            const float d = glm::distance(p, positions[result]);
+            if (d < parent.bestDistance) {
+                parent.best = result;
+                parent.bestDistance = d;
+            }
+        }
+        return result;
+    }
+};
+
+// NearestWaypoint against the flat-array search, per waypoint.
+void BM_NearestWaypointVsFlatArrays(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Graph g = makeGraph(n);
+    FlatGraph flat(g);
+    const Vec3 p(500, 20, 500);
+    if (&g.waypoints[flat.nearest(0, p)]->object() != g.waypoints[0]->NearestWaypoint(p))
+        state.SkipWithError("the two searches disagree");
+    bench::sideBySide(
+        state, [&] { benchmark::DoNotOptimize(g.waypoints[0]->NearestWaypoint(p)); },
+        [&] { benchmark::DoNotOptimize(flat.nearest(0, p)); }, n);
+}
+BENCHMARK(BM_NearestWaypointVsFlatArrays)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime();
 
 }  // namespace
 

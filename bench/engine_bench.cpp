@@ -1,6 +1,7 @@
 // Engine core figures: per-frame hook dispatch and scene loading. Run:
 //   build/default/bench/engine_bench
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <memory>
@@ -118,6 +119,29 @@ void BM_SceneLoad(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_SceneLoad)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Heap bytes per object for 5,000 objects made in code: bare, and with the three components of the
+// scene-load figure (two filled behaviours, one empty). Measured as the allocator's bytes in use
+// before and after, so it counts the objects' own allocations and their lists.
+void BM_MemoryPerObject(benchmark::State& state) {
+    constexpr int kObjects = 5000;
+    const bool withComponents = state.range(0) != 0;
+    double perObject = 0;
+    for (auto _ : state) {
+        engine::World world(loadRegistry(), {});
+        const std::size_t before = mallinfo2().uordblks;
+        for (int i = 0; i < kObjects; ++i) {
+            engine::SceneObject* o = world.createObject("Object" + std::to_string(i));
+            if (!withComponents) continue;
+            o->addComponent<Filled>()->label = "a";
+            o->addComponent<Filled>()->target = o;
+            o->addComponent<Empty>();
+        }
+        perObject = static_cast<double>(mallinfo2().uordblks - before) / kObjects;
+    }
+    state.counters["bytes_per_object"] = perObject;
+}
+BENCHMARK(BM_MemoryPerObject)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "drone/flying_drone.h"
 #include "drone/geometry.h"
 #include "platform/engine.h"
+#include "side_by_side.h"
 
 namespace {
 
@@ -113,29 +114,30 @@ struct PlainDrone {
     engine::Quat lean{1, 0, 0, 0};
 };
 
-void BM_PlainLoop(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+struct PlainFleet {
     std::vector<Vec3> points;
-    std::vector<std::vector<int>> links(kGrid * kGrid);
-    for (int i = 0; i < kGrid * kGrid; ++i) {
-        points.push_back(gridPoint(i));
-        const int x = i % kGrid, z = i / kGrid;
-        if (x > 0) links[i].push_back(i - 1);
-        if (x < kGrid - 1) links[i].push_back(i + 1);
-        if (z > 0) links[i].push_back(i - kGrid);
-        if (z < kGrid - 1) links[i].push_back(i + kGrid);
-    }
-    std::vector<PlainDrone> drones(n);
-    for (int i = 0; i < n; ++i) {
-        drones[i].pos = gridPoint(i % (kGrid * kGrid));
-        drones[i].next = (i * 7) % (kGrid * kGrid);
-    }
+    std::vector<std::vector<int>> links;
+    std::vector<PlainDrone> drones;
     engine::Random random;
-    random.seed(5);
-    const float dt = 0.02f;
-    std::vector<double> samples;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+
+    explicit PlainFleet(int n) : links(kGrid * kGrid), drones(n) {
+        for (int i = 0; i < kGrid * kGrid; ++i) {
+            points.push_back(gridPoint(i));
+            const int x = i % kGrid, z = i / kGrid;
+            if (x > 0) links[i].push_back(i - 1);
+            if (x < kGrid - 1) links[i].push_back(i + 1);
+            if (z > 0) links[i].push_back(i - kGrid);
+            if (z < kGrid - 1) links[i].push_back(i + kGrid);
+        }
+        for (int i = 0; i < n; ++i) {
+            drones[i].pos = gridPoint(i % (kGrid * kGrid));
+            drones[i].next = (i * 7) % (kGrid * kGrid);
+        }
+        random.seed(5);
+    }
+
+    void step() {
+        const float dt = 0.02f;
         for (PlainDrone& d : drones) {
             const Vec3 target = points[d.next];
             if (std::hypot(d.pos.x - target.x, d.pos.z - target.z) < 1) {
@@ -164,12 +166,41 @@ void BM_PlainLoop(benchmark::State& state) {
                                                             : engine::Quat(1, 0, 0, 0);
             d.lean = glm::slerp(d.lean, goal, dt * 0.5f);
         }
-        const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(drones.data());
+    }
+};
+
+void BM_PlainLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    PlainFleet plain(n);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        plain.step();
+        const auto t1 = std::chrono::steady_clock::now();
         samples.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / n);
     }
     report(state, samples);
 }
+
+// A patrolling fleet's step (with bodies and tilt, or the state machine alone) and the plain loop's,
+// alternately, per drone: `ratio` is the fleet against the loop; `vs_target` its ns against 50 ns.
+void BM_FleetVsPlainLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Fleet f = makeFleet(n, state.range(1) != 0);
+    engine::World& w = *f.world;
+    PlainFleet plain(n);
+    bench::sideBySide(
+        state, [&] { w.runFrame(w.time().physicsDelta()); }, [&] { plain.step(); }, n);
+    state.counters["vs_target"] = state.counters["ours_us"] * 1e3 / 50.0;
+}
+BENCHMARK(BM_FleetVsPlainLoop)
+    ->ArgsProduct({{1000}, {0, 1}})
+    ->ArgNames({"drones", "bodies"})
+    ->Iterations(400)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime();
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 
 #include "app/game.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "side_by_side.h"
 
 extern char** environ;
@@ -126,26 +127,61 @@ void BM_StartupPhases(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupPhases)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One headless frame of the GamePlay scene with its briefing closed and the level running.
+// One headless frame of each level in play: the level chosen through the store, its briefing closed
+// and its mission started, the player pushing forward (walking, or driving at half throttle) from
+// seven seconds before the measured frames (past the intros) to their end. The limit is the frame
+// budget at 60 frames a second; `player_moved_m` shows the level was in play.
 void BM_GamePlayFrame(benchmark::State& state) {
     Sink sink;
     engine::ScopedLogSink scope(sink);
+    const int level = static_cast<int>(state.range(0));
+    const std::string prefs = (std::filesystem::temp_directory_path() / "m120_gameplay_bench.json").string();
+    std::filesystem::remove(prefs);
     engine::WorldOptions options;
     options.contentDir = M120_CONTENT_DIR;
+    options.storePath = prefs;
     auto world = app::createHeadlessWorld(app::gameRegistry(), options);
+    world->store().setInt("level", level);
+    world->store().setInt("levelUnlock", 9);
     if (!world->loadSceneNow("GamePlay")) {
         state.SkipWithError("GamePlay did not load");
         return;
     }
+    world->runFrame(1.0f / 60.0f);
+    std::size_t objects = 0;
     world->visitObjects([&](engine::SceneObject& o) {
+        ++objects;
         for (const auto& c : o.components())
             if (c->typeName() == "MissionUI") world->callHandler(*c, "btnCloseBriefing", {});
         return true;
     });
-    for (int i = 0; i < 120; ++i) world->runFrame(1.0f / 60.0f);
-    for (auto _ : state) world->runFrame(1.0f / 60.0f);
+    const std::string levelRoot = "Levels/Level" + std::to_string(level);
+    if (engine::SceneObject* start = world->findByPath(levelRoot + "/LevelCanvas/MissionButton"))
+        if (auto* button = start->getComponent<engine::Button>()) button->click();
+    if (auto* in = input::inputOf(*world)) {
+        in->holdAxis("Vertical", 0.6f);
+        in->holdAxis("Throttle", 0.5f);
+    }
+    // Past the levels' six-second intros, into play.
+    for (int i = 0; i < 420; ++i) world->runFrame(1.0f / 60.0f);
+    engine::SceneObject* player = world->findWithTag("Player");
+    const engine::Vec3 from = player ? player->transform().position() : engine::Vec3(0);
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        world->runFrame(1.0f / 60.0f);
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        total += s;
+        state.SetIterationTime(s);
+    }
+    bench::againstLimit(state, total / static_cast<double>(state.iterations()), 1.0 / 60.0);
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["time_scale"] = world->time().scale();
+    state.counters["player_moved_m"] = player ? glm::distance(from, player->transform().position()) : -1;
+    std::filesystem::remove(prefs);
+    std::filesystem::remove(prefs + ".bak");
 }
-BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayFrame)->DenseRange(1, 9)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
