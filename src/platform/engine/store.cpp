@@ -271,7 +271,6 @@ bool KeyValueStore::writeAtomically(const std::string& target, const std::string
         return false;
     }
     if (faultHook) faultHook("renamed");
-    syncFolder(fs::path(target).parent_path());
     return true;
 }
 
@@ -293,7 +292,11 @@ bool KeyValueStore::flush() {
         text += std::to_string(entries_[i].second);
     }
     text += entries_.empty() ? "}\n" : "\n}\n";
-    if (!writeAtomically(path_, text) || !writeAtomically(path_ + ".bak", text)) return false;
+    // Each file's data is on disk before its rename; one fsync of the folder then makes both renames
+    // last. A crash before it leaves each file whole, old or new.
+    const bool written = writeAtomically(path_, text) && writeAtomically(path_ + ".bak", text);
+    syncFolder(fs::path(path_).parent_path());
+    if (!written) return false;
     unwritten_ = false;
     return true;
 }

@@ -26,8 +26,8 @@ public:
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
-    /// Writes the store to its file atomically (temporary file, fsync, rename, fsync of the folder),
-    /// then refreshes the last good copy. Returns false, with an error line, when it cannot. When both
+    /// Writes the store to its file atomically (temporary file, fsync, rename), then refreshes the last
+    /// good copy the same way, then fsyncs the folder once. Returns false, with an error line, when it cannot. When both
     /// files already hold exactly these values (loaded clean and unchanged, or flushed since) it
     /// writes nothing and returns true.
     bool flush();
