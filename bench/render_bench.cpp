@@ -6,7 +6,8 @@
 #include <chrono>
 
 #include "app/game.h"
-#include "platform/engine/render/render_module.h"
+#include "app/window/window_face.h"
+#include "platform/window/render_module.h"
 
 namespace {
 

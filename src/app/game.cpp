@@ -1,7 +1,5 @@
 #include "app/game.h"
 
-#include "app/window_face.h"
-
 #include "drone/drone_types.h"
 #include "flow/countdown_beeps.h"
 #include "flow/game_manager.h"
@@ -22,7 +20,6 @@
 #include "platform/input.h"
 #include "platform/minimap.h"
 #include "platform/vehicle.h"
-#include "platform/engine/render/render_module.h"
 
 namespace app {
 
@@ -66,22 +63,9 @@ void HeadlessGuiModule::draw() {
 std::unique_ptr<engine::World> createHeadlessWorld(const engine::Registry& registry, engine::WorldOptions options) {
     options.headless = true;
     auto world = std::make_unique<engine::World>(registry, std::move(options));
-    world->addModule(std::make_unique<engine::AudioModule>(*world, false));
+    world->addModule(std::make_unique<engine::AudioModule>(*world));
     addFrameModules(*world);
     world->addModule(std::make_unique<HeadlessGuiModule>(*world));
-    return world;
-}
-
-std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registry, engine::WorldOptions options,
-                                                 const engine::WindowOptions& window) {
-    options.headless = false;
-    auto world = std::make_unique<engine::World>(registry, std::move(options));
-    auto render = engine::RenderModule::open(*world, window);
-    if (!render) return nullptr;
-    // The window samples input before the other modules run.
-    addWindowModules(*world, *world->addModule(std::move(render)));
-    world->addModule(std::make_unique<engine::AudioModule>(*world, true));
-    addFrameModules(*world);
     return world;
 }
 

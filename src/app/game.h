@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/engine.h"
-#include "platform/engine/render/window.h"
 
 namespace app {
 
@@ -27,11 +26,6 @@ private:
 
 /// A world with the modules of the headless face.
 std::unique_ptr<engine::World> createHeadlessWorld(const engine::Registry& registry, engine::WorldOptions options);
-
-/// A world with the modules of the window face (the window, sound, the same frame modules); null,
-/// with an error line, when no window opens.
-std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registry, engine::WorldOptions options,
-                                                 const engine::WindowOptions& window = {});
 
 /// The engine modules both faces run, in frame order (packages add theirs here, one line each).
 void addFrameModules(engine::World& world);

@@ -9,11 +9,11 @@
 
 #include "app/game.h"
 #include "app/scenario.h"
-#include "app/window_face.h"
+#include "app/window/window_face.h"
 #include "monetisation/cross_promo.h"
 #include "platform/ads.h"
 #include "platform/engine/render/picture.h"
-#include "platform/engine/render/render_module.h"
+#include "platform/window/render_module.h"
 
 namespace {
 

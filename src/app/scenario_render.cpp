@@ -4,7 +4,7 @@
 
 #include "app/scenario.h"
 #include "platform/engine/render/picture.h"
-#include "platform/engine/render/render_module.h"
+#include "platform/engine/render/window_view.h"
 
 namespace app {
 
@@ -17,7 +17,7 @@ ScenarioFailure failed(std::string message) { return ScenarioFailure{1, std::mov
 
 // The frame last drawn in the window, or why there is none.
 std::optional<engine::Picture> drawnFrame(ScenarioContext& ctx, std::string& why) {
-    auto* render = ctx.world().module<engine::RenderModule>();
+    auto* render = ctx.world().module<engine::WindowView>();
     if (!render) {
         why = "this run is headless (use --window under a display)";
         return std::nullopt;
@@ -30,7 +30,7 @@ std::optional<engine::Picture> drawnFrame(ScenarioContext& ctx, std::string& why
 }
 
 Result screenshot(ScenarioContext& ctx, const Words& w) {
-    if (!ctx.world().module<engine::RenderModule>()) {
+    if (!ctx.world().module<engine::WindowView>()) {
         engine::Log::info("scenario: screenshot " + w[0] + " skipped (headless)");
         return std::nullopt;
     }
@@ -85,7 +85,7 @@ Result expectVaried(ScenarioContext& ctx, const Words& w) {
     std::string why;
     auto frame = drawnFrame(ctx, why);
     if (!frame) return failed("expected a drawn frame, got " + why);
-    frame = ctx.world().module<engine::RenderModule>()->lastSceneLayer();
+    frame = ctx.world().module<engine::WindowView>()->lastSceneLayer();
     if (frame->width == 0) return failed("expected the 3D view of the frame to be kept, got none");
     const int want = static_cast<int>(*w.whole(0, 1, INT_MAX));
     const engine::UiRect all{0, 0, static_cast<float>(frame->width), static_cast<float>(frame->height)};
@@ -99,7 +99,7 @@ Result expectVaried(ScenarioContext& ctx, const Words& w) {
 // centre of a widget's rectangle on the window, through the window's own pointer path: test ads
 // first, then the UI's buttons.
 Result tap(ScenarioContext& ctx, const Words& w) {
-    auto* render = ctx.world().module<engine::RenderModule>();
+    auto* render = ctx.world().module<engine::WindowView>();
     if (!render) return failed("expected a window to tap in (use --window), got a headless run");
     engine::Vec2 at;
     if (w.size() == 2) {
@@ -117,22 +117,22 @@ Result tap(ScenarioContext& ctx, const Words& w) {
 // mouse move X Y | mouse left|right down|up [X Y]: a mouse event delivered to the window's listeners as
 // the window would deliver it (input, the UI's buttons); a press without X Y is where the cursor last was.
 Result mouse(ScenarioContext& ctx, const Words& w) {
-    auto* render = ctx.world().module<engine::RenderModule>();
+    auto* render = ctx.world().module<engine::WindowView>();
     if (!render) return failed("expected a window to move the mouse in (use --window), got a headless run");
     static engine::Vec2 cursor = render->canvasSize() * 0.5f;
     if (w[0] == "move") {
         cursor = {std::strtof(w[1].c_str(), nullptr), std::strtof(w[2].c_str(), nullptr)};
-        render->window().sendCursor(cursor);
+        render->sendCursor(cursor);
         return std::nullopt;
     }
     if (w.size() == 4) cursor = {std::strtof(w[2].c_str(), nullptr), std::strtof(w[3].c_str(), nullptr)};
-    render->window().sendMouseButton(w[0] == "left" ? 0 : 1, w[1] == "down", cursor);
+    render->sendMouseButton(w[0] == "left" ? 0 : 1, w[1] == "down", cursor);
     return std::nullopt;
 }
 
 // overlay on|off: shows or hides the developer overlay, as F1 does.
 Result overlay(ScenarioContext& ctx, const Words& w) {
-    auto* render = ctx.world().module<engine::RenderModule>();
+    auto* render = ctx.world().module<engine::WindowView>();
     if (!render) return failed("expected a window to show the overlay in (use --window), got a headless run");
     render->setOverlayVisible(w[0] == "on");
     return std::nullopt;

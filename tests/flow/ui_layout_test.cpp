@@ -8,7 +8,7 @@
 #include "flow/game_manager.h"
 #include "flow/main_menu.h"
 #include "flow/mission_ui.h"
-#include "platform/ads/ad_screen.h"
+#include "platform/window/ad_screen.h"
 #include "platform/input.h"
 #include "support/test_world.h"
 

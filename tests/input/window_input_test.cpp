@@ -3,7 +3,7 @@
 
 #include <GLFW/glfw3.h>
 
-#include "platform/input.h"
+#include "platform/window/window_input.h"
 #include "support/test_world.h"
 
 namespace {

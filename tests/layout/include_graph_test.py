@@ -5,9 +5,14 @@ include (the ads manager reaching into the play controller, the engine into the 
 - A game subsystem (flow, levels, drone, monetisation) includes its own headers, the platform's
   doorway headers (src/platform/*.h) and the subsystems it uses (--uses, the table CMakeLists.txt
   links by), and from the system only standard headers (no Bullet, GL, curl, pugixml...).
-- src/app, the composition root, may include everything.
-- The doorway headers lead into the platform's folders; src/platform/engine includes only itself;
-  every other platform folder (ads, http, input, ...) its doorway headers and the engine.
+- src/app, the composition root, may include everything but the window face: the window's own
+  folders (src/platform/window, src/app/window, the libraries `platform_window` and `app_window`)
+  are for the game program (src/app/main.cpp) and the window face alone, so the headless library
+  `app` and everything under it link no window, GL or sound library.
+- The doorway headers lead into the platform's folders (not the window's); src/platform/engine
+  includes only itself; every other platform folder (ads, http, input, ...) its doorway headers and
+  the engine; src/platform/window every platform folder.
+- Only src/platform/window includes the window's third-party headers (GLFW, GL, Dear ImGui, OpenAL).
 """
 import argparse
 import os
@@ -16,6 +21,8 @@ import sys
 import tempfile
 
 GAME = ["flow", "levels", "drone", "monetisation"]
+WINDOW = ["platform/window", "app/window"]
+WINDOW_HEADERS = ("GL/", "GLFW/", "epoxy/", "imgui", "backends/imgui", "AL/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -25,11 +32,17 @@ def unit(path):
     parts = path.split("/")
     if parts[0] == "platform" and len(parts) > 2:
         return "platform/" + parts[1]
+    if path == "app/main.cpp" or (parts[0] == "app" and len(parts) > 2 and parts[1] == "window"):
+        return "app/window"  # the game program links the window face
     return parts[0]
 
 
 def allowed(source, target, uses):
-    if source == target or source == "app":
+    if source == target or source == "app/window":
+        return True
+    if target in WINDOW:
+        return False
+    if source in ("app", "platform/window"):
         return True
     if source in GAME:
         return target == "platform" or target in uses.get(source, [])
@@ -61,12 +74,14 @@ def faults(src, uses):
                     where = f"src/{path}:{number}: {line.strip()}"
                     if kind == '"':
                         target = unit(name)
-                        if target not in GAME + ["app", "platform"] and not target.startswith("platform/"):
+                        if target not in GAME + WINDOW + ["app", "platform"] and not target.startswith("platform/"):
                             out.append(f"{where}: not a path from src/")
                         elif not allowed(source, target, uses):
                             out.append(f"{where}: {source} may not include {target}")
                     elif source in GAME and not standard_header(name):
                         out.append(f"{where}: game code reaches third-party headers only through src/platform")
+                    elif name.startswith(WINDOW_HEADERS) and source != "platform/window":
+                        out.append(f"{where}: only src/platform/window uses the window's libraries")
     return out
 
 
@@ -78,6 +93,11 @@ def selftest():
         "drone/body.cpp": "#include <btBulletDynamicsCommon.h>\n",
         "platform/engine/world.cpp": '#include "platform/engine/object.h"\n#include "platform/http.h"\n',
         "app/game.cpp": '#include "levels/goal.h"\n#include "platform/engine/render/window.h"\n',
+        "app/scenario.cpp": '#include "platform/window/render_module.h"\n',
+        "app/main.cpp": '#include "platform/window/render_module.h"\n#include "app/window/face.h"\n',
+        "app/window/face.cpp": '#include "platform/window/render_module.h"\n',
+        "platform/http/client.cpp": '#include <GLFW/glfw3.h>\n',
+        "platform/window/gl.cpp": '#include <epoxy/gl.h>\n#include "platform/input.h"\n#include "platform/engine/log.h"\n',
     }
     with tempfile.TemporaryDirectory() as src:
         for name, text in files.items():
@@ -85,13 +105,14 @@ def selftest():
             with open(os.path.join(src, name), "w") as f:
                 f.write(text)
         found = faults(src, {"levels": ["flow"]})
-    expected = ["src/drone/body.cpp:1", "src/flow/menu.cpp:1", "src/levels/goal.h:2", "src/platform/engine/world.cpp:2"]
+    expected = ["src/app/scenario.cpp:1", "src/drone/body.cpp:1", "src/flow/menu.cpp:1", "src/levels/goal.h:2",
+                "src/platform/engine/world.cpp:2", "src/platform/http/client.cpp:1"]
     got = sorted(f.split(": ")[0] for f in found)
     if got != expected:
         print("the check itself is wrong: expected faults at", expected, "got:")
         print("\n".join(found))
         return 1
-    print("the check finds an upward include, a bypassed doorway and a third-party header")
+    print("the check finds an upward include, a bypassed doorway, a third-party header and the window reached headless")
     return 0
 
 

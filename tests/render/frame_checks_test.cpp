@@ -2,9 +2,9 @@
 // minimap inset go on screens of different sizes, and what closing a test ad earns.
 #include <gtest/gtest.h>
 
-#include "platform/ads/ad_screen.h"
+#include "platform/window/ad_screen.h"
 #include "platform/engine/render/picture.h"
-#include "platform/minimap/minimap_inset.h"
+#include "platform/window/minimap_inset.h"
 #include "support/test_world.h"
 
 namespace {

@@ -81,12 +81,13 @@ public:
     KeyValueStore& store() { return store_; }
     AssetCatalog& assets() { return assets_; }
 
-    /// Modules, at most one of each type; they run in the order they were added.
+    /// Modules, at most one of each type; they run in the order they were added. A module that names
+    /// an interface it implements (`using FoundAs = Interface;`) is found by that type too.
     template <class M>
     M* addModule(std::unique_ptr<M> module) {
         M* raw = module.get();
-        if (EngineModule** held = findModule(typeid(M))) *held = raw;
-        else moduleByType_.emplace_back(&typeid(M), raw);
+        findAs(typeid(M), raw);
+        if constexpr (requires { typename M::FoundAs; }) findAs(typeid(typename M::FoundAs), raw);
         modules_.push_back(std::move(module));
         return raw;
     }
@@ -287,6 +288,10 @@ private:
     }
     EngineModule** findModule(const std::type_info& type) {
         return const_cast<EngineModule**>(std::as_const(*this).findModule(type));
+    }
+    void findAs(const std::type_info& type, EngineModule* module) {
+        if (EngineModule** held = findModule(type)) *held = module;
+        else moduleByType_.emplace_back(&type, module);
     }
 
     std::vector<std::shared_ptr<SceneObject>> roots_;

@@ -1,8 +1,5 @@
 #include "platform/engine/audio/audio.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -233,29 +230,14 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .field("playOnAwake", &AudioSource::playOnAwake);
 }
 
-AudioModule::AudioModule(World& world, bool useDevice) : world_(world) {
+AudioModule::AudioModule(World& world, std::unique_ptr<SoundDevice> device) : world_(world), device_(std::move(device)) {
     for (const GeneratedLength& g : kGenerated) world_.assets().addBuiltin("clip", g.name);
-    if (!useDevice) return;
-    ALCdevice* device = alcOpenDevice(nullptr);
-    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (context) alcDestroyContext(context);
-        if (device) alcCloseDevice(device);
-        Log::info("audio: no sound device opened; playing silently");
-        return;
-    }
-    device_ = device;
-    context_ = context;
 }
 
 AudioModule::~AudioModule() {
     for (auto& [source, voice] : voices_) release(voice);
     voices_.clear();
-    if (!device_) return;
-    for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(static_cast<ALCcontext*>(context_));
-    alcCloseDevice(static_cast<ALCdevice*>(device_));
+    device_.reset();
 }
 
 std::shared_ptr<const AudioClip> AudioModule::clip(const std::string& name) {
@@ -282,16 +264,6 @@ std::shared_ptr<const AudioClip> AudioModule::clip(const std::string& name) {
     return loaded;
 }
 
-unsigned AudioModule::bufferFor(const AudioClip& c) {
-    if (auto it = buffers_.find(&c); it != buffers_.end()) return it->second;
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, c.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, c.samples.data(),
-                 static_cast<ALsizei>(c.samples.size() * sizeof(std::int16_t)), c.sampleRate);
-    buffers_[&c] = buffer;
-    return buffer;
-}
-
 void AudioModule::play(AudioSource& source) {
     stop(source);
     if (!source.isLive() || source.clip.empty()) return;
@@ -299,15 +271,9 @@ void AudioModule::play(AudioSource& source) {
     if (!c || c->frames == 0) return;
     Voice v;
     v.clip = c;
-    if (device_) {
-        alGenSources(1, &v.alSource);
-        alSourcei(v.alSource, AL_BUFFER, static_cast<ALint>(bufferFor(*c)));
-        alSourcei(v.alSource, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
-        alSourcef(v.alSource, AL_GAIN, std::clamp(source.volume, 0.0f, 1.0f));
-        alSourcef(v.alSource, AL_PITCH, std::clamp(source.pitch, 0.05f, 4.0f));
-        alSourcePlay(v.alSource);
-        if (paused_) alSourcePause(v.alSource);
-    }
+    if (device_)
+        v.deviceVoice = device_->start(*c, std::clamp(source.volume, 0.0f, 1.0f), std::clamp(source.pitch, 0.05f, 4.0f),
+                                       source.loop, paused_);
     voices_[&source] = std::move(v);
 }
 
@@ -321,18 +287,15 @@ void AudioModule::stop(AudioSource& source) {
 bool AudioModule::isPlaying(const AudioSource& source) const { return voices_.count(&source) != 0; }
 
 void AudioModule::release(Voice& v) {
-    if (v.alSource == 0) return;
-    alSourceStop(v.alSource);
-    alDeleteSources(1, &v.alSource);
-    v.alSource = 0;
+    if (v.deviceVoice == 0) return;
+    device_->release(v.deviceVoice);
+    v.deviceVoice = 0;
 }
 
 void AudioModule::applyPause(bool paused) {
     paused_ = paused;
     for (auto& [source, v] : voices_) {
-        if (v.alSource == 0) continue;
-        if (paused) alSourcePause(v.alSource);
-        else alSourcePlay(v.alSource);
+        if (v.deviceVoice != 0) device_->setPaused(v.deviceVoice, paused);
     }
 }
 
@@ -343,13 +306,9 @@ void AudioModule::beginFrame() {
         const AudioSource& s = *it->first;
         Voice& v = it->second;
         bool ended = false;
-        if (v.alSource != 0) {
-            alSourcef(v.alSource, AL_GAIN, std::clamp(s.volume, 0.0f, 1.0f));
-            alSourcef(v.alSource, AL_PITCH, std::clamp(s.pitch, 0.05f, 4.0f));
-            alSourcei(v.alSource, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
-            ALint state = 0;
-            alGetSourcei(v.alSource, AL_SOURCE_STATE, &state);
-            ended = state == AL_STOPPED;
+        if (v.deviceVoice != 0) {
+            device_->update(v.deviceVoice, std::clamp(s.volume, 0.0f, 1.0f), std::clamp(s.pitch, 0.05f, 4.0f), s.loop);
+            ended = device_->ended(v.deviceVoice);
         } else if (!paused_) {
             v.position += dt * std::clamp(s.pitch, 0.05f, 4.0f);
             const double length = v.clip->duration();

@@ -1,6 +1,6 @@
 #pragma once
 // Sound: clips from WAV files or generated tones, audio sources on objects, and the module that plays
-// them through OpenAL (or silently, with the same timing, headless and without a sound device).
+// them through a sound device (or silently, with the same timing, headless and without one).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -61,12 +61,26 @@ protected:
     void onDisable() override;
 };
 
-/// Plays the world's audio sources: through OpenAL when a device opens, else silently, keeping the
-/// same play/stop timing so the game behaves alike.
+/// Where voices sound: a real device (OpenAL, platform/window/openal_sound.h, which only the window
+/// face links). A voice is a number the device gives out; 0 is none.
+class SoundDevice {
+public:
+    virtual ~SoundDevice() = default;
+    /// Starts `clip` playing (held if `paused`); the clip outlives the voice.
+    virtual unsigned start(const AudioClip& clip, float volume, float pitch, bool loop, bool paused) = 0;
+    virtual void update(unsigned voice, float volume, float pitch, bool loop) = 0;
+    virtual void setPaused(unsigned voice, bool paused) = 0;
+    /// True once the voice has played to its end.
+    virtual bool ended(unsigned voice) = 0;
+    virtual void release(unsigned voice) = 0;
+};
+
+/// Plays the world's audio sources: through a sound device when it has one, else silently, keeping
+/// the same play/stop timing so the game behaves alike.
 class AudioModule : public EngineModule {
 public:
-    /// `useDevice` false keeps it silent (headless); a device that does not open does the same.
-    AudioModule(World& world, bool useDevice);
+    /// Without a device (headless, or none opened) it plays silently.
+    explicit AudioModule(World& world, std::unique_ptr<SoundDevice> device = nullptr);
     ~AudioModule() override;
     AudioModule(const AudioModule&) = delete;
     AudioModule& operator=(const AudioModule&) = delete;
@@ -86,19 +100,16 @@ private:
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
         double position = 0;  // seconds into the clip, silent playback only
-        unsigned alSource = 0;
+        unsigned deviceVoice = 0;
     };
     void release(Voice& v);
     void applyPause(bool paused);
-    unsigned bufferFor(const AudioClip& clip);
 
     World& world_;
-    void* device_ = nullptr;
-    void* context_ = nullptr;
+    std::unique_ptr<SoundDevice> device_;
     bool paused_ = false;
     std::map<const AudioSource*, Voice> voices_;
     std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
-    std::map<const AudioClip*, unsigned> buffers_;
 };
 
 /// Registers AudioSource.

@@ -1,14 +1,29 @@
-#include "app/window_face.h"
+#include "app/window/window_face.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "platform/ads/ad_screen.h"
-#include "platform/engine/render/render_module.h"
-#include "platform/input.h"
-#include "platform/minimap/minimap_inset.h"
+#include "app/game.h"
+#include "platform/window/ad_screen.h"
+#include "platform/window/minimap_inset.h"
+#include "platform/window/openal_sound.h"
+#include "platform/window/render_module.h"
+#include "platform/window/window_input.h"
 
 namespace app {
+
+std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registry, engine::WorldOptions options,
+                                                 const engine::WindowOptions& window) {
+    options.headless = false;
+    auto world = std::make_unique<engine::World>(registry, std::move(options));
+    auto render = engine::RenderModule::open(*world, window);
+    if (!render) return nullptr;
+    // The window samples input before the other modules run.
+    addWindowModules(*world, *world->addModule(std::move(render)));
+    world->addModule(std::make_unique<engine::AudioModule>(*world, engine::openSoundDevice()));
+    addFrameModules(*world);
+    return world;
+}
 
 void addWindowModules(engine::World& world, engine::RenderModule& render) {
     world.addModule(std::make_unique<input::WindowInput>(world, render.window()));

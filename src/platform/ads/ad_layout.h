@@ -1,13 +1,14 @@
 #pragma once
-// The simulated ads as a player sees them in the window: the banner strip at its position and the
-// full-screen interstitial or rewarded ad with its close button, all labelled as test ads.
-#include <memory>
+// Where the simulated ads sit on a screen and what closing one earns: the window draws them there,
+// and headless layout checks keep the game's UI clear of them.
 #include <optional>
 
 #include "platform/ads.h"
-#include "platform/engine/render/render_module.h"
 
 namespace ads {
+
+/// Pixels per density-independent pixel: the shorter screen side is 360 of them (a phone).
+float dpScale(engine::Vec2 canvasSize);
 
 /// Seconds a rewarded test ad plays before closing it earns the reward.
 inline constexpr double kRewardSeconds = 5.0;
@@ -24,8 +25,5 @@ engine::UiRect closeButtonRect(engine::Vec2 canvasSize);
 /// What closing the ad now showing earns: the test reward once a rewarded ad has played
 /// kRewardSeconds, else nothing.
 std::optional<Reward> rewardOnClose(const Ad& showing, double secondsShown);
-
-/// The frame layer that draws the ads and lets a click on the close button close the full-screen ad.
-std::unique_ptr<engine::FrameLayer> makeAdScreenLayer(engine::World& world);
 
 }  // namespace ads

@@ -2,7 +2,7 @@
 // The minimap in the window: the inset of every live Minimap with a target, drawn after the 3D view.
 #include <memory>
 
-#include "platform/engine/render/render_module.h"
+#include "platform/window/render_module.h"
 #include "platform/minimap.h"
 
 namespace minimap {

@@ -1,4 +1,4 @@
-#include "platform/engine/render/imgui_gui.h"
+#include "platform/window/imgui_gui.h"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-#include "platform/engine/render/render_module.h"
+#include "platform/window/render_module.h"
 
 #include <epoxy/gl.h>
 #include <GLFW/glfw3.h>
@@ -11,9 +11,9 @@
 
 #include "platform/engine/describe.h"
 #include "platform/engine/log.h"
-#include "platform/engine/render/gl_scene.h"
-#include "platform/engine/render/imgui_gui.h"
-#include "platform/engine/render/ui_draw.h"
+#include "platform/window/gl_scene.h"
+#include "platform/window/imgui_gui.h"
+#include "platform/window/ui_draw.h"
 #include "platform/engine/ui/widgets.h"
 
 namespace engine {

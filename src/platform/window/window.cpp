@@ -1,4 +1,4 @@
-#include "platform/engine/render/window.h"
+#include "platform/window/window.h"
 
 #include <epoxy/gl.h>
 #include <GLFW/glfw3.h>

@@ -1,12 +1,20 @@
 #pragma once
 // The window face: running the game's frames in real time in a window.
+#include <memory>
+
 #include "platform/engine.h"
+#include "platform/window/window.h"
 
 namespace engine {
 class RenderModule;
 }
 
 namespace app {
+
+/// A world with the modules of the window face (the window, sound, the same frame modules); null,
+/// with an error line, when no window opens.
+std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registry, engine::WorldOptions options,
+                                                 const engine::WindowOptions& window = {});
 
 /// What the window face adds beside the drawing: the window's keyboard, mouse and gamepad into the
 /// input package, and the packages' frame layers (minimap insets, the simulated ads on screen).

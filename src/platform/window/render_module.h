@@ -7,8 +7,9 @@
 
 #include "platform/engine/ref.h"
 #include "platform/engine/render/picture.h"
-#include "platform/engine/render/ui_draw.h"
-#include "platform/engine/render/window.h"
+#include "platform/engine/render/window_view.h"
+#include "platform/window/ui_draw.h"
+#include "platform/window/window.h"
 #include "platform/engine/world.h"
 
 struct ImDrawList;
@@ -55,8 +56,10 @@ public:
     virtual bool pointer(bool /*down*/, Vec2 /*position*/, Vec2 /*canvasSize*/) { return false; }
 };
 
-class RenderModule : public EngineModule, private WindowEventListener {
+class RenderModule : public WindowView, private WindowEventListener {
 public:
+    using FoundAs = WindowView;
+
     /// Opens the window; null (with an error line) when it cannot.
     static std::unique_ptr<RenderModule> open(World& world, const WindowOptions& options);
     ~RenderModule() override;
@@ -69,22 +72,20 @@ public:
 
     Window& window() { return *window_; }
     bool closeRequested() const { return window_->closeRequested(); }
-    /// The canvas size: the framebuffer in pixels.
-    Vec2 canvasSize() const;
-    /// The last drawn frame (empty before the first draw).
-    Picture lastFrame() const;
-    bool hasFrame() const { return framesDrawn_ > 0; }
+    Vec2 canvasSize() const override;
+    Picture lastFrame() const override;
+    bool hasFrame() const override { return framesDrawn_ > 0; }
     const FrameStats& stats() const { return stats_; }
     /// A left-button (or touch) press or release at `position` (canvas pixels, y up), as from the window:
     /// frame layers first, then the UI's buttons by the same hit-testing as headless runs.
-    void pointer(bool down, Vec2 position);
+    void pointer(bool down, Vec2 position) override;
+    void sendMouseButton(int button, bool down, Vec2 position) override { window_->sendMouseButton(button, down, position); }
+    void sendCursor(Vec2 position) override { window_->sendCursor(position); }
     /// Layers draw in the order they were added; the module owns them.
     void addLayer(std::unique_ptr<FrameLayer> layer) { layers_.push_back(std::move(layer)); }
-    /// Keeps a copy of each frame's 3D view before the canvases are drawn over it (for checks).
-    void setKeepSceneLayer(bool on) { keepSceneLayer_ = on; }
-    /// The 3D view of the last frame, without the UI (empty unless kept).
-    Picture lastSceneLayer() const;
-    void setOverlayVisible(bool on) { overlay_ = on; }
+    void setKeepSceneLayer(bool on) override { keepSceneLayer_ = on; }
+    Picture lastSceneLayer() const override;
+    void setOverlayVisible(bool on) override { overlay_ = on; }
     bool overlayVisible() const { return overlay_; }
 
 private:

@@ -1,4 +1,4 @@
-#include "platform/engine/render/ui_draw.h"
+#include "platform/window/ui_draw.h"
 
 #include <epoxy/gl.h>
 #include <imgui.h>

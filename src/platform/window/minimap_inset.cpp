@@ -1,11 +1,11 @@
-#include "platform/minimap/minimap_inset.h"
+#include "platform/window/minimap_inset.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/render/gl_scene.h"
+#include "platform/window/gl_scene.h"
 
 namespace minimap {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/render/gl_scene.h"
+#include "platform/window/gl_scene.h"
 
 #include <epoxy/gl.h>
 

@@ -1,6 +1,6 @@
-#include <GLFW/glfw3.h>
+#include "platform/window/window_input.h"
 
-#include "platform/input.h"
+#include <GLFW/glfw3.h>
 
 namespace input {
 

@@ -1,0 +1,30 @@
+#pragma once
+// What the scenario runner and the program ask of the window face without linking it: the frames it
+// drew, its canvas, and pointer and mouse events delivered as the window delivers them. The window
+// face's module (platform/window/render_module.h) is found as this type; headless worlds have none.
+#include "platform/engine/math.h"
+#include "platform/engine/render/picture.h"
+#include "platform/engine/world.h"
+
+namespace engine {
+
+class WindowView : public EngineModule {
+public:
+    /// The canvas size: the framebuffer in pixels.
+    virtual Vec2 canvasSize() const = 0;
+    virtual bool hasFrame() const = 0;
+    /// The last drawn frame (empty before the first draw).
+    virtual Picture lastFrame() const = 0;
+    /// The 3D view of the last frame, without the UI (empty unless kept).
+    virtual Picture lastSceneLayer() const = 0;
+    /// Keeps a copy of each frame's 3D view before the canvases are drawn over it (for checks).
+    virtual void setKeepSceneLayer(bool on) = 0;
+    /// A left-button (or touch) press or release at `position` (canvas pixels, y up), as from the window.
+    virtual void pointer(bool down, Vec2 position) = 0;
+    /// A mouse button or cursor move delivered to the window's listeners as the window delivers it.
+    virtual void sendMouseButton(int button, bool down, Vec2 position) = 0;
+    virtual void sendCursor(Vec2 position) = 0;
+    virtual void setOverlayVisible(bool on) = 0;
+};
+
+}  // namespace engine
