@@ -95,6 +95,20 @@ Result expectVaried(ScenarioContext& ctx, const Words& w) {
     return std::nullopt;
 }
 
+// expect view-shadowed FRACTION: at least that share of the 3D view lies in the sun's shadows (darker
+// than the same view drawn without them).
+Result expectShadowed(ScenarioContext& ctx, const Words& w) {
+    std::string why;
+    if (!drawnFrame(ctx, why)) return failed("expected a drawn frame, got " + why);
+    auto* render = ctx.world().module<engine::WindowView>();
+    if (render->lastSceneLayer().width == 0) return failed("expected the 3D view of the frame to be kept, got none");
+    const float want = static_cast<float>(*w.number(0));
+    const float got = render->shadowedShare();
+    if (got + 1e-6f < want)
+        return failed("expected shadows over " + std::to_string(want) + " of the view, got " + std::to_string(got));
+    return std::nullopt;
+}
+
 // tap X Y | tap SELECTOR: a press and release at canvas pixels (X, Y) from the bottom-left, or at the
 // centre of a widget's rectangle on the window, through the window's own pointer path: test ads
 // first, then the UI's buttons.
@@ -188,6 +202,12 @@ void addRenderCommands(std::vector<ScenarioCommand>& out) {
                        return std::nullopt;
                    },
                    expectVaried});
+    out.push_back({"expect view-shadowed", 1, 1,
+                   [](const Words& w) -> std::optional<std::string> {
+                       if (!w.within(0, 0, 1)) return "expect view-shadowed takes a fraction of the view";
+                       return std::nullopt;
+                   },
+                   expectShadowed});
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
-// Draws the 3D view: every live camera in depth order, the mesh renderers lit by one directional light,
-// with fog. Needs a current OpenGL 3.3 context.
+// Draws the 3D view: every live camera in depth order, the mesh renderers lit by one directional light
+// with a soft shadow map, with fog. Every mesh renderer of one shape is one instanced draw. Needs a
+// current OpenGL 3.3 context.
 #include <array>
 
 #include "platform/engine/render/components.h"
@@ -11,35 +12,58 @@ class World;
 
 class GlScene {
 public:
-    GlScene();
+    /// `shadowSize` texels a side for the sun's shadow map; 0 draws without shadows.
+    explicit GlScene(int shadowSize = 2048);
     ~GlScene();
     GlScene(const GlScene&) = delete;
     GlScene& operator=(const GlScene&) = delete;
 
     /// Draws into the bound framebuffer of `width`×`height`; returns the number of draw calls.
-    /// `time` in seconds moves the water.
-    int draw(const World& world, int width, int height, double time = 0.0);
+    /// `time` in seconds moves the water; `shadows` off draws the sun's light without its shadows.
+    int draw(const World& world, int width, int height, double time = 0.0, bool shadows = true);
     /// Draws the scene straight down from `height` metres above `centre` into the viewport (x, y,
     /// width, height in pixels, y up) of the bound framebuffer, `span` metres across, with `up` (a
     /// horizontal direction) at the top; returns the draw calls.
     int drawTopDown(const World& world, const Vec3& centre, const Vec3& up, float span, float height, int x, int y,
                     int width, int heightPixels);
 
+    bool shadowsOn() const { return shadowSize_ > 0; }
+
 private:
+    /// One shape's vertices and two instance lists (opaque, translucent), each with its own vertex array.
     struct GpuMesh {
-        unsigned vao = 0, vbo = 0, ibo = 0;
+        unsigned vbo = 0, ibo = 0;
         int indexCount = 0;
+        std::array<unsigned, 2> vao{}, instances{};
+        std::array<int, 2> count{};
     };
-    int drawObjects(const World& world, const glm::mat4& viewProjection, const Vec3& eye, const Vec4& fogColor,
+    struct Sun {
+        Vec3 direction;
+        Vec3 colour;
+        bool shadows;
+    };
+    Sun sunOf(const World& world) const;
+    /// Uploads every live mesh renderer as an instance of its shape.
+    void collect(const World& world);
+    /// Renders the opaque instances' depth as the sun sees the area around `eye` looking along `forward`.
+    int drawShadowMap(const Sun& sun, const Vec3& eye, const Vec3& forward);
+    int drawObjects(const Sun& sun, const glm::mat4& viewProjection, const Vec3& eye, const Vec4& fogColor,
                     float fogDensity);
     int drawSky(const glm::mat4& viewProjection, const Vec3& horizon);
 
     unsigned program_ = 0;
     std::array<GpuMesh, 5> meshes_{};
-    int uModel_ = -1, uViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
-        uEye_ = -1, uFogColor_ = -1, uFogDensity_ = -1, uMaterial_ = -1, uTime_ = -1;
+    int uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uEye_ = -1, uFogColor_ = -1, uFogDensity_ = -1,
+        uTime_ = -1, uLightViewProj_ = -1, uShadows_ = -1, uShadowMap_ = -1, uShadowTexel_ = -1;
     unsigned skyProgram_ = 0, skyVao_ = 0;
     int uInverseViewProj_ = -1, uHorizon_ = -1;
+    unsigned depthProgram_ = 0;
+    int uDepthViewProj_ = -1;
+    int shadowSize_ = 0;
+    unsigned shadowFbo_ = 0, shadowMap_ = 0;
+    /// The sun's view and projection of the last shadow map; valid while `shadowReady_`.
+    glm::mat4 lightViewProj_{1.0f};
+    bool shadowReady_ = false;
     double time_ = 0.0;
 };
 

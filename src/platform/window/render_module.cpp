@@ -6,7 +6,9 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 #include <filesystem>
 
 #include "platform/engine/describe.h"
@@ -21,12 +23,16 @@ namespace engine {
 std::unique_ptr<RenderModule> RenderModule::open(World& world, const WindowOptions& options) {
     auto window = Window::open(options);
     if (!window) return nullptr;
-    return std::unique_ptr<RenderModule>(new RenderModule(world, std::move(window)));
+    return std::unique_ptr<RenderModule>(new RenderModule(world, std::move(window), options));
 }
 
-RenderModule::RenderModule(World& world, std::unique_ptr<Window> window)
+RenderModule::RenderModule(World& world, std::unique_ptr<Window> window, const WindowOptions& options)
     : world_(world), window_(std::move(window)) {
-    scene_ = std::make_unique<GlScene>();
+    scene_ = std::make_unique<GlScene>(options.shadowSize);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    wantedSamples_ = std::clamp(options.samples, 0, std::max(maxSamples, 0));
+    if (wantedSamples_ < 2) wantedSamples_ = 0;
     ui_ = std::make_unique<UiPainter>();
     gui_ = std::make_unique<ImGuiGui>();
     window_->addListener(this);
@@ -66,6 +72,12 @@ RenderModule::~RenderModule() {
         glDeleteRenderbuffers(1, &depth_);
         glDeleteFramebuffers(1, &sceneFbo_);
         glDeleteRenderbuffers(1, &sceneColour_);
+        glDeleteFramebuffers(1, &resolveFbo_);
+        glDeleteRenderbuffers(1, &resolveColour_);
+    }
+    if (compareFbo_) {
+        glDeleteFramebuffers(1, &compareFbo_);
+        glDeleteRenderbuffers(1, &compareColour_);
     }
 }
 
@@ -113,22 +125,41 @@ void RenderModule::ensureTarget(int width, int height) {
         glGenRenderbuffers(1, &depth_);
         glGenFramebuffers(1, &sceneFbo_);
         glGenRenderbuffers(1, &sceneColour_);
+        glGenFramebuffers(1, &resolveFbo_);
+        glGenRenderbuffers(1, &resolveColour_);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+    for (auto [fbo, colour] : {std::pair{sceneFbo_, sceneColour_}, std::pair{resolveFbo_, resolveColour_}}) {
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    }
+    // Where the context refuses the samples asked for, the frame is drawn without multisampling.
+    if (!allocateTarget(width, height, wantedSamples_)) {
+        if (wantedSamples_ > 0) Log::warning("render: multisampling is refused here; drawing without it");
+        wantedSamples_ = 0;
+        if (!allocateTarget(width, height, 0)) Log::error("render: the offscreen frame cannot be set up");
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    targetWidth_ = width;
+    targetHeight_ = height;
+}
+
+bool RenderModule::allocateTarget(int width, int height, int samples) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::error("render: the offscreen frame cannot be set up");
-    targetWidth_ = width;
-    targetHeight_ = height;
+    const bool ok = glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    GLint got = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+    samples_ = std::max(got, 1);
+    return ok;
 }
 
 void RenderModule::draw() {
@@ -139,6 +170,7 @@ void RenderModule::draw() {
     // Every frame is drawn offscreen first, so screenshots read exactly what was shown.
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     int calls = scene_->draw(world_, width, height, world_.time().now());
+    glEnable(GL_MULTISAMPLE);
     if (keepSceneLayer_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
@@ -170,6 +202,9 @@ void RenderModule::draw() {
     ImGui_ImplOpenGL3_RenderDrawData(data);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -177,14 +212,45 @@ void RenderModule::draw() {
     ++framesDrawn_;
 
     stats_.drawCalls = calls;
+    stats_.samples = samples_;
     stats_.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const float dt = world_.time().unscaledDelta();
     if (dt > 0) fps_ = fps_ == 0 ? 1.0 / dt : fps_ * 0.95 + 0.05 / dt;
 }
 
-Picture RenderModule::lastFrame() const { return readFrame(fbo_); }
+Picture RenderModule::lastFrame() const { return readFrame(resolveFbo_); }
 
 Picture RenderModule::lastSceneLayer() const { return sceneLayerKept_ ? readFrame(sceneFbo_) : Picture{}; }
+
+float RenderModule::shadowedShare() {
+    const Picture shaded = lastSceneLayer();
+    if (shaded.width == 0 || shaded.width != targetWidth_ || shaded.height != targetHeight_) return 0.0f;
+    if (!compareFbo_) {
+        glGenFramebuffers(1, &compareFbo_);
+        glGenRenderbuffers(1, &compareColour_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, compareColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, targetWidth_, targetHeight_);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, compareFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, compareColour_);
+    // Drawn where the frame is drawn (same samples), then resolved into the frame of its own.
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    scene_->draw(world_, targetWidth_, targetHeight_, world_.time().now(), false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, compareFbo_);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const Picture lit = readFrame(compareFbo_);
+    std::size_t darker = 0;
+    for (std::size_t i = 0; i + 3 < lit.rgba.size(); i += 4) {
+        const int a = shaded.rgba[i] + shaded.rgba[i + 1] + shaded.rgba[i + 2];
+        const int b = lit.rgba[i] + lit.rgba[i + 1] + lit.rgba[i + 2];
+        if (b - a >= 3 * 12) ++darker;
+    }
+    return static_cast<float>(darker) / static_cast<float>(std::max<std::size_t>(lit.rgba.size() / 4, 1));
+}
 
 Picture RenderModule::readFrame(unsigned fbo) const {
     Picture p;

@@ -28,6 +28,8 @@ struct FrameStats {
     int drawCalls = 0;
     /// Wall time spent in draw().
     double drawSeconds = 0;
+    /// Samples a pixel of the frame (1 without multisampling).
+    int samples = 1;
 };
 
 /// What a frame layer draws with: the 3D view's renderer, the draw lists under the canvases and over
@@ -85,15 +87,17 @@ public:
     void addLayer(std::unique_ptr<FrameLayer> layer) { layers_.push_back(std::move(layer)); }
     void setKeepSceneLayer(bool on) override { keepSceneLayer_ = on; }
     Picture lastSceneLayer() const override;
+    float shadowedShare() override;
     void setOverlayVisible(bool on) override { overlay_ = on; }
     bool overlayVisible() const { return overlay_; }
 
 private:
-    RenderModule(World& world, std::unique_ptr<Window> window);
+    RenderModule(World& world, std::unique_ptr<Window> window, const WindowOptions& options);
     void keyChanged(int key, bool down) override;
     void mouseButtonChanged(int button, bool down, Vec2 position) override;
     void cursorMoved(Vec2 position) override { cursor_ = position; }
     void ensureTarget(int width, int height);
+    bool allocateTarget(int width, int height, int samples);
     Picture readFrame(unsigned fbo) const;
     void drawOverlay();
     void drawTreeNode(SceneObject& object);
@@ -107,8 +111,13 @@ private:
     ImFont* uiFont_ = nullptr;
     UiFonts uiFonts_;
     Vec2 cursor_{-1, -1};
+    /// The frame is drawn into `fbo_` (multisampled when `samples_` > 1) and resolved into
+    /// `resolveFbo_`, which screenshots read and the window shows.
     unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
+    unsigned resolveFbo_ = 0, resolveColour_ = 0;
+    int wantedSamples_ = 0, samples_ = 0;
     unsigned sceneFbo_ = 0, sceneColour_ = 0;
+    unsigned compareFbo_ = 0, compareColour_ = 0;
     bool keepSceneLayer_ = false;
     bool sceneLayerKept_ = false;
     std::vector<std::unique_ptr<FrameLayer>> layers_;

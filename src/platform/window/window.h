@@ -19,6 +19,11 @@ struct WindowOptions {
     int height = 720;
     bool vsync = true;
     bool resizable = true;
+    /// Samples a pixel of the drawn frame (multisampling); fewer where the context allows fewer, 0 or
+    /// 1 for none.
+    int samples = 4;
+    /// Texels a side of the sun's shadow map; 0 draws without shadows.
+    int shadowSize = 2048;
 };
 
 /// One gamepad's state as GLFW maps it (standard layout).

@@ -26,7 +26,7 @@ namespace {
 
 const EnumEntry kMaterials[] = {
     {"Plain", 0},    {"Asphalt", 1},  {"Marking", 2},  {"Grass", 3}, {"Sand", 4},
-    {"Water", 5},    {"Building", 6}, {"Pavement", 7}, {"Glass", 8},
+    {"Water", 5},    {"Building", 6}, {"Pavement", 7}, {"Glass", 8}, {"Lamp", 9},
 };
 
 }  // namespace
@@ -65,7 +65,9 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
     d.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("material", &MeshRenderer::material);
 }
 
-void Light::describe(Describe<Light>& d) { d.field("color", &Light::color).field("intensity", &Light::intensity); }
+void Light::describe(Describe<Light>& d) {
+    d.field("color", &Light::color).field("intensity", &Light::intensity).field("shadows", &Light::shadows);
+}
 
 void Camera::onEnable() { world().liveChanged<Camera>(); }
 void Camera::onDisable() { world().liveChanged<Camera>(); }

@@ -48,8 +48,9 @@ std::span<const EnumEntry> enumEntries(PrimitiveMesh*);
 
 /// The look of a surface, drawn from its colour by the renderer's own procedural patterns: road
 /// asphalt with its edge lines, dashed lane markings, grass and sand with variation, moving water,
-/// building fronts with rows of windows, pavement slabs, and tinted glass.
-enum class SurfaceMaterial { Plain, Asphalt, Marking, Grass, Sand, Water, Building, Pavement, Glass };
+/// building fronts with rows of windows, pavement slabs, tinted glass, and lamps that shine in their own
+/// colour whatever the light.
+enum class SurfaceMaterial { Plain, Asphalt, Marking, Grass, Sand, Water, Building, Pavement, Glass, Lamp };
 std::span<const EnumEntry> enumEntries(SurfaceMaterial*);
 
 /// Draws a primitive mesh in its colour and material, lit by the directional light and the sky; a
@@ -68,12 +69,14 @@ protected:
     void onDisable() override;
 };
 
-/// The scene's directional light: it shines along its object's forward. Without one the view uses a
-/// sun from above and behind the default camera.
+/// The scene's directional light: it shines along its object's forward and, with `shadows`, opaque
+/// meshes cast soft shadows from it. Without one the view uses a sun from above and behind the default
+/// camera, with shadows.
 class Light : public Component {
 public:
     Vec4 color{1.0f, 0.96f, 0.88f, 1.0f};
     float intensity = 1.0f;
+    bool shadows = true;
 
     static void describe(Describe<Light>& d);
 

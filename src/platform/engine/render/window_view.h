@@ -19,6 +19,9 @@ public:
     virtual Picture lastSceneLayer() const = 0;
     /// Keeps a copy of each frame's 3D view before the canvases are drawn over it (for checks).
     virtual void setKeepSceneLayer(bool on) = 0;
+    /// The share of the kept 3D view that the sun's shadows darken: the view is drawn again without
+    /// them (into a frame of its own) and compared pixel by pixel. 0 when no 3D view was kept.
+    virtual float shadowedShare() = 0;
     /// A left-button (or touch) press or release at `position` (canvas pixels, y up), as from the window.
     virtual void pointer(bool down, Vec2 position) = 0;
     /// A mouse button or cursor move delivered to the window's listeners as the window delivers it.
