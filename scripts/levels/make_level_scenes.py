@@ -9,6 +9,7 @@ import os
 
 import figures
 import level_table
+import vehicles
 from level_table import LEVELS
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
@@ -68,7 +69,7 @@ def ground(cx, cz, sx, sz, color=GRASS):
 
 
 def sun():
-    return obj("Sun", rot=[50, -30, 0], comps=[{"type": "Light", "intensity": 1.0}])
+    return obj("Sun", rot=[42, 55, 0], comps=[{"type": "Light", "intensity": 1.0}])
 
 
 def buildings(prefix, spots):
@@ -89,17 +90,6 @@ def road_x(name, z, x0, x1, width=8):
 
 
 # ---- vehicles ------------------------------------------------------------------------------
-
-def wheel_children(track, base, radius, height):
-    names = ["WheelFL", "WheelFR", "WheelRL", "WheelRR"]
-    spots = [(-track / 2, base / 2), (track / 2, base / 2), (-track / 2, -base / 2), (track / 2, -base / 2)]
-    out = []
-    for n, (x, z) in zip(names, spots):
-        out.append(obj(n, [x, height - 0.35, z], children=[
-            obj("Tyre", rot=[0, 0, 90], scale=[radius * 2, 0.12, radius * 2],
-                comps=[mesh("cylinder", [0.1, 0.1, 0.1, 1])])]))
-    return out
-
 
 def sound(clip, loop=False, volume=1.0):
     """A generated clip (src/platform/engine/audio); loops start with their object."""
@@ -126,19 +116,11 @@ def car(name, pos, yaw, color, mass=1200, bus=False, tag="Player"):
         ctrl = {"type": "VehicleController",
                 "wheelObjects": [f"{{path}}/Wheel{w}" for w in ("FL", "FR", "RL", "RR")]}
         radius = 0.35
-    children = [
-        box("Body", [0, body_h / 2 - 0.1, 0], [width, body_h, length], color, solid=False),
-    ]
-    if bus:
-        children.append(box("Windows", [0, body_h - 0.6, 0.2], [width + 0.02, 0.7, length - 1.5],
-                            [0.2, 0.25, 0.3, 1], solid=False))
-    else:
-        children.append(box("Cabin", [0, body_h + 0.15, -0.3], [width - 0.2, 0.55, 2.0],
-                            [0.2, 0.25, 0.3, 1], solid=False))
-    children += wheel_children(track, base, radius, 0)
-    # The tyres' squeal sits on the body and the crash on the cabin: each object holds one source.
-    children[0]["components"].append(sound("tyres", loop=True, volume=0))
-    children[1]["components"].append(sound("crash"))
+    # The tyres' squeal sits on the body and the crash on the cabin (the bus's windows): each object
+    # holds one source.
+    parts = vehicles.bus_parts if bus else vehicles.car_parts
+    children = parts(color, [sound("tyres", loop=True, volume=0)], [sound("crash")])
+    children += vehicles.wheels(track, base, radius, 0)
     return obj(name, pos, [0, yaw, 0], tag=tag, layer=VEHICLE_LAYER, comps=[
         {"type": "RigidBody", "mass": mass * (6 if bus else 1)},
         {"type": "BoxCollider", "center": [0, body_h / 2 - 0.1, 0], "size": [width, body_h, length]},
@@ -153,22 +135,12 @@ def boat(name, pos, yaw):
         {"type": "BoxCollider", "size": [3.0, 1.0, 8.0]},
         {"type": "BoatController", "thrust": 18000, "turnRate": 45},
         sound("engine", loop=True, volume=0.5), vehicle_sound("{path}", None, "{path}/Hull", top=14),
-    ], children=[
-        box("Hull", [0, 0, 0], [3.0, 1.0, 8.0], [0.9, 0.9, 0.92, 1], solid=False, comps_extra=[sound("crash")]),
-        box("Bow", [0, 0, 4.3], [2.0, 1.0, 1.2], [0.9, 0.9, 0.92, 1], solid=False, rot=[0, 45, 0]),
-        box("Deckhouse", [0, 1.0, -1.0], [2.2, 1.2, 3.0], [0.8, 0.2, 0.2, 1], solid=False),
-    ])
+        {"type": "Wake", "trail": "{path}/Wake", "fullSpeed": 10},
+    ], children=vehicles.boat_parts([sound("crash")]))
 
 
 def helicopter_model(color):
-    return [
-        box("Cabin", [0, 1.2, 0], [2.2, 2.0, 4.0], color, solid=False),
-        box("Tail", [0, 1.6, -4.0], [0.5, 0.5, 4.5], color, solid=False),
-        box("Rotor", [0, 2.35, 0], [9.0, 0.08, 0.4], [0.15, 0.15, 0.15, 1], solid=False,
-            comps_extra=[sound("rotor", loop=True, volume=0.6)]),
-        box("SkidL", [-1.0, 0.1, 0], [0.15, 0.15, 4.0], [0.15, 0.15, 0.15, 1], solid=False),
-        box("SkidR", [1.0, 0.1, 0], [0.15, 0.15, 4.0], [0.15, 0.15, 0.15, 1], solid=False),
-    ]
+    return vehicles.helicopter_parts(color, [sound("rotor", loop=True, volume=0.6)])
 
 
 def plane_model(color):
@@ -642,8 +614,7 @@ def animated_camera(name, clip_name, keys, face, active=None, depth=0):
 
 
 def still_car(name, pos, yaw, color, police=False):
-    children = [box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], color, solid=False),
-                box("Cabin", [0, 0.95, -0.3], [1.6, 0.55, 2.0], [0.2, 0.25, 0.3, 1], solid=False)]
+    children = vehicles.car_parts(color) + vehicles.wheels(1.6, 2.6, 0.35, 0.2)
     if police:
         children.append(box("Lights", [0, 1.3, -0.3], [1.2, 0.15, 0.3], [0.1, 0.3, 1.0, 1], solid=False))
     return obj(name, pos, [0, yaw, 0], comps=[{"type": "BoxCollider", "center": [0, 0.3, 0],
@@ -1020,12 +991,8 @@ def heli_flight_controls():
 
 def flying_helicopter_model(color):
     """The helicopter's model with spinning rotors and the course arrow above the cabin."""
-    model = [c for c in helicopter_model(color) if c["name"] != "Rotor"]
-    return model + [
-        box("Rotor", [0, 2.35, 0], [9.0, 0.08, 0.4], [0.15, 0.15, 0.15, 1], solid=False,
-            comps_extra=[{"type": "HeliRotorController", "RotateAxis": "Y"}]),
-        box("TailRotor", [0.35, 1.6, -6.0], [0.05, 1.8, 0.25], [0.15, 0.15, 0.15, 1], solid=False,
-            comps_extra=[{"type": "HeliRotorController", "RotateAxis": "X"}]),
+    return vehicles.helicopter_parts(color, [{"type": "HeliRotorController", "RotateAxis": "Y"}],
+                                     [{"type": "HeliRotorController", "RotateAxis": "X"}]) + [
         obj("Arrow", [0, 3.6, 0], comps=[{"type": "LookAtTargetController"}], children=[
             box("Shaft", [0, 0, 0], [0.3, 0.3, 1.6], GOAL, solid=False),
             box("Tip", [0, 0, 0.9], [0.7, 0.3, 0.7], GOAL, solid=False, rot=[0, 45, 0])]),

@@ -11,6 +11,7 @@
 #include "flow/ui_animations.h"
 #include "levels/level_types.h"
 #include "levels/vehicle_sound.h"
+#include "levels/wake.h"
 #include "monetisation/admob_mediation.h"
 #include "monetisation/cross_promo.h"
 #include "platform/ads.h"
@@ -35,6 +36,7 @@ void registerAllTypes(engine::Registry& registry) {
     registerTimeLeftLabelTypes(registry);
     registerCountdownBeepsTypes(registry);
     registerVehicleSoundTypes(registry);
+    registerWakeTypes(registry);
     registerMonetisationTypes(registry);
     registerPromoTypes(registry);
     engine::registerPhysicsTypes(registry);

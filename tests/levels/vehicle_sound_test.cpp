@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/vehicle_sound.h"
+#include "levels/wake.h"
 
 namespace {
 
@@ -14,6 +15,14 @@ TEST(VehicleSound, TheEnginesPitchFollowsTheSpeedAndTheTyresTheSlide) {
         float slip, volume;
     } squeals[] = {{0, 0}, {2, 0}, {5, 0.4f}, {8, 0.8f}, {20, 0.8f}};
     for (const auto& s : squeals) EXPECT_FLOAT_EQ(VehicleSound::squealAt(s.slip), s.volume) << s.slip;
+}
+
+TEST(Wake, TheWakeStretchesWithTheHeadwayAndIsGoneAtRest) {
+    Wake wake;
+    const struct {
+        float speed, length;
+    } lengths[] = {{0, 0}, {0.4f, 0}, {-5, 0}, {5, 0.5f}, {10, 1}, {30, 1}};
+    for (const auto& l : lengths) EXPECT_FLOAT_EQ(wake.lengthAt(l.speed), l.length) << l.speed;
 }
 
 }  // namespace
