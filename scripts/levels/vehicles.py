@@ -97,10 +97,11 @@ def boat_parts(hull_comps=None):
             part("DeckhouseRoof", "box", [0, 1.65, -1.0], [2.4, 0.1, 3.2], WHITE),
             part("Mast", "cylinder", [0, 2.3, -1.8], [0.1, 0.6, 0.1], TRIM),
             lamp("MastLight", [0, 2.95, -1.8], [0.15, 0.15, 0.15], HEADLIGHT),
-            obj("Wake", [0, -0.27, -4.0], children=[
+            # Afloat the boat rides with its origin at the waterline.
+            obj("Wake", [0, 0.04, -4.0], children=[
                 part("Foam", "box", [0, 0, -1.4], [2.6, 0.02, 2.8], FOAM),
-                part("WakeL", "box", [-2.0, 0, -5.5], [0.7, 0.02, 9.0], FOAM, rot=[0, -14, 0]),
-                part("WakeR", "box", [2.0, 0, -5.5], [0.7, 0.02, 9.0], FOAM, rot=[0, 14, 0])])]
+                part("WakeL", "box", [-2.0, 0, -5.5], [0.7, 0.02, 9.0], FOAM, rot=[0, 14, 0]),
+                part("WakeR", "box", [2.0, 0, -5.5], [0.7, 0.02, 9.0], FOAM, rot=[0, -14, 0])])]
 
 
 def rotor(name, pos, span, axis, comps):
