@@ -1,6 +1,6 @@
 // The GamePlay scene in a 1280×720 window, frame by frame: the time split into simulation (everything
 // but drawing) and drawing, and the draw calls per frame; with the full look (shadow map, 4× multisampling)
-// and without both, in the same run. Needs a display: run it under
+// and without them, in the same run. Needs a display: run it under
 // `xvfb-run -a -s "-screen 0 1280x720x24"` for Mesa's llvmpipe.
 #include <benchmark/benchmark.h>
 
@@ -17,9 +17,8 @@ void GamePlayFrame(benchmark::State& state) {
     options.contentDir = M120_CONTENT_DIR;
     engine::WindowOptions window;
     window.vsync = false;
-    const bool full = state.range(0) != 0;
-    window.samples = full ? 4 : 0;
-    window.shadowSize = full ? 2048 : 0;
+    window.samples = static_cast<int>(state.range(0));
+    window.shadowSize = static_cast<int>(state.range(1));
     auto world = app::createWindowWorld(app::gameRegistry(), options, window);
     if (!world) {
         state.SkipWithError("no window opens here (no display)");
@@ -48,7 +47,15 @@ void GamePlayFrame(benchmark::State& state) {
     state.counters["height"] = render->canvasSize().y;
     state.counters["samples"] = render->stats().samples;
 }
-BENCHMARK(GamePlayFrame)->ArgName("full_look")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(600);
+// Without multisampling and shadows (the look of before), with each alone, and with both (the game's).
+BENCHMARK(GamePlayFrame)
+    ->ArgNames({"samples", "shadow"})
+    ->Args({0, 0})
+    ->Args({4, 0})
+    ->Args({0, 1024})
+    ->Args({4, 1024})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 }  // namespace
 

@@ -230,7 +230,7 @@ struct Instance {
 };
 constexpr std::size_t kOpaque = 0, kBlended = 1;
 // The sun's shadow covers this many metres round the point in front of the camera.
-constexpr float kShadowRadius = 70.0f;
+constexpr float kShadowRadius = 55.0f;
 
 unsigned link(const char* vertex, const char* fragment) {
     const GLuint vs = compile(GL_VERTEX_SHADER, vertex);

@@ -13,7 +13,7 @@ class World;
 class GlScene {
 public:
     /// `shadowSize` texels a side for the sun's shadow map; 0 draws without shadows.
-    explicit GlScene(int shadowSize = 2048);
+    explicit GlScene(int shadowSize = 1024);
     ~GlScene();
     GlScene(const GlScene&) = delete;
     GlScene& operator=(const GlScene&) = delete;

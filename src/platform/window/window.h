@@ -23,7 +23,7 @@ struct WindowOptions {
     /// 1 for none.
     int samples = 4;
     /// Texels a side of the sun's shadow map; 0 draws without shadows.
-    int shadowSize = 2048;
+    int shadowSize = 1024;
 };
 
 /// One gamepad's state as GLFW maps it (standard layout).
