@@ -18,8 +18,9 @@ foreach(script ${M120_SCREEN_SCRIPTS})
   else()
     add_test(NAME screenshot/${name} COMMAND sh -c "echo 'xvfb-run is missing: run scripts/setup'; exit 1")
   endif()
+  # Each frame draws the shadow map and four samples a pixel on the CPU: a loaded machine needs minutes.
   # Sanitizer builds: Mesa's software driver keeps allocations past exit that read as leaks; the
   # headless tests check the game's own memory.
   set_tests_properties(screenshot/${name} PROPERTIES WORKING_DIRECTORY ${M120_SCREENSHOT_DIR}
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" RESOURCE_LOCK virtual-display TIMEOUT 120)
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" RESOURCE_LOCK virtual-display TIMEOUT 300)
 endforeach()
