@@ -5,6 +5,7 @@
 #include "flow/game_manager.h"
 #include "flow/key_navigation.h"
 #include "flow/main_menu.h"
+#include "flow/notice.h"
 #include "flow/preferences.h"
 #include "flow/scene_flow.h"
 #include "flow/time_left_label.h"
@@ -33,6 +34,7 @@ void registerAllTypes(engine::Registry& registry) {
     registerSceneFlowTypes(registry);
     registerUiAnimationTypes(registry);
     registerKeyNavigationTypes(registry);
+    registerNoticeTypes(registry);
     registerTimeLeftLabelTypes(registry);
     registerCountdownBeepsTypes(registry);
     registerVehicleSoundTypes(registry);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "flow/notice.h"
 #include "flow/preferences.h"
 #include "flow/ui_animations.h"
 #include "monetisation/admob_mediation.h"
@@ -130,6 +131,8 @@ void LevelSelection::onCreate() {
             continue;
         }
         engine::SceneObject* lock = button->object().findChild("lock");
+        // The disabled button takes no taps; the hint over it answers them while the level is locked.
+        if (engine::SceneObject* hint = button->object().findChild("LockedHint")) hint->setActive(i + 1 > levelUnlock);
         if (i + 1 > levelUnlock) {
             button->interactable = false;
             drawLock(*button, i);
@@ -187,6 +190,13 @@ void LevelSelection::btnSelectLevel(int levelNum) {
     world().loadScene("LoadingScene");
 }
 
+void LevelSelection::btnLockedLevel(int levelNum) {
+    PlaySound();
+    Notice* notice = lockNotice.get();
+    if (!notice) return;
+    notice->Show("Complete Level " + std::to_string(levelNum - 1) + " to unlock");
+}
+
 void LevelSelection::startDialog(engine::World& world) { world.app().setBusyIndicator(true); }
 
 void LevelSelection::describe(engine::Describe<LevelSelection>& d) {
@@ -195,10 +205,12 @@ void LevelSelection::describe(engine::Describe<LevelSelection>& d) {
         .field("levels", &LevelSelection::levels)
         .field("lockSprite", &LevelSelection::lockSprite)
         .field("multipleLocks", &LevelSelection::multipleLocks)
-        .field("multipleLockSprite", &LevelSelection::multipleLockSprite);
+        .field("multipleLockSprite", &LevelSelection::multipleLockSprite)
+        .field("lockNotice", &LevelSelection::lockNotice);
     d.handler("PlaySound", &LevelSelection::PlaySound)
         .handler("btn_back", &LevelSelection::btn_back)
         .handler("btnSelectLevel", &LevelSelection::btnSelectLevel)
+        .handler("btnLockedLevel", &LevelSelection::btnLockedLevel)
         .handler("startDialog", &LevelSelection::startDialogHere);
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/engine.h"
 
+class Notice;
+
 class MainMenuUI : public engine::Behaviour {
 public:
     engine::ClipAsset BtnClickClip;
@@ -40,10 +42,15 @@ public:
     engine::SpriteAsset lockSprite;
     bool multipleLocks = false;
     std::vector<engine::SpriteAsset> multipleLockSprite;
+    /// Where a tap on a locked level says which level unlocks it.
+    engine::Ref<Notice> lockNotice;
 
     void PlaySound();
     void btn_back();
     void btnSelectLevel(int levelNum);
+    /// A tap on locked level `levelNum` (its button's child "LockedHint", which covers it while it is
+    /// locked): "Complete Level N to unlock" on `lockNotice`, N being the level before it.
+    void btnLockedLevel(int levelNum);
     /// Shows the platform's activity indicator (its one style is the large centred spinner).
     static void startDialog(engine::World& world);
 

@@ -14,8 +14,8 @@ TEST(MenuRegistration, EveryNamedFieldAndOperationIsRegistered) {
          {"PlaySound", "btn_Play", "btn_help", "btn_help_Back", "btn_More_Fun", "btn_rate_Now", "btn_rate_Later",
           "btn_Exit", "btn_Exit_Yes", "btn_Exit_No"}},
         {"LevelSelection",
-         {"mainMenu", "levelSelection", "levels", "lockSprite", "multipleLocks", "multipleLockSprite"},
-         {"PlaySound", "btn_back", "btnSelectLevel", "startDialog"}},
+         {"mainMenu", "levelSelection", "levels", "lockSprite", "multipleLocks", "multipleLockSprite", "lockNotice"},
+         {"PlaySound", "btn_back", "btnSelectLevel", "btnLockedLevel", "startDialog"}},
         {"PanelSwitch", {"show", "hide"}, {"Switch"}},
         {"PrivacyPolicyController", {}, {"OnClickQuitButton", "OnClickContinueButton", "OnClickPrivayButton"}},
         {"SplashScene", {}, {}},
@@ -29,11 +29,13 @@ TEST(MenuRegistration, EveryNamedFieldAndOperationIsRegistered) {
         {"AutoType", {"letterPause", "message"}, {}},
         {"KeyNavigation", {"backButtons", "pauseButtons"}, {}},
         {"TimeLeftLabel", {"label"}, {}},
+        {"Notice", {"card", "label", "seconds", "linkFailedText"}, {}},
         {"CountdownBeeps", {"beep"}, {}},
         {"VehicleSound", {"engine", "tyres", "crash", "idlePitch", "topPitch", "topSpeed", "crashSpeedLoss"}, {}},
     };
     support::expectRegistered(all);
     EXPECT_EQ(app::gameRegistry().find("LevelSelection")->handler("btnSelectLevel")->arg, engine::ArgKind::Int);
+    EXPECT_EQ(app::gameRegistry().find("LevelSelection")->handler("btnLockedLevel")->arg, engine::ArgKind::Int);
     EXPECT_NE(app::gameRegistry().find("SplashScene")->routine("lateStart"), nullptr);
 }
 

@@ -171,6 +171,12 @@ TEST(UiLayout, EveryPanelOfTheMainMenuLaysOutOnEveryWindowSize) {
         {"help", [](MainMenuUI& m) { m.btn_help(); }},
         {"exit question", [](MainMenuUI& m) { m.btn_Exit(); }},
         {"rate us", [](MainMenuUI& m) { m.rate_Us_Panel->setActive(true); }},
+        {"locked level notice",
+         [](MainMenuUI& m) {
+             m.btn_Play();
+             m.world().findObjectOfType<LevelSelection>()->btnLockedLevel(6);
+         }},
+        {"link notice", [](MainMenuUI& m) { m.world().app().openURL("market://details?id=x"); }},
     };
     for (const auto& s : states) {
         TestWorld world;
@@ -178,7 +184,7 @@ TEST(UiLayout, EveryPanelOfTheMainMenuLaysOutOnEveryWindowSize) {
         ASSERT_TRUE(world->loadSceneNow("MainMenu"));
         world.frames(1);
         s.open(*world.object("/MainMenuUI").getComponent<MainMenuUI>());
-        world.advance(2.0);  // the slides and drops have ended
+        world.advance(2.0);  // the slides and drops have ended; a notice is still up
         expectLaidOut(world.world(), std::string("MainMenu ") + s.state);
     }
 }

@@ -36,10 +36,17 @@ bool isWebURL(std::string_view url) {
 bool Application::openURL(std::string_view url) {
     if (!isWebURL(url)) {
         Log::error("app: refused to open '" + std::string(url) + "': only http and https links are opened");
+        ++failedLinks_;
         return false;
     }
     opened_.emplace_back(url);
     if (headless_) {
+        const std::string* links = setting("open-links");
+        if (links && *links == "fail") {
+            Log::error("app: could not open URL " + std::string(url));
+            ++failedLinks_;
+            return false;
+        }
         Log::info("app: open URL " + std::string(url));
         return true;
     }
@@ -48,6 +55,7 @@ bool Application::openURL(std::string_view url) {
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
         Log::error("app: cannot start xdg-open for " + arg);
+        ++failedLinks_;
         return false;
     }
     launched_.push_back(pid);
@@ -61,9 +69,19 @@ void Application::reapLaunched() {
     std::vector<int> running;
     for (int pid : launched_) {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == 0) running.push_back(pid);
+        const int reaped = waitpid(pid, &status, WNOHANG);
+        if (reaped == 0) running.push_back(pid);
+        else if (reaped == pid && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+            Log::error("app: the system could not open a link (xdg-open failed)");
+            ++failedLinks_;
+        }
     }
     launched_ = std::move(running);
+}
+
+int Application::failedLinks() {
+    if (!launched_.empty()) reapLaunched();
+    return failedLinks_;
 }
 
 Application::~Application() { reapLaunched(); }

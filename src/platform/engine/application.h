@@ -29,10 +29,15 @@ public:
     bool headless() const { return headless_; }
 
     /// Opens an http or https URL in the system browser, without a shell (xdg-open gets the URL as one
-    /// argument). Other schemes are refused with an error line. Headless: recorded and logged.
+    /// argument). Other schemes are refused with an error line. Headless: recorded and logged; with the
+    /// setting "open-links" at "fail" the system has nothing to open links with, as on a machine
+    /// without a browser.
     bool openURL(std::string_view url);
     /// The URLs the game asked to open, oldest first.
     const std::vector<std::string>& openedURLs() const { return opened_; }
+    /// How many links could not be opened so far: refused, no launcher, or a launcher that exited with
+    /// a failure (noticed here, so the count may grow a while after the openURL call).
+    int failedLinks();
 
     /// A development run (`--dev`): development aids such as the time-scale keys work only then.
     void setDevelopment(bool on) { development_ = on; }
@@ -72,6 +77,7 @@ private:
     int screenHeight_ = 720;
     std::vector<std::string> opened_;
     std::vector<int> launched_;  // browser launchers not yet reaped
+    int failedLinks_ = 0;
     void reapLaunched();
 };
 
