@@ -16,6 +16,7 @@
 #include "levels/scene_props.h"
 #include "levels/shoulder_camera.h"
 #include "levels/soldier.h"
+#include "levels/speed_readout.h"
 #include "levels/tutorial_input.h"
 #include "levels/vehicle_entry.h"
 #include "levels/weapon.h"
@@ -82,4 +83,5 @@ void registerLevelTypes(engine::Registry& registry) {
     registry.add<GuardPost>("GuardPost");
     registry.add<VehicleSeat>("VehicleSeat");
     registry.add<VehicleEntry>("VehicleEntry");
+    registry.add<SpeedReadout>("SpeedReadout");
 }
