@@ -3,9 +3,16 @@
 #include <string>
 
 #include "flow/preferences.h"
+#include "flow/ui_animations.h"
 #include "platform/describe.h"
 
 void Tutorial::onFirstFrame() {
+    texts_.clear();
+    for (const auto& m : tutorials) {
+        const engine::SceneObject* message = m.get();
+        const auto* label = message ? message->getComponentInChildren<engine::TextLabel>(true) : nullptr;
+        texts_.push_back(label ? label->text : std::string());
+    }
     count = 0;
     setMessage(0, true);
 }
@@ -15,7 +22,17 @@ void Tutorial::setMessage(int index, bool active) {
         engine::Log::error("Tutorial: no message " + std::to_string(index) + " in tutorials");
         return;
     }
-    if (engine::SceneObject* message = tutorials[static_cast<std::size_t>(index)].get()) message->setActive(active);
+    engine::SceneObject* message = tutorials[static_cast<std::size_t>(index)].get();
+    if (!message) return;
+    message->setActive(active);
+    if (active) typeMessage(*message, index);
+}
+
+void Tutorial::typeMessage(engine::SceneObject& message, int index) {
+    auto* typer = message.getComponent<AutoType>();
+    auto* label = message.getComponentInChildren<engine::TextLabel>(true);
+    if (!typer || !label || index >= static_cast<int>(texts_.size())) return;
+    typer->typeText(*label, texts_[static_cast<std::size_t>(index)]);
 }
 
 void Tutorial::step(int k) {

@@ -1,6 +1,7 @@
 #pragma once
 // Level 1's chain of nine tutorial messages: each stays until the control it is about is used, the
 // next follows a second later, and after the ninth the mission director hears that the mission is done.
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
@@ -31,5 +32,9 @@ private:
     engine::Routine WaitNextMessage(int t);
     void step(int k);
     void setMessage(int index, bool active);
+    /// A message carrying an AutoType types its text in as it is shown.
+    void typeMessage(engine::SceneObject& message, int index);
     void reportMissionDone();
+    /// Each message's text as the scene wrote it, read on the first frame (typing empties the labels).
+    std::vector<std::string> texts_;
 };

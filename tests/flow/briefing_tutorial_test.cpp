@@ -219,3 +219,57 @@ TEST_F(BriefingTest, NoMissionDirectorIsALogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Messages that carry an AutoType type their text in as they are shown, a letter a frame plus 0.05 s of
+// game time; they stand still while the briefing holds the game. The briefing's text is there whole.
+constexpr const char* kTypedScene = R"({"objects":[
+    {"name":"MissionUI","components":[{"type":"MissionUI","txtMission":"Canvas/pnMission/txtMission",
+        "panelMission":"Canvas/pnMission","missions":["Park the car in the bay."]}]},
+    {"name":"Tutorial","components":[{"type":"Tutorial","tutorials":["Canvas/T0","Canvas/T1","Canvas/T2",
+        "Canvas/T3","Canvas/T4","Canvas/T5","Canvas/T6","Canvas/T7","Canvas/T8"]}]},
+    {"name":"Canvas","components":[{"type":"Canvas"}],"children":[
+        {"name":"T0","active":false,"components":[{"type":"LayoutRect"},{"type":"AutoType","letterPause":0.05}],
+         "children":[{"name":"Text","components":[{"type":"LayoutRect"},{"type":"TextLabel","text":"Walk"}]}]},
+        {"name":"T1","active":false,"components":[{"type":"LayoutRect"},{"type":"AutoType","letterPause":0.05}],
+         "children":[{"name":"Text","components":[{"type":"LayoutRect"},{"type":"TextLabel","text":"Look"}]}]},
+        {"name":"T2","active":false,"components":[{"type":"LayoutRect"}],
+         "children":[{"name":"Text","components":[{"type":"LayoutRect"},{"type":"TextLabel","text":"Get in"}]}]},
+        {"name":"T3","active":false},{"name":"T4","active":false},{"name":"T5","active":false},
+        {"name":"T6","active":false},{"name":"T7","active":false},{"name":"T8","active":false},
+        {"name":"pnMission","active":false,"components":[{"type":"LayoutRect"}],"children":[
+            {"name":"txtMission","components":[{"type":"LayoutRect"},{"type":"TextLabel"}]}]}]}]})";
+
+TEST(TypedTutorial, MessagesTypeThemselvesInGameTimeAndTheBriefingStandsWhole) {
+    TestWorld w;
+    Preferences::Instance().Level(1);
+    ASSERT_TRUE(w.loadScene(kTypedScene));
+    w.frames(1);
+    auto text = [&](const std::string& path) { return w.object(path).getComponent<engine::TextLabel>()->text; };
+    EXPECT_EQ(text("/Canvas/pnMission/txtMission"), "Park the car in the bay.");
+    // The briefing holds time still: the first letter is there at once, the rest waits.
+    EXPECT_EQ(text("/Canvas/T0/Text"), "W");
+    w.advance(1.0);
+    EXPECT_EQ(text("/Canvas/T0/Text"), "W");
+    w.object("/MissionUI").getComponent<MissionUI>()->btnCloseBriefing();
+    w.frames(1);
+    w.advance(0.06);
+    EXPECT_EQ(text("/Canvas/T0/Text"), "Wa");
+    w.advance(0.5);
+    EXPECT_EQ(text("/Canvas/T0/Text"), "Walk");
+
+    Tutorial& tutorial = *w.object("/Tutorial").getComponent<Tutorial>();
+    tutorial.CharacterMove();
+    w.advance(1.02);
+    EXPECT_TRUE(w.object("/Canvas/T1").activeSelf());
+    EXPECT_EQ(text("/Canvas/T1/Text"), "L");
+    w.advance(0.5);
+    EXPECT_EQ(text("/Canvas/T1/Text"), "Look");
+    // A message without an AutoType shows its text whole.
+    tutorial.CharacterRotate();
+    w.advance(1.02);
+    EXPECT_EQ(text("/Canvas/T2/Text"), "Get in");
+}
+
+}  // namespace
