@@ -532,9 +532,11 @@ TUTORIAL = [
 
 
 def tutorial_messages():
+    """The message cards at the top; each types its text in as it is shown (AutoType, 0.03 s a letter)."""
     return obj("TutorialMessages", layer=5, comps=[full_rect()], children=[
         obj(f"Message{k}", layer=5, active=False, comps=[
-            rect((0.5, 1), (0.5, 1), (-20, -135), (600, 84)), {"type": "Image", "color": [0.05, 0.2, 0.45, 0.9]}],
+            rect((0.5, 1), (0.5, 1), (-20, -135), (600, 84)), {"type": "Image", "color": [0.05, 0.2, 0.45, 0.9]},
+            {"type": "AutoType", "letterPause": 0.03}],
             children=[label(text, 24)]) for k, (_, text) in enumerate(TUTORIAL)])
 
 
