@@ -53,6 +53,39 @@ TEST_F(Keys, EscapeGoesBackInTheMenusAndAsksBeforeLeavingTheGame) {
     EXPECT_FALSE(world->app().quitRequested());
 }
 
+TEST_F(Keys, EscapeLeavesTheExtrasAndTheRateUsPanel) {
+    open("MainMenu");
+    world.object("/Canvas/MainMenu/ExtrasButton").getComponent<engine::Button>()->click();
+    world.frames(1);
+    ASSERT_TRUE(active("/Canvas/ExtrasPanel"));
+    press(input::kKeyEscape);
+    EXPECT_FALSE(active("/Canvas/ExtrasPanel"));
+    EXPECT_TRUE(active("/Canvas/MainMenu"));
+    EXPECT_FALSE(active("/Canvas/ExitPanel"));
+
+    world.object("/Canvas/MainMenu/RateButton").getComponent<engine::Button>()->click();
+    world.frames(1);
+    ASSERT_TRUE(active("/Canvas/RateUsPanel"));
+    press(input::kKeyEscape);
+    EXPECT_FALSE(active("/Canvas/RateUsPanel"));
+    EXPECT_TRUE(active("/Canvas/MainMenu"));
+}
+
+TEST_F(Keys, TheConsentScreenTakesTheArrowsAndEnter) {
+    open("Consent");
+    press(input::kKeyDownArrow);
+    int focused = 0;
+    for (const char* b : {"PrivacyButton", "ContinueButton", "QuitButton"})
+        focused += button(std::string("/Canvas/ConsentScreen/") + b).focused ? 1 : 0;
+    EXPECT_EQ(focused, 1);
+    world->app().setSetting("open-links", "fail");
+    for (int i = 0; i < 3 && !button("/Canvas/ConsentScreen/PrivacyButton").focused; ++i) press(input::kKeyDownArrow);
+    ASSERT_TRUE(button("/Canvas/ConsentScreen/PrivacyButton").focused);
+    press(input::kKeyReturn);
+    EXPECT_EQ(world->app().openedURLs().size(), 1u);
+    EXPECT_TRUE(active("/Canvas/ConsentScreen"));
+}
+
 TEST_F(Keys, TheFirstKeyShowsTheFocusTheArrowsMoveItAndEnterOrSpacePressIt) {
     open("MainMenu");
     press(input::kKeyReturn);
