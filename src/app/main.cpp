@@ -82,9 +82,13 @@ int main(int argc, char** argv) {
         options.development = dev;
         options.contentDir = content;
         // Under --window the scenario draws every frame, so it can take screenshots.
-        if (window) options.makeWorld = [](const engine::Registry& r, engine::WorldOptions o) {
+        if (window) options.makeWorld = [size](const engine::Registry& r, engine::WorldOptions o) {
             engine::WindowOptions w;
             w.vsync = false;
+            if (size.size() == 2) {
+                w.width = size[0];
+                w.height = size[1];
+            }
             auto world = app::createWindowWorld(r, std::move(o), w);
             if (world) world->module<engine::RenderModule>()->setKeepSceneLayer(true);
             return world;
