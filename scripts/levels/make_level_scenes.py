@@ -638,6 +638,19 @@ def parked_cars(spots):
             for i, (x, z, yaw) in enumerate(spots)]
 
 
+def guide_arrow(height, size=1.0):
+    """An arrow standing `height` above its vehicle, turned toward the way to go (as level 9's is)."""
+    return obj("Arrow", [0, height, 0], comps=[{"type": "LookAtTargetController"}], children=[
+        box("Shaft", [0, 0, 0], [0.4 * size, 0.4 * size, 2.0 * size], GOAL, solid=False),
+        box("Tip", [0, 0, 1.2 * size], [1.0 * size, 0.4 * size, 1.0 * size], GOAL, solid=False, rot=[0, 45, 0])])
+
+
+def guide(vehicle_path, targets, until=()):
+    """The arrow's guide: it points the vehicle's arrow at the first target still to go (see GuideArrow)."""
+    return obj("Guide", comps=[{"type": "GuideArrow", "arrow": P + vehicle_path + "/Arrow",
+                                "targets": [P + t for t in targets], "until": [P + u for u in until]}])
+
+
 def level2():
     # A loop of streets round a solid block: up the road, along the north street and down the east
     # avenue to the hideout on the south street. The block and the hideout close every short cut, so
@@ -680,11 +693,14 @@ def level2():
          "route": [P + f"GetawayRoute/Point{i + 1}" for i in range(len(route))]}], children=[
         box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], BLACK, solid=False),
         box("Cabin", [0, 0.95, -0.3], [1.6, 0.55, 2.0], [0.5, 0.1, 0.1, 1], solid=False),
-        box("Marker", [0, 2.6, 0], [0.8, 0.8, 0.8], GOAL, solid=False, rot=[45, 0, 45])])
+        box("Marker", [0, 3.2, 0], [1.4, 1.4, 1.4], GOAL, solid=False, rot=[45, 0, 45])])
     points = obj("GetawayRoute", children=[obj(f"Point{i + 1}", p) for i, p in enumerate(route)])
+    # The car's arrow points at the getaway car, round the blocks that hide it.
+    vehicle["children"].append(guide_arrow(2.4))
     ui = canvas([mission_button(), car_controls("CarControl"), heli_controls(), ship_controls(), mission_clock()])
     script = level_table.component(LEVELS[2]["script"], P)
-    return level_root(2, world + [crate([3, 0.5, 6]), vehicle, getaway, points] + common("Car") + [intro] + [ui], script)
+    return level_root(2, world + [crate([3, 0.5, 6]), vehicle, getaway, points, guide("Car", ["Getaway"])]
+                      + common("Car") + [intro] + [ui], script)
 
 
 def sweeping_light(level, name, a, b, period, size):
@@ -724,6 +740,17 @@ def level3():
         box("Pole", [0, 2.5, 0], [0.2, 5, 0.2], WHITE, solid=False),
         box("Flag", [0.8, 4.4, 0], [1.6, 1.0, 0.05], GOAL, solid=False)])]
     vehicle = car("Car", [0, 0.8, 0], 0, [0.2, 0.3, 0.85, 1])
+    # The car's arrow points at the next corner of the way, then at the flag (level 7's checkpoints:
+    # each corner counts as the car reaches it, and only the next one is live).
+    vehicle["children"].append(guide_arrow(2.4))
+    corners = [(x, z) for i, z in enumerate(streets) for x in (ends[i % 2], ends[(i + 1) % 2])][:-1]
+    turns = [obj(f"Corner{i + 1}", [x, 1.6, z], layer=ZONE_LAYER, comps=[
+        {"type": "BoxCollider", "size": [12, 3, 12], "isTrigger": True}, {"type": "Checkpoint"}])
+        for i, (x, z) in enumerate(corners)]
+    turns.append(obj("AtFlag", [8, 1.6, 402], layer=ZONE_LAYER, comps=[
+        {"type": "BoxCollider", "size": [12, 3, 8], "isTrigger": True}, {"type": "Checkpoint"}]))
+    turns.append(obj("Way", comps=[{"type": "CheckpointController", "Arrow": P + "Car/Arrow",
+                                    "CheckpointsList": [P + t["name"] for t in turns]}]))
     intro = [
         animated_camera("AnmationCamera", "Level3_IntroCamera",
                         [(0, [0, 45, 130]), (6, [0, 6, -12])], [0, 1, 10], depth=0),
@@ -758,7 +785,7 @@ def level3():
     ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls(), mission_clock()])
     script = level_table.component(LEVELS[3]["script"], P)
     return level_root(3, world + [crate([3, 0.5, 6]), vehicle, mission("Mission4", txtTimer="LevelCanvas/MissionClock/txtTimer")]
-                      + common("Car") + intro + [ending] + goal + watch + people + [ui], script)
+                      + common("Car") + intro + [ending] + goal + watch + people + turns + [ui], script)
 
 
 def level4():
@@ -928,6 +955,11 @@ def level6():
         box("Case", [0, 0, 0], [1, 1, 1], [0.15, 0.15, 0.15, 1], solid=False),
         obj("Light", [0, 0.6, 0], scale=[0.3, 0.3, 0.3], comps=[mesh("sphere", [1, 0.1, 0.1, 1])])]))
     extra, extra_ui = bomb_mission(*PIER_6)
+    # The ship's arrow points at the pier's end while the bomb is on deck, then back down the channel,
+    # well clear of the blast.
+    vehicle["children"].append(guide_arrow(3.0, 1.2))
+    extra += [obj("SafeWater", [0, 0, PIER_6[1] - 70]),
+              guide("Ship", ["EnemyPier/_bombPlacingPosition", "SafeWater"], until=["Ship/_Time_Bomb"])]
     ui = canvas([mission_button(), car_controls("CarControlls"), heli_controls(), ship_controls(active=False)] + extra_ui)
     script = level_table.component(LEVELS[6]["script"], P)
     cam = {"distance": 12, "height": 3, "angle": 12}
@@ -1104,6 +1136,9 @@ def level8():
             box("Back", [0, 1.3, -2.2], [8, 2.6, 0.1], [0.7, 0.8, 0.9, 0.6], solid=False),
             box("Sign", [-4.5, 1.6, 0], [0.15, 3.2, 0.15], WHITE, solid=False)]))
     bus = car("Bus", [0, 1.1, 0], 0, [0.95, 0.6, 0.1, 1], bus=True)
+    # The bus's arrow points at the next stop with someone still waiting.
+    bus["children"].append(guide_arrow(4.2, 1.3))
+    world.append(guide("Bus", [f"Stop{i}" for i, *_ in BUS_STOPS]))
     # The bus pulling up beside a stop puts its marker out (PrisonerScripts); the prisoner there walks
     # up to it (PlayerFollower) into its seat volume (SittTrigger), where the walking figure gives way
     # to a seated one. The policeman at the third stop walks up too and sits down with the third

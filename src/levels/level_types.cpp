@@ -59,6 +59,7 @@ void registerLevelTypes(engine::Registry& registry) {
     registry.add<PlantBombButton>("PlantBombButton");
     registry.add<PassengerCount>("PassengerCount");
     registry.add<Wreck>("Wreck");
+    registry.add<GuideArrow>("GuideArrow");
     registry.add<TutorialInput>("TutorialInput");
     registry.add<CarControls>("CarControls");
     registry.add<FollowCamera>("FollowCamera");

@@ -1,9 +1,11 @@
 #pragma once
 // Scene pieces that connect a level's events to its mission director or play controller: a zone that
 // reports the objective, the getaway car of the car-special mission, the bomb's plant button, the
-// count of prisoners on board, and the wreck that ends a crashed level.
+// count of prisoners on board, the wreck that ends a crashed level, and the guide arrow that points
+// the way to the next thing to do.
 #include <vector>
 
+#include "levels/heli_hud.h"
 #include "levels/mission_ai.h"
 #include "platform/engine.h"
 
@@ -97,4 +99,22 @@ public:
 
 private:
     engine::Routine endLevel();
+};
+
+/// Points `arrow` at the first leg still to go: leg i is `targets[i]`, still to go while `until[i]` is
+/// active (the target itself where `until` has no entry i). With every leg done the arrow is put away.
+class GuideArrow : public engine::Behaviour {
+public:
+    engine::Ref<LookAtTargetController> arrow;
+    std::vector<engine::Ref<engine::SceneObject>> targets;
+    std::vector<engine::Ref<engine::SceneObject>> until;
+    /// The leg pointed at; the number of targets once every leg is done.
+    int leg = 0;
+
+    void onFrame() override;
+
+    static void describe(engine::Describe<GuideArrow>& d);
+
+private:
+    bool toGo(std::size_t i) const;
 };

@@ -130,4 +130,33 @@ TEST_F(WiringTest, AWreckEndsTheLevelAfterItsDelay) {
     EXPECT_TRUE(manager().isOver);
 }
 
+// The arrow turns to the first leg still to go; a leg may be watched through another object (the
+// bomb still on deck), and with every leg done the arrow is put away.
+TEST_F(WiringTest, TheGuideArrowPointsAtTheFirstLegStillToGo) {
+    load(R"({"name":"Guide","components":[{"type":"GuideArrow","arrow":"Ship/Arrow","targets":["Pier","Stop2","Safe"],
+                "until":["Ship/Bomb"]}]},
+            {"name":"Pier","position":[0,0,100]},{"name":"Stop2","position":[100,0,0]},{"name":"Safe","position":[-100,0,0]},
+            {"name":"Ship","children":[{"name":"Bomb"},
+                {"name":"Arrow","components":[{"type":"LookAtTargetController","smooth":false}]}]})");
+    const struct {
+        const char* off;  // switched off before the frame
+        int leg;
+        const char* target;
+    } steps[] = {{nullptr, 0, "/Pier"}, {"/Pier", 0, "/Pier"}, {"/Ship/Bomb", 1, "/Stop2"},
+                 {"/Stop2", 2, "/Safe"}, {"/Safe", 3, nullptr}};
+    auto& guide = *w.object("/Guide").getComponent<GuideArrow>();
+    auto& arrow = *w.object("/Ship/Arrow").getComponent<LookAtTargetController>();
+    for (const auto& step : steps) {
+        if (step.off) w.object(step.off).setActive(false);
+        w.frames(1);
+        EXPECT_EQ(guide.leg, step.leg) << (step.off ? step.off : "start");
+        EXPECT_EQ(w.object("/Ship/Arrow").activeSelf(), step.target != nullptr);
+        if (step.target) EXPECT_EQ(arrow.Target.get(), &w.object(step.target));
+    }
+    w.object("/Safe").setActive(true);
+    w.frames(1);
+    EXPECT_EQ(guide.leg, 2);
+    EXPECT_TRUE(w.object("/Ship/Arrow").activeSelf());
+}
+
 }  // namespace

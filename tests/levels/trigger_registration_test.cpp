@@ -38,6 +38,7 @@ TEST(TriggerRegistration, EveryNamedFieldIsRegistered) {
         {"PlantBombButton", {"player", "target", "carried", "button", "range"}, {}, {}},
         {"PassengerCount", {"seated", "mission", "reported"}, {}, {}},
         {"Wreck", {"delay", "at"}, {}, {"endLevel"}},
+        {"GuideArrow", {"arrow", "targets", "until", "leg"}, {}, {}},
     };
     support::expectRegistered(all);
 }
