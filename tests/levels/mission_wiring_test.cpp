@@ -151,7 +151,9 @@ TEST_F(WiringTest, TheGuideArrowPointsAtTheFirstLegStillToGo) {
         w.frames(1);
         EXPECT_EQ(guide.leg, step.leg) << (step.off ? step.off : "start");
         EXPECT_EQ(w.object("/Ship/Arrow").activeSelf(), step.target != nullptr);
-        if (step.target) EXPECT_EQ(arrow.Target.get(), &w.object(step.target));
+        if (step.target) {
+            EXPECT_EQ(arrow.Target.get(), &w.object(step.target));
+        }
     }
     w.object("/Safe").setActive(true);
     w.frames(1);
