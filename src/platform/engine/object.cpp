@@ -243,7 +243,8 @@ void SceneObject::noteMoved(bool reparented) {
 
 void SceneObject::attachComponent(std::shared_ptr<Component> c) {
     c->object_ = this;
-    if (!c->type_) c->type_ = world_->registry().find(typeid(*c));
+    const Component& component = *c;
+    if (!c->type_) c->type_ = world_->registry().find(typeid(component));
     components_.push_back(std::move(c));
 }
 
