@@ -31,7 +31,7 @@ frames 380
 axis Throttle 1
 axis Steer 0.3
 frames 240
-)", 0xc5a991f59ffe8a6bull},
+)", 0xb65268229cc84b7cull},
     {"ship_level5", R"(seed 1
 prefs level 5
 prefs levelUnlock 5
@@ -43,7 +43,7 @@ axis Throttle 1
 frames 360
 axis Steer -0.5
 frames 120
-)", 0x9a55645a3415b594ull},
+)", 0x546b29d5b3796115ull},
     {"helicopter_level7", R"(seed 1
 prefs level 7
 prefs levelUnlock 7
@@ -59,7 +59,7 @@ key 32 up
 key 119 down
 frames 120
 key 119 up
-)", 0xc42d48327b14526dull},
+)", 0xb8a836f020fc9f92ull},
     {"drone_field", R"(seed 7
 start ${dir}/../scenes/drone/scenes/DroneField.json
 frames 720
