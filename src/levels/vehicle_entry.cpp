@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "flow/game_manager.h"
 #include "levels/weapon.h"
 #include "platform/describe.h"
 #include "platform/input.h"
@@ -79,6 +80,12 @@ void VehicleEntry::keepSeatsEmpty() {
 }
 
 void VehicleEntry::onFrame() {
+    // Once the level is won or lost its result panel owns the screen: the HUD goes with its buttons.
+    const GameManager* manager = GameManager::instance.get();
+    if (manager && (manager->isCompleted || manager->isOver)) {
+        object().setActive(false);
+        return;
+    }
     const bool pressed = switchPressed();
     if (isSeated()) {
         showButtons(false);
