@@ -190,7 +190,9 @@ def player_hud(base, figure, foot_camera, active_controls=True, seat=None):
                                                  {"type": "Image", "color": [1, 1, 1, 0.9]}]),
         obj("Dot", layer=UI_LAYER, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (5, 5)),
                                             {"type": "Image", "color": [1, 0.2, 0.1, 1]}])])
-    health = obj("HealthBack", layer=UI_LAYER, comps=[rect((0, 1), (0, 1), (170, -228), (300, 22)),
+    # Anchored where the minimap (a fraction of the window, 28% down) ends, so it sits just under it at
+    # every window shape.
+    health = obj("HealthBack", layer=UI_LAYER, comps=[rect((0, 0.72), (0, 0.72), (170, -16), (300, 22)),
                                                        {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
         obj("Healthbar", layer=UI_LAYER, comps=[rect((0, 0), (1, 1), (0, 0), (-6, -6)),
                                                  {"type": "Image", "color": [0.85, 0.15, 0.12, 1], "fillAmount": 1}])])
