@@ -140,7 +140,18 @@ def boat(name, pos, yaw):
 
 
 def helicopter_model(color):
-    return vehicles.helicopter_parts(color, [sound("rotor", loop=True, volume=0.6)])
+    """A helicopter that is not flown (the landing that closes level 7): its rotors turn by looping clips."""
+    return vehicles.helicopter_parts(color, [sound("rotor", loop=True, volume=0.6), spin("Heli_RotorSpin", "Y", 0.3)],
+                                     [spin("Heli_TailRotorSpin", "X", 0.12)])
+
+
+def spin(name, axis, turn_time):
+    """A looping clip that turns its object once about `axis` every `turn_time` seconds, in thirds so
+    that each step is the short way round."""
+    keys = [{"time": round(turn_time * k / 3, 3), "value": [120 * k if axis == "X" else 0, 120 * k if axis == "Y" else 0, 0]}
+            for k in range(4)]
+    CLIPS[name] = {"length": turn_time, "wrapMode": "Loop", "tracks": [{"path": "", "rotation": keys}]}
+    return {"type": "Animation", "clip": "animation:" + name}
 
 
 def plane_model(color):
