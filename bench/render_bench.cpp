@@ -1,6 +1,6 @@
 // The GamePlay scene in a 1280×720 window, frame by frame: the time split into simulation (everything
-// but drawing) and drawing, and the draw calls per frame; with the full look (shadow map, 4× multisampling)
-// and without them, in the same run. Needs a display: run it under
+// but drawing) and drawing, and the draw calls per frame; with the full look (shadow map, 4× multisampling),
+// without them and as the game draws on this renderer, in the same run. Needs a display: run it under
 // `xvfb-run -a -s "-screen 0 1280x720x24"` for Mesa's llvmpipe.
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,9 @@ void GamePlayFrame(benchmark::State& state) {
     options.contentDir = M120_CONTENT_DIR;
     engine::WindowOptions window;
     window.vsync = false;
-    window.samples = static_cast<int>(state.range(0));
+    // Samples -1: the game's own choice for this renderer (none on a software one); else that many,
+    // on a software renderer too.
+    if (state.range(0) >= 0) window.samples = window.softwareSamples = static_cast<int>(state.range(0));
     window.shadowSize = static_cast<int>(state.range(1));
     auto world = app::createWindowWorld(app::gameRegistry(), options, window);
     if (!world) {
@@ -47,13 +49,15 @@ void GamePlayFrame(benchmark::State& state) {
     state.counters["height"] = render->canvasSize().y;
     state.counters["samples"] = render->stats().samples;
 }
-// Without multisampling and shadows (the look of before), with each alone, and with both (the game's).
+// Without multisampling and shadows (the look of before), with each alone, with both (the full look,
+// a graphics card's), and as the game draws on this renderer.
 BENCHMARK(GamePlayFrame)
     ->ArgNames({"samples", "shadow"})
     ->Args({0, 0})
     ->Args({4, 0})
     ->Args({0, 1024})
     ->Args({4, 1024})
+    ->Args({-1, 1024})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
 

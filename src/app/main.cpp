@@ -23,6 +23,16 @@ bool hasDisplay() {
     return (x && *x) || (wl && *wl);
 }
 
+/// `--size WIDTH HEIGHT` and `--samples N` (negative: not given), an explicit count holding on a
+/// software renderer too.
+void applySizeAndSamples(engine::WindowOptions& w, const std::vector<int>& size, int samples) {
+    if (size.size() == 2) {
+        w.width = size[0];
+        w.height = size[1];
+    }
+    if (samples >= 0) w.samples = w.softwareSamples = samples;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +53,7 @@ int main(int argc, char** argv) {
     std::string promoFeed;
     int frames = -1;
     std::vector<int> size;
+    int samples = -1;
     cli.add_flag("--headless", headless, "Run without a window (the default when there is no display)");
     cli.add_flag("--window", window, "Run in a window even when no display is detected");
     cli.add_option("--scenario", scenario, "Play a .play scenario script headless and check it")->check(CLI::ExistingFile);
@@ -57,6 +68,8 @@ int main(int argc, char** argv) {
     cli.add_option("--size", size, "Window: open it at WIDTH HEIGHT pixels (default 1280 720)")
         ->expected(2)
         ->check(CLI::Range(64, 8192));
+    cli.add_option("--samples", samples, "Window: multisample the 3D view with this many samples a pixel, on a software renderer too (default 4; none on a software renderer)")
+        ->check(CLI::Range(0, 16));
     cli.add_option("--screenshot", screenshot, "Window: save the last frame drawn to this PNG file on exit");
     cli.add_option("--promo-feed", promoFeed, "Fetch the cross-promotion feeds from this base URL instead of the publisher's host");
     cli.add_option("--app-id", appId, "Application identifier (used by the store links)");
@@ -82,13 +95,10 @@ int main(int argc, char** argv) {
         options.development = dev;
         options.contentDir = content;
         // Under --window the scenario draws every frame, so it can take screenshots.
-        if (window) options.makeWorld = [size](const engine::Registry& r, engine::WorldOptions o) {
+        if (window) options.makeWorld = [size, samples](const engine::Registry& r, engine::WorldOptions o) {
             engine::WindowOptions w;
             w.vsync = false;
-            if (size.size() == 2) {
-                w.width = size[0];
-                w.height = size[1];
-            }
+            applySizeAndSamples(w, size, samples);
             auto world = app::createWindowWorld(r, std::move(o), w);
             if (world) world->module<engine::RenderModule>()->setKeepSceneLayer(true);
             return world;
@@ -105,10 +115,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::World> world;
     if (window || (!headless && hasDisplay())) {
         engine::WindowOptions windowOptions;
-        if (size.size() == 2) {
-            windowOptions.width = size[0];
-            windowOptions.height = size[1];
-        }
+        applySizeAndSamples(windowOptions, size, samples);
         world = app::createWindowWorld(registry, options, windowOptions);
         // A player's window gets ads as a real network serves them; scenarios set their own cap.
         if (world) ads::AdNetwork::of(*world).setFrequencyCap(ads::kWindowFrequencyCap);

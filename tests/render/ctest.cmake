@@ -1,5 +1,6 @@
 # Screenshot runs: every script in screens/ plays in a real window on a virtual X display (Xvfb with
-# Mesa's software OpenGL), saving its pictures in the build folder's screenshots/. A folder NAME.content
+# Mesa's software OpenGL) with the full look a graphics card draws (4× multisampling, which a software
+# renderer otherwise leaves out), saving its pictures in the build folder's screenshots/. A folder NAME.content
 # beside NAME.play is that script's content folder (its sprites); the others use the game's.
 find_program(M120_XVFB_RUN xvfb-run)
 file(GLOB M120_SCREEN_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/screens/*.play)
@@ -13,8 +14,8 @@ foreach(script ${M120_SCREEN_SCRIPTS})
   endif()
   if(M120_XVFB_RUN)
     add_test(NAME screenshot/${name}
-      COMMAND ${M120_XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:mission120> --window --scenario ${script}
-              ${content_args})
+      COMMAND ${M120_XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:mission120> --window --samples 4
+              --scenario ${script} ${content_args})
   else()
     add_test(NAME screenshot/${name} COMMAND sh -c "echo 'xvfb-run is missing: run scripts/setup'; exit 1")
   endif()

@@ -5,6 +5,7 @@
 #include "platform/window/ad_screen.h"
 #include "platform/engine/render/picture.h"
 #include "platform/window/minimap_inset.h"
+#include "platform/window/window.h"
 #include "support/test_world.h"
 
 namespace {
@@ -48,6 +49,35 @@ TEST(FrameChecks, CoverageCountsOnlyTheRectangle) {
     EXPECT_FLOAT_EQ(engine::coverage(p, {0, 0, 10, 5}, {1, 1, 1}, 0), 0.0f);
     EXPECT_FLOAT_EQ(engine::coverage(p, {0, 0, 10, 10}, {1, 1, 1}, 0), 0.5f);
     EXPECT_EQ(engine::distinctColours(p, {0, 0, 10, 10}), 2);
+}
+
+TEST(FrameChecks, ASoftwareRendererDrawsOneSampleUnlessItIsAskedForMore) {
+    const char* llvmpipe = "llvmpipe (LLVM 15.0.6, 256 bits)";
+    const char* card = "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)";
+    engine::WindowOptions asked4;  // the game's defaults: 4 samples, none in software
+    engine::WindowOptions forced4;
+    forced4.softwareSamples = 4;  // --samples 4
+    engine::WindowOptions none;
+    none.samples = none.softwareSamples = 1;
+    const struct {
+        const engine::WindowOptions& options;
+        const char* renderer;
+        int maxSamples;
+        int want;
+    } cases[] = {
+        {asked4, card, 8, 4},
+        {asked4, card, 2, 2},       // the context allows fewer
+        {asked4, card, 0, 0},       // no multisampled targets at all
+        {asked4, llvmpipe, 4, 0},
+        {asked4, "softpipe", 4, 0},
+        {asked4, "Google SwiftShader", 4, 0},
+        {asked4, "Apple Software Renderer", 4, 0},
+        {forced4, llvmpipe, 4, 4},
+        {forced4, card, 8, 4},
+        {none, card, 8, 0},         // one sample is no multisampling
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::samplesToDraw(c.options, c.renderer, c.maxSamples), c.want) << c.renderer << " max " << c.maxSamples;
 }
 
 TEST(FrameChecks, BannersSitAtTheirPositionAndScaleWithTheScreen) {

@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <utility>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "platform/engine/describe.h"
 #include "platform/engine/log.h"
@@ -31,8 +32,11 @@ RenderModule::RenderModule(World& world, std::unique_ptr<Window> window, const W
     scene_ = std::make_unique<GlScene>(options.shadowSize);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    wantedSamples_ = std::clamp(options.samples, 0, std::max(maxSamples, 0));
-    if (wantedSamples_ < 2) wantedSamples_ = 0;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    wantedSamples_ = samplesToDraw(options, renderer, maxSamples);
+    if (isSoftwareRenderer(renderer) && wantedSamples_ == 0 && options.samples > 1)
+        Log::info("render: on a software renderer the 3D view is drawn without multisampling (--samples 4 asks for it)");
     ui_ = std::make_unique<UiPainter>();
     gui_ = std::make_unique<ImGuiGui>();
     window_->addListener(this);
@@ -185,6 +189,11 @@ void RenderModule::draw() {
     FrameTools tools{*scene_, *ImGui::GetBackgroundDrawList(), *ImGui::GetForegroundDrawList(), uiFont_, canvas,
                      world_.time().unscaledNow()};
     for (const auto& layer : layers_) calls += layer->drawScene(tools);
+    // Only the 3D view is multisampled: the canvases and the GUI smooth their own edges, so they are
+    // drawn after the resolve at one sample a pixel (on a software renderer every sample costs).
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glViewport(0, 0, width, height);
     const Button* hovered = guiWantsPointer_ ? nullptr : hitTest(world_, cursor_, canvas);
     ui_->paint(world_, tools.background, uiFonts_, canvas, pressed_.get(), hovered);
@@ -198,12 +207,9 @@ void RenderModule::draw() {
     ImGui::Render();
     ImDrawData* data = ImGui::GetDrawData();
     for (int i = 0; i < data->CmdListsCount; ++i) calls += data->CmdLists[i]->CmdBuffer.Size;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
     ImGui_ImplOpenGL3_RenderDrawData(data);
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

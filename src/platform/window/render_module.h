@@ -111,8 +111,8 @@ private:
     ImFont* uiFont_ = nullptr;
     UiFonts uiFonts_;
     Vec2 cursor_{-1, -1};
-    /// The frame is drawn into `fbo_` (multisampled when `samples_` > 1) and resolved into
-    /// `resolveFbo_`, which screenshots read and the window shows.
+    /// The 3D view is drawn into `fbo_` (multisampled when `samples_` > 1) and resolved into
+    /// `resolveFbo_`, where the canvases and the GUI are drawn; screenshots read it, the window shows it.
     unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
     unsigned resolveFbo_ = 0, resolveColour_ = 0;
     int wantedSamples_ = 0, samples_ = 0;

@@ -17,6 +17,19 @@ void reportGlfwError(int code, const char* text) {
 
 }  // namespace
 
+bool isSoftwareRenderer(std::string_view renderer) {
+    // Mesa's llvmpipe and softpipe, SwiftShader, Apple's and Windows' software rasterisers.
+    for (const std::string_view software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "Software Renderer", "GDI Generic"})
+        if (renderer.find(software) != std::string_view::npos) return true;
+    return false;
+}
+
+int samplesToDraw(const WindowOptions& options, std::string_view renderer, int maxSamples) {
+    const int asked = isSoftwareRenderer(renderer) ? std::min(options.samples, options.softwareSamples) : options.samples;
+    const int samples = std::clamp(asked, 0, std::max(maxSamples, 0));
+    return samples < 2 ? 0 : samples;
+}
+
 std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     glfwSetErrorCallback(reportGlfwError);
     if (!glfwInit()) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -19,12 +20,21 @@ struct WindowOptions {
     int height = 720;
     bool vsync = true;
     bool resizable = true;
-    /// Samples a pixel of the drawn frame (multisampling); fewer where the context allows fewer, 0 or
+    /// Samples a pixel of the drawn 3D view (multisampling); fewer where the context allows fewer, 0 or
     /// 1 for none.
     int samples = 4;
+    /// The most samples on a software renderer (Mesa's llvmpipe and its kin), which rasterises every
+    /// sample on the CPU: by default none, so the game stays playable there.
+    int softwareSamples = 0;
     /// Texels a side of the sun's shadow map; 0 draws without shadows.
     int shadowSize = 1024;
 };
+
+/// Whether `renderer` (the context's GL_RENDERER) names a renderer that draws on the CPU.
+bool isSoftwareRenderer(std::string_view renderer);
+/// The samples a pixel to ask of a context that allows at most `maxSamples`, drawn by `renderer`:
+/// 0 for none (a single sample is no multisampling).
+int samplesToDraw(const WindowOptions& options, std::string_view renderer, int maxSamples);
 
 /// One gamepad's state as GLFW maps it (standard layout).
 struct GamepadState {
