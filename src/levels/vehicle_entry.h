@@ -4,6 +4,7 @@
 // the seat) shows "Get in" near an open seat and "Get out" in it, and swaps figure, controls, cameras,
 // the weapon's viewpoint and the "Player" tag (so goal zones and triggers see the vehicle). While the
 // player is on foot every seat's control set and camera are kept off and its vehicle takes no input.
+// Once the level is won or lost it takes the HUD off the screen, leaving it to the result panel.
 #include <optional>
 #include <string>
 #include <vector>
