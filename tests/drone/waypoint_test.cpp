@@ -170,15 +170,17 @@ TEST_F(Waypoints, NearestConstrainedNeighborPrefersTheSegmentPassingClose) {
 
 namespace {
 
-// The search as first written, recursive with a visited list, recording the order of its visits.
-SceneObject* visitWithList(DroneWaypointScript* w, const Vec3& p, std::vector<SceneObject*>& visited) {
+// The search as first written, recursive with a visited list, skipping entries that are not (or no
+// longer) waypoints.
+SceneObject* visitLiveWithList(DroneWaypointScript* w, const Vec3& p, std::vector<SceneObject*>& visited) {
     SceneObject* best = &w->object();
     float bestDistance = glm::distance(p, best->transform().position());
     visited.push_back(best);
     for (const auto& ref : w->waypointList) {
         SceneObject* n = ref.get();
-        if (std::find(visited.begin(), visited.end(), n) != visited.end()) continue;
-        SceneObject* c = visitWithList(n->getComponent<DroneWaypointScript>(), p, visited);
+        auto* nw = n ? n->getComponent<DroneWaypointScript>() : nullptr;
+        if (!nw || std::find(visited.begin(), visited.end(), n) != visited.end()) continue;
+        SceneObject* c = visitLiveWithList(nw, p, visited);
         const float d = glm::distance(p, c->transform().position());
         if (d < bestDistance) {
             best = c;
@@ -207,33 +209,10 @@ TEST_F(Waypoints, NearestWaypointAgreesWithTheVisitedListSearchOnRandomGraphs) {
             const Vec3 p(spot(rng) + 0.5f, 0, spot(rng));
             DroneWaypointScript* from = wps[pick(rng)];
             std::vector<SceneObject*> visited;
-            ASSERT_EQ(from->NearestWaypoint(p), visitWithList(from, p, visited)) << "round " << round;
+            ASSERT_EQ(from->NearestWaypoint(p), visitLiveWithList(from, p, visited)) << "round " << round;
         }
     }
 }
-
-namespace {
-
-// The recursive search over the objects, skipping entries that are not (or no longer) waypoints.
-SceneObject* visitLiveWithList(DroneWaypointScript* w, const Vec3& p, std::vector<SceneObject*>& visited) {
-    SceneObject* best = &w->object();
-    float bestDistance = glm::distance(p, best->transform().position());
-    visited.push_back(best);
-    for (const auto& ref : w->waypointList) {
-        SceneObject* n = ref.get();
-        auto* nw = n ? n->getComponent<DroneWaypointScript>() : nullptr;
-        if (!nw || std::find(visited.begin(), visited.end(), n) != visited.end()) continue;
-        SceneObject* c = visitLiveWithList(nw, p, visited);
-        const float d = glm::distance(p, c->transform().position());
-        if (d < bestDistance) {
-            best = c;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-}  // namespace
 
 // The search reads an index of the graph kept between searches; every change between two searches
 // shows in the next one as it would in the search over the objects.
