@@ -14,12 +14,12 @@
 namespace {
 
 class Empty : public engine::Behaviour {
-public:
+  public:
     void onFrame() override { benchmark::ClobberMemory(); }
 };
 
 class Sink : public engine::LogSink {
-public:
+  public:
     void write(const engine::LogLine&) override {}
 };
 
@@ -39,8 +39,8 @@ void BM_FrameDispatch(benchmark::State& state) {
     world.runFrame(1.0f / 60.0f);
     for (auto _ : state) world.runFrame(1.0f / 60.0f);
     state.counters["ns_per_behaviour"] =
-        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatch)->Arg(10000);
 
@@ -51,8 +51,8 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     for (auto _ : state)
         for (auto& o : objects) o->onFrame();
     state.counters["ns_per_behaviour"] =
-        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
 
@@ -75,7 +75,7 @@ void BM_DispatchVsVirtualLoop(benchmark::State& state) {
 BENCHMARK(BM_DispatchVsVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime();
 
 class Filled : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Describe<Filled>& d) {
         d.field("speed", &Filled::speed).field("name", &Filled::label).field("target", &Filled::target);
     }
@@ -102,10 +102,10 @@ void BM_SceneLoad(benchmark::State& state) {
         engine::Json o;
         o["name"] = "Object" + std::to_string(i);
         o["position"] = {i * 1.0, 0.0, 2.0};
-        o["components"] = engine::Json::array(
-            {{{"type", "Filled"}, {"speed", 3.5}, {"name", "a"}, {"target", "Object0"}},
-             {{"type", "Filled"}, {"speed", 1.0}, {"name", "b"}},
-             {{"type", "Empty"}}});
+        o["components"] =
+            engine::Json::array({{{"type", "Filled"}, {"speed", 3.5}, {"name", "a"}, {"target", "Object0"}},
+                                 {{"type", "Filled"}, {"speed", 1.0}, {"name", "b"}},
+                                 {{"type", "Empty"}}});
         doc["objects"].push_back(std::move(o));
     }
     Sink sink;

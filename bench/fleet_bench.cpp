@@ -26,11 +26,13 @@ namespace {
 using engine::SceneObject;
 using engine::Vec3;
 
-constexpr int kGrid = 5;          // waypoints in a 5 × 5 grid, 20 m apart, linked to their neighbours
+constexpr int kGrid = 5;  // waypoints in a 5 × 5 grid, 20 m apart, linked to their neighbours
 constexpr float kSpacing = 20.0f;
 constexpr int kWarmUp = 150;
 
-Vec3 gridPoint(int i) { return Vec3((i % kGrid) * kSpacing, 5.0f + (i % 3), (i / kGrid) * kSpacing); }
+Vec3 gridPoint(int i) {
+    return Vec3((i % kGrid) * kSpacing, 5.0f + (i % 3), (i / kGrid) * kSpacing);
+}
 
 struct Fleet {
     std::unique_ptr<engine::World> world;
@@ -63,7 +65,8 @@ Fleet makeFleet(int n, bool bodies) {
         SceneObject* d = w.createObject("Drone");
         d->setLayer(engine::kIgnoreRaycastLayer);
         const Vec3 start = gridPoint(i % (kGrid * kGrid));
-        d->transform().setPosition(Vec3(start.x + jitter(rng), 1 + std::abs(jitter(rng)), start.z + jitter(rng)));
+        d->transform().setPosition(
+            Vec3(start.x + jitter(rng), 1 + std::abs(jitter(rng)), start.z + jitter(rng)));
         SceneObject* model = w.createObject("Model", d);
         if (bodies) d->addComponent<QuadCopterScript>();
         auto* drone = d->addComponent<FlyingDroneScript>();
@@ -80,7 +83,8 @@ void report(benchmark::State& state, std::vector<double>& nsPerDrone) {
     std::sort(nsPerDrone.begin(), nsPerDrone.end());
     double sum = 0;
     for (double v : nsPerDrone) sum += v;
-    state.counters["ns_per_drone_mean"] = nsPerDrone.empty() ? 0 : sum / static_cast<double>(nsPerDrone.size());
+    state.counters["ns_per_drone_mean"] =
+        nsPerDrone.empty() ? 0 : sum / static_cast<double>(nsPerDrone.size());
     state.counters["ns_per_drone_p99"] =
         nsPerDrone.empty() ? 0 : nsPerDrone[std::min(nsPerDrone.size() - 1, nsPerDrone.size() * 99 / 100)];
     state.SetComplexityN(state.range(0));
@@ -100,8 +104,12 @@ void runFleet(benchmark::State& state, bool bodies) {
     report(state, samples);
 }
 
-void BM_PatrolWithBodiesAndTilt(benchmark::State& state) { runFleet(state, true); }
-void BM_PatrolStateMachineOnly(benchmark::State& state) { runFleet(state, false); }
+void BM_PatrolWithBodiesAndTilt(benchmark::State& state) {
+    runFleet(state, true);
+}
+void BM_PatrolStateMachineOnly(benchmark::State& state) {
+    runFleet(state, false);
+}
 
 // The same per-step maths on plain structs: critically damped travel toward the next waypoint, the
 // yaw turning toward it, the bob, the tilt's three samples and its eased lean.
@@ -143,7 +151,8 @@ struct PlainFleet {
             if (std::hypot(d.pos.x - target.x, d.pos.z - target.z) < 1) {
                 const auto& l = links[d.next];
                 int pick = l[random.range(0, static_cast<int>(l.size()))];
-                if (pick == d.prev && l.size() > 1) pick = l[(random.range(0, static_cast<int>(l.size()) - 1) + 1) % l.size()];
+                if (pick == d.prev && l.size() > 1)
+                    pick = l[(random.range(0, static_cast<int>(l.size()) - 1) + 1) % l.size()];
                 d.prev = d.next;
                 d.next = pick;
             }
@@ -204,8 +213,18 @@ BENCHMARK(BM_FleetVsPlainLoop)
 
 }  // namespace
 
-BENCHMARK(BM_PatrolWithBodiesAndTilt)->Arg(10)->Arg(100)->Arg(1000)->Iterations(400)->Complexity(benchmark::oN);
-BENCHMARK(BM_PatrolStateMachineOnly)->Arg(10)->Arg(100)->Arg(1000)->Iterations(400)->Complexity(benchmark::oN);
+BENCHMARK(BM_PatrolWithBodiesAndTilt)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(400)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_PatrolStateMachineOnly)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(400)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_PlainLoop)->Arg(10)->Arg(100)->Arg(1000)->Iterations(400)->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

@@ -21,7 +21,7 @@ namespace {
 constexpr float kStep = 0.02f;
 
 class Sink : public engine::LogSink {
-public:
+  public:
     void write(const engine::LogLine&) override {}
 };
 
@@ -42,8 +42,10 @@ void addBodies(engine::World& world, int count) {
         o->transform().setPosition(engine::Vec3((cell % side) * 1.5f - side * 0.75f, 0.6f + layer * 1.2f,
                                                 (cell / side) * 1.5f - side * 0.75f));
         o->addComponent<engine::RigidBody>();
-        if (i % 2) o->addComponent<engine::SphereCollider>();
-        else o->addComponent<engine::BoxCollider>();
+        if (i % 2)
+            o->addComponent<engine::SphereCollider>();
+        else
+            o->addComponent<engine::BoxCollider>();
     }
 }
 
@@ -214,7 +216,12 @@ void BM_AddColliderPerFrame(benchmark::State& state) {
             ++added;
         });
 }
-BENCHMARK(BM_AddColliderPerFrame)->Arg(1000)->Arg(4000)->Arg(16000)->Iterations(300)->UseManualTime()
+BENCHMARK(BM_AddColliderPerFrame)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Iterations(300)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 // A frame of a level of 5,000 static colliders where nothing moves. Target: 0.1 ms (`target_ratio`);
@@ -229,7 +236,8 @@ void BM_IdleFrameStatics(benchmark::State& state) {
     RawWorld raw;
     for (int i = 0; i < count; ++i) raw.addStatic(gridSpot(i, count));
     for (int i = 0; i < 3; ++i) raw.step();
-    bench::sideBySide(state, [&] { world->runFrame(kStep); }, [&] { raw.step(); });
+    bench::sideBySide(
+        state, [&] { world->runFrame(kStep); }, [&] { raw.step(); });
     state.counters["target_ratio"] = state.counters["ours_us"] / 100.0;
 }
 BENCHMARK(BM_IdleFrameStatics)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -260,17 +268,18 @@ struct RawCars {
             btVector3 inertia;
             chassisShape.calculateLocalInertia(1200, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(1200, nullptr, &chassisShape, inertia);
-            info.m_startWorldTransform =
-                btTransform(btQuaternion::getIdentity(), btVector3((i % 10) * 6.0f - 30, 1, (i / 10) * 8.0f - 40));
+            info.m_startWorldTransform = btTransform(
+                btQuaternion::getIdentity(), btVector3((i % 10) * 6.0f - 30, 1, (i / 10) * 8.0f - 40));
             auto body = std::make_unique<btRigidBody>(info);
             body->setActivationState(DISABLE_DEACTIVATION);
             raw.world.addRigidBody(body.get());
             auto car = std::make_unique<btRaycastVehicle>(tuning, body.get(), &caster);
             car->setCoordinateSystem(0, 1, 2);
-            const btVector3 mounts[4] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
+            const btVector3 mounts[4] = {
+                {-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
             for (int w = 0; w < 4; ++w) {
-                btWheelInfo& wheel =
-                    car->addWheel(mounts[w], btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.35f, 0.35f, tuning, w < 2);
+                btWheelInfo& wheel = car->addWheel(mounts[w], btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.35f,
+                                                   0.35f, tuning, w < 2);
                 wheel.m_rollInfluence = 0.05f;
             }
             for (int w = 2; w < 4; ++w) car->applyEngineForce(2100, w);
@@ -299,7 +308,8 @@ void BM_CarsVsRawBullet(benchmark::State& state) {
     settle(*world, 50);
     RawCars raw(count);
     for (int i = 0; i < 50; ++i) raw.raw.step();
-    bench::sideBySide(state, [&] { world->runFrame(kStep); }, [&] { raw.raw.step(); }, count);
+    bench::sideBySide(
+        state, [&] { world->runFrame(kStep); }, [&] { raw.raw.step(); }, count);
 }
 BENCHMARK(BM_CarsVsRawBullet)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -18,7 +18,7 @@ namespace {
 constexpr float kStep = 0.02f;
 
 class Sink : public engine::LogSink {
-public:
+  public:
     void write(const engine::LogLine&) override {}
 };
 
@@ -82,8 +82,9 @@ void BM_Shot(benchmark::State& state) {
             hits += weapon->Fire();
         } else {
             engine::RaycastHit hit;
-            hits += engine::Physics::raycast(*world, camera->transform().position(), camera->transform().forward(), hit,
-                                             150, engine::kDefaultRaycastLayers, engine::TriggerQuery::Ignore);
+            hits += engine::Physics::raycast(*world, camera->transform().position(),
+                                             camera->transform().forward(), hit, 150,
+                                             engine::kDefaultRaycastLayers, engine::TriggerQuery::Ignore);
         }
     }
     benchmark::DoNotOptimize(hits);

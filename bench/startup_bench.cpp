@@ -26,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class Sink : public engine::LogSink {
-public:
+  public:
     void write(const engine::LogLine&) override {}
 };
 
@@ -66,8 +66,14 @@ std::filesystem::path benchDir() {
 void BM_StartupToFirstMenuFrame(benchmark::State& state) {
     const std::filesystem::path dir = benchDir();
     const std::string prefs = (std::filesystem::temp_directory_path() / "m120_startup_bench.json").string();
-    const std::vector<std::string> game = {(dir.parent_path() / "mission120").string(), "--headless", "--scene",
-                                           "MainMenu", "--frames", "1", "--prefs", prefs};
+    const std::vector<std::string> game = {(dir.parent_path() / "mission120").string(),
+                                           "--headless",
+                                           "--scene",
+                                           "MainMenu",
+                                           "--frames",
+                                           "1",
+                                           "--prefs",
+                                           prefs};
     const std::vector<std::string> baseline = {(dir / "empty_bullet").string()};
     spawnAndWait(game);  // the store file exists from here on, as on every start but the first
     double gameTotal = 0, baseTotal = 0, gamePeak = 0, basePeak = 0;
@@ -181,7 +187,11 @@ void BM_GamePlayFrame(benchmark::State& state) {
     std::filesystem::remove(prefs);
     std::filesystem::remove(prefs + ".bak");
 }
-BENCHMARK(BM_GamePlayFrame)->DenseRange(1, 9)->Iterations(600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayFrame)
+    ->DenseRange(1, 9)
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -17,8 +17,8 @@ std::filesystem::path tempFolder() {
     return std::filesystem::path(::mkdtemp(pattern));
 }
 
-const char* const kKeys[] = {"level", "levelUnlock", "score", "rateUs", "control", "swordSelected", "sword1Unlock",
-                             "sword2Unlock"};
+const char* const kKeys[] = {"level",   "levelUnlock",   "score",        "rateUs",
+                             "control", "swordSelected", "sword1Unlock", "sword2Unlock"};
 
 void EightWritesFlushedOneByOne(benchmark::State& state) {
     const auto dir = tempFolder();

@@ -8,10 +8,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr int kMaxSide = 1024;
-    const auto pixels = http::decodePicture(std::string_view(reinterpret_cast<const char*>(data), size), kMaxSide);
+    const auto pixels =
+        http::decodePicture(std::string_view(reinterpret_cast<const char*>(data), size), kMaxSide);
     if (!pixels) return 0;
-    if (pixels->width <= 0 || pixels->height <= 0 || pixels->width > kMaxSide || pixels->height > kMaxSide) std::abort();
-    if (pixels->rgba.size() != static_cast<std::size_t>(pixels->width) * static_cast<std::size_t>(pixels->height) * 4)
+    if (pixels->width <= 0 || pixels->height <= 0 || pixels->width > kMaxSide || pixels->height > kMaxSide)
+        std::abort();
+    if (pixels->rgba.size() !=
+        static_cast<std::size_t>(pixels->width) * static_cast<std::size_t>(pixels->height) * 4)
         std::abort();
     return 0;
 }

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const FuzzTempDir dir("store");
     for (const auto& entry : fs::directory_iterator(dir.path)) fs::remove(entry.path());
     const std::string file = (dir.path / "prefs.json").string();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     engine::KeyValueStore store(file);
     if (store.entries().empty()) return 0;

@@ -16,11 +16,11 @@
 #include "monetisation/admob_mediation.h"
 #include "monetisation/cross_promo.h"
 #include "platform/ads.h"
-#include "platform/http.h"
-#include "platform/tween.h"
 #include "platform/engine/physics/physics_module.h"
+#include "platform/http.h"
 #include "platform/input.h"
 #include "platform/minimap.h"
+#include "platform/tween.h"
 #include "platform/vehicle.h"
 
 namespace app {
@@ -64,7 +64,8 @@ void HeadlessGuiModule::draw() {
     world_.runGuiPass(gui_);
 }
 
-std::unique_ptr<engine::World> createHeadlessWorld(const engine::Registry& registry, engine::WorldOptions options) {
+std::unique_ptr<engine::World> createHeadlessWorld(const engine::Registry& registry,
+                                                   engine::WorldOptions options) {
     options.headless = true;
     auto world = std::make_unique<engine::World>(registry, std::move(options));
     world->addModule(std::make_unique<engine::AudioModule>(*world));

@@ -14,18 +14,19 @@ const engine::Registry& gameRegistry();
 
 /// Runs each frame's GUI pass headless, through a scripted GUI.
 class HeadlessGuiModule : public engine::EngineModule {
-public:
+  public:
     explicit HeadlessGuiModule(engine::World& world) : world_(world) {}
     void draw() override;
     engine::ScriptedGui& gui() { return gui_; }
 
-private:
+  private:
     engine::World& world_;
     engine::ScriptedGui gui_;
 };
 
 /// A world with the modules of the headless face.
-std::unique_ptr<engine::World> createHeadlessWorld(const engine::Registry& registry, engine::WorldOptions options);
+std::unique_ptr<engine::World> createHeadlessWorld(const engine::Registry& registry,
+                                                   engine::WorldOptions options);
 
 /// The engine modules both faces run, in frame order (packages add theirs here, one line each).
 void addFrameModules(engine::World& world);

@@ -56,24 +56,31 @@ int main(int argc, char** argv) {
     int samples = -1;
     cli.add_flag("--headless", headless, "Run without a window (the default when there is no display)");
     cli.add_flag("--window", window, "Run in a window even when no display is detected");
-    cli.add_option("--scenario", scenario, "Play a .play scenario script headless and check it")->check(CLI::ExistingFile);
+    cli.add_option("--scenario", scenario, "Play a .play scenario script headless and check it")
+        ->check(CLI::ExistingFile);
     cli.add_option("--prefs", prefs, "Keep progress in this file instead of the default store");
     cli.add_option("--scene", scene, "Start in this scene instead of the first of the build order");
-    cli.add_option("--frames", frames, "Run this many frames, then stop (headless default 600; the window runs until closed)")
+    cli.add_option("--frames", frames,
+                   "Run this many frames, then stop (headless default 600; the window runs until closed)")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--dev", dev, "Development run: the time-scale keys 7, 8, 9, 0 work");
     cli.add_flag("--verbose", verbose, "Print every log line to standard error");
-    cli.add_option("--content", content, "Folder of scenes, templates and assets")->check(CLI::ExistingDirectory);
+    cli.add_option("--content", content, "Folder of scenes, templates and assets")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--log", logFile, "Also append every log line to this file");
     cli.add_option("--size", size, "Window: open it at WIDTH HEIGHT pixels (default 1280 720)")
         ->expected(2)
         ->check(CLI::Range(64, 8192));
-    cli.add_option("--samples", samples, "Window: multisample the 3D view with this many samples a pixel, on a software renderer too (default 4; none on a software renderer)")
+    cli.add_option("--samples", samples,
+                   "Window: multisample the 3D view with this many samples a pixel, on a software renderer "
+                   "too (default 4; none on a software renderer)")
         ->check(CLI::Range(0, 16));
     cli.add_option("--screenshot", screenshot, "Window: save the last frame drawn to this PNG file on exit");
-    cli.add_option("--promo-feed", promoFeed, "Fetch the cross-promotion feeds from this base URL instead of the publisher's host");
+    cli.add_option("--promo-feed", promoFeed,
+                   "Fetch the cross-promotion feeds from this base URL instead of the publisher's host");
     cli.add_option("--app-id", appId, "Application identifier (used by the store links)");
-    cli.add_option("--platform", platform, "Platform to report to the game")->check(CLI::IsMember({"android", "ios", "other"}));
+    cli.add_option("--platform", platform, "Platform to report to the game")
+        ->check(CLI::IsMember({"android", "ios", "other"}));
     CLI11_PARSE(cli, argc, argv);
 
     const engine::Registry& registry = app::gameRegistry();
@@ -95,14 +102,15 @@ int main(int argc, char** argv) {
         options.development = dev;
         options.contentDir = content;
         // Under --window the scenario draws every frame, so it can take screenshots.
-        if (window) options.makeWorld = [size, samples](const engine::Registry& r, engine::WorldOptions o) {
-            engine::WindowOptions w;
-            w.vsync = false;
-            applySizeAndSamples(w, size, samples);
-            auto world = app::createWindowWorld(r, std::move(o), w);
-            if (world) world->module<engine::RenderModule>()->setKeepSceneLayer(true);
-            return world;
-        };
+        if (window)
+            options.makeWorld = [size, samples](const engine::Registry& r, engine::WorldOptions o) {
+                engine::WindowOptions w;
+                w.vsync = false;
+                applySizeAndSamples(w, size, samples);
+                auto world = app::createWindowWorld(r, std::move(o), w);
+                if (world) world->module<engine::RenderModule>()->setKeepSceneLayer(true);
+                return world;
+            };
         app::ScenarioRunner runner(registry, options);
         return runner.runFile(scenario);
     }
@@ -130,7 +138,8 @@ int main(int argc, char** argv) {
 
     if (scene.empty()) {
         if (world->buildScenes().empty()) {
-            std::fprintf(stderr, "mission120: the build lists no scene to start (content/scenes/build.json)\n");
+            std::fprintf(stderr,
+                         "mission120: the build lists no scene to start (content/scenes/build.json)\n");
             return 1;
         }
         scene = world->buildScenes().front();

@@ -45,7 +45,8 @@ bool parseIndex(const std::string& s, std::size_t& out) {
 
 }  // namespace
 
-engine::Component* componentWithField(const Target& t, const std::string& name, const engine::FieldInfo*& field) {
+engine::Component* componentWithField(const Target& t, const std::string& name,
+                                      const engine::FieldInfo*& field) {
     auto has = [&](engine::Component* c) {
         field = c && c->typeInfo() ? c->typeInfo()->field(name) : nullptr;
         return field != nullptr;
@@ -68,7 +69,8 @@ std::optional<double> ScenarioArgs::number(std::size_t i) const {
 
 std::optional<long long> ScenarioArgs::whole(std::size_t i, long long lo, long long hi) const {
     const auto v = number(i);
-    if (!v || *v != std::floor(*v) || *v < static_cast<double>(lo) || *v > static_cast<double>(hi)) return std::nullopt;
+    if (!v || *v != std::floor(*v) || *v < static_cast<double>(lo) || *v > static_cast<double>(hi))
+        return std::nullopt;
     return static_cast<long long>(*v);
 }
 
@@ -118,7 +120,8 @@ int ScenarioRunner::runFile(const std::filesystem::path& file) {
     return runText(text.str(), file.string(), file.parent_path());
 }
 
-int ScenarioRunner::runText(const std::string& text, const std::string& label, const std::filesystem::path& dir) {
+int ScenarioRunner::runText(const std::string& text, const std::string& label,
+                            const std::filesystem::path& dir) {
     label_ = label;
     dir_ = dir.empty() ? std::filesystem::path(".") : dir;
     std::vector<ScenarioLine> lines;
@@ -143,7 +146,8 @@ std::optional<ScenarioFailure> ScenarioRunner::check(const std::string& text, co
     return parse(text, lines);
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::parse(const std::string& text, std::vector<ScenarioLine>& lines) {
+std::optional<ScenarioRunner::Failure> ScenarioRunner::parse(const std::string& text,
+                                                             std::vector<ScenarioLine>& lines) {
     std::istringstream in(text);
     std::string raw;
     int number = 0;
@@ -179,7 +183,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::parse(const std::string& 
             } else {
                 while (i < raw.size() && raw[i] != ' ' && raw[i] != '\t') word += raw[i++];
             }
-            for (std::size_t at; (at = word.find("${dir}")) != std::string::npos;) word.replace(at, 6, dir_.string());
+            for (std::size_t at; (at = word.find("${dir}")) != std::string::npos;)
+                word.replace(at, 6, dir_.string());
             words.push_back(std::move(word));
         }
         ScenarioLine line;
@@ -189,7 +194,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::parse(const std::string& 
     return std::nullopt;
 }
 
-std::optional<ScenarioRunner::Failure> ScenarioRunner::validate(int number, const std::vector<std::string>& words,
+std::optional<ScenarioRunner::Failure> ScenarioRunner::validate(int number,
+                                                                const std::vector<std::string>& words,
                                                                 ScenarioLine& line) const {
     const std::string where = label_ + ":" + std::to_string(number) + ": ";
     const bool expectation = words[0] == "expect";
@@ -197,11 +203,13 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::validate(int number, cons
     const std::string name = expectation ? "expect " + words[1] : words[0];
     const ScenarioCommand* command = findCommand(name);
     if (!command)
-        return Failure{2, where + (expectation ? "unknown expectation '" + words[1] + "'" : "unknown command '" + name + "'")};
+        return Failure{2, where + (expectation ? "unknown expectation '" + words[1] + "'"
+                                               : "unknown command '" + name + "'")};
     const std::size_t skip = expectation ? 2 : 1;
     line.number = number;
     line.command = command;
-    line.args = ScenarioArgs(std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(skip), words.end()));
+    line.args = ScenarioArgs(
+        std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(skip), words.end()));
     const int n = static_cast<int>(line.args.size());
     if (n < command->minWords || n > command->maxWords)
         return Failure{2, where + "wrong number of words for '" + command->name + "'"};
@@ -219,7 +227,8 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const ScenarioLin
         if (word.find("${http}") == std::string::npos) continue;
         const http::LoopbackServer* server = http::HttpModule::of(*world_).server();
         if (!server) return Failure{2, where + "${http} is used before serve"};
-        for (std::size_t at; (at = word.find("${http}")) != std::string::npos;) word.replace(at, 7, server->baseUrl());
+        for (std::size_t at; (at = word.find("${http}")) != std::string::npos;)
+            word.replace(at, 7, server->baseUrl());
         args.replace(i, std::move(word));
     }
     if (auto f = line.command->run(*this, args)) return Failure{f->code, where + f->message};

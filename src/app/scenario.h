@@ -36,7 +36,7 @@ inline constexpr double kMaxScenarioSeconds = kMaxScenarioFrames / 60.0;
 /// The words of one command after its name. Each word is read as a number once, when the script is
 /// loaded; commands check ranges with `whole` and `within` and read the values with `number`.
 class ScenarioArgs {
-public:
+  public:
     ScenarioArgs() = default;
     explicit ScenarioArgs(std::vector<std::string> words);
 
@@ -53,14 +53,14 @@ public:
     /// Replaces word i (the runner expands ${http} when the line runs; numbers keep their reading).
     void replace(std::size_t i, std::string word) { words_[i] = std::move(word); }
 
-private:
+  private:
     std::vector<std::string> words_;
     std::vector<std::optional<double>> numbers_;
 };
 
 /// What a command sees of the runner.
 class ScenarioContext {
-public:
+  public:
     virtual ~ScenarioContext() = default;
     virtual engine::World& world() = 0;
     virtual const engine::Registry& registry() const = 0;
@@ -94,7 +94,8 @@ const std::vector<ScenarioCommand>& scenarioCommands();
 
 /// The component of `t` that has the field `name` (the selected component first, then the object's),
 /// with that field; null when none has it.
-engine::Component* componentWithField(const engine::Target& t, const std::string& name, const engine::FieldInfo*& field);
+engine::Component* componentWithField(const engine::Target& t, const std::string& name,
+                                      const engine::FieldInfo*& field);
 
 /// One parsed line of a script: its command and the words after the command's name.
 struct ScenarioLine {
@@ -105,7 +106,7 @@ struct ScenarioLine {
 
 /// Exit codes: 0 every expectation held, 1 one did not, 2 the script cannot be read.
 class ScenarioRunner : private ScenarioContext {
-public:
+  public:
     ScenarioRunner(const engine::Registry& registry, ScenarioOptions options);
     ~ScenarioRunner();
 
@@ -120,10 +121,11 @@ public:
     /// The last message printed for a failure (also written to standard error).
     const std::string& lastMessage() const { return lastMessage_; }
 
-private:
+  private:
     using Failure = ScenarioFailure;
     std::optional<Failure> parse(const std::string& text, std::vector<ScenarioLine>& lines);
-    std::optional<Failure> validate(int number, const std::vector<std::string>& words, ScenarioLine& line) const;
+    std::optional<Failure> validate(int number, const std::vector<std::string>& words,
+                                    ScenarioLine& line) const;
     std::optional<Failure> execute(const ScenarioLine& line);
 
     const engine::Registry& registry() const override { return registry_; }

@@ -23,20 +23,27 @@ using Check = std::optional<std::string>;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kFloatMax = FLT_MAX;
 
-ScenarioFailure failed(std::string message) { return ScenarioFailure{1, std::move(message)}; }
-ScenarioFailure wrong(std::string message) { return ScenarioFailure{2, std::move(message)}; }
+ScenarioFailure failed(std::string message) {
+    return ScenarioFailure{1, std::move(message)};
+}
+ScenarioFailure wrong(std::string message) {
+    return ScenarioFailure{2, std::move(message)};
+}
 
 Result nothingAt(const std::string& selector) {
     return failed("expected " + selector + " to select something, got nothing");
 }
 
 // The messages of the number checks.
-std::string notANumber(const std::string& word) { return "'" + word + "' is not a number"; }
+std::string notANumber(const std::string& word) {
+    return "'" + word + "' is not a number";
+}
 std::string outOfRange(const std::string& word, const std::string& what, const std::string& range) {
     return "'" + word + "' is out of range for " + what + " (" + range + ")";
 }
 
-Check numberWithin(const Args& a, std::size_t i, double lo, double hi, const std::string& what, const std::string& range) {
+Check numberWithin(const Args& a, std::size_t i, double lo, double hi, const std::string& what,
+                   const std::string& range) {
     if (!a.number(i)) return notANumber(a[i]);
     if (!a.within(i, lo, hi)) return outOfRange(a[i], what, range);
     return std::nullopt;
@@ -58,7 +65,9 @@ Check checkBool(const std::string& word) {
     return std::nullopt;
 }
 
-bool isTrue(const std::string& word) { return word == "true"; }
+bool isTrue(const std::string& word) {
+    return word == "true";
+}
 
 std::optional<std::string> splitMember(const std::string& text, std::string& selector, std::string& member) {
     const auto dot = text.rfind('.');
@@ -73,7 +82,9 @@ Check checkMember(const Args& a) {
     return splitMember(a[0], selector, member);
 }
 
-std::string show(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+std::string show(const Json& j) {
+    return j.is_string() ? j.get<std::string>() : j.dump();
+}
 
 // "1.5~0.1" → value and tolerance.
 bool parseTolerant(const std::string& s, double& value, double& tol, double defaultTol) {
@@ -83,8 +94,9 @@ bool parseTolerant(const std::string& s, double& value, double& tol, double defa
         return true;
     }
     const auto tilde = s.find('~');
-    const Args parts(tilde == std::string::npos ? std::vector<std::string>{s}
-                                                : std::vector<std::string>{s.substr(0, tilde), s.substr(tilde + 1)});
+    const Args parts(tilde == std::string::npos
+                         ? std::vector<std::string>{s}
+                         : std::vector<std::string>{s.substr(0, tilde), s.substr(tilde + 1)});
     if (!parts.number(0) || (parts.size() > 1 && !parts.within(1, 0, DBL_MAX))) return false;
     value = *parts.number(0);
     if (parts.size() > 1) tol = *parts.number(1);
@@ -93,7 +105,7 @@ bool parseTolerant(const std::string& s, double& value, double& tol, double defa
 
 // Resolves references written in `set` with the scenario's selectors.
 class SelectorContext : public engine::LoadContext {
-public:
+  public:
     explicit SelectorContext(ScenarioContext& ctx) : LoadContext(ctx.registry()), ctx_(ctx) {}
     engine::SceneObject* resolveObject(std::string_view ref) override {
         auto t = ctx_.resolve(std::string(ref));
@@ -103,7 +115,7 @@ public:
         return ctx_.world().assets().exists(kind, name);
     }
 
-private:
+  private:
     ScenarioContext& ctx_;
 };
 
@@ -141,14 +153,18 @@ Result setting(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
-Check checkSeed(const Args& a) { return wholeWithin(a, 0, 0, UINT32_MAX, "seed", "a whole number from 0 to 4294967295"); }
+Check checkSeed(const Args& a) {
+    return wholeWithin(a, 0, 0, UINT32_MAX, "seed", "a whole number from 0 to 4294967295");
+}
 
 Result seed(ScenarioContext& ctx, const Args& a) {
     ctx.world().random().seed(static_cast<std::uint32_t>(*a.whole(0, 0, UINT32_MAX)));
     return std::nullopt;
 }
 
-Check checkPrefs(const Args& a) { return wholeWithin(a, 1, INT_MIN, INT_MAX, "prefs", kIntRange); }
+Check checkPrefs(const Args& a) {
+    return wholeWithin(a, 1, INT_MIN, INT_MAX, "prefs", kIntRange);
+}
 
 Result prefs(ScenarioContext& ctx, const Args& a) {
     ctx.world().store().setInt(a[0], static_cast<int>(*a.whole(1, INT_MIN, INT_MAX)));
@@ -165,9 +181,12 @@ Result prefsClear(ScenarioContext& ctx, const Args&) {
 Result start(ScenarioContext& ctx, const Args& a) {
     engine::World& world = ctx.world();
     std::string scene;
-    if (!a.empty()) scene = a[0];
-    else if (!world.buildScenes().empty()) scene = world.buildScenes().front();
-    else return failed("there is no scene in the build to start");
+    if (!a.empty())
+        scene = a[0];
+    else if (!world.buildScenes().empty())
+        scene = world.buildScenes().front();
+    else
+        return failed("there is no scene in the build to start");
     if (!world.loadSceneNow(scene)) return failed("cannot start scene '" + scene + "'");
     return std::nullopt;
 }
@@ -177,16 +196,22 @@ Result load(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
-Check checkFrames(const Args& a) { return wholeWithin(a, 0, 0, kMaxScenarioFrames, "frames", kFramesRange); }
+Check checkFrames(const Args& a) {
+    return wholeWithin(a, 0, 0, kMaxScenarioFrames, "frames", kFramesRange);
+}
 
 Result frames(ScenarioContext& ctx, const Args& a) {
     ctx.runFrames(*a.whole(0, 0, kMaxScenarioFrames));
     return std::nullopt;
 }
 
-long long framesFor(double seconds) { return static_cast<long long>(std::ceil(seconds / kFrameSeconds - 1e-6)); }
+long long framesFor(double seconds) {
+    return static_cast<long long>(std::ceil(seconds / kFrameSeconds - 1e-6));
+}
 
-Check checkAdvance(const Args& a) { return numberWithin(a, 0, 0, kMaxScenarioSeconds, "advance", kSecondsRange); }
+Check checkAdvance(const Args& a) {
+    return numberWithin(a, 0, 0, kMaxScenarioSeconds, "advance", kSecondsRange);
+}
 
 Result advance(ScenarioContext& ctx, const Args& a) {
     ctx.runFrames(framesFor(*a.number(0)));
@@ -238,7 +263,8 @@ Check argumentFits(engine::ArgKind kind, double arg, const std::string& word) {
         return outOfRange(word, "a whole-number argument", kIntRange);
     if (kind == engine::ArgKind::Float && std::abs(arg) > kFloatMax)
         return outOfRange(word, "a float argument", "at most 3.4e38 either way");
-    if (kind == engine::ArgKind::Bool && arg != 0 && arg != 1) return outOfRange(word, "a bool argument", "0 or 1");
+    if (kind == engine::ArgKind::Bool && arg != 0 && arg != 1)
+        return outOfRange(word, "a bool argument", "0 or 1");
     return std::nullopt;
 }
 
@@ -289,9 +315,12 @@ Result set(ScenarioContext& ctx, const Args& a) {
     const engine::FieldInfo* field = nullptr;
     if (auto f = fieldAt(ctx, a[0], owner, field)) return f;
     Json value;
-    if (field->kind == "string") value = a[1];
-    else if (a[1] == "none" && field->isReference) value = nullptr;
-    else if (field->isReference && field->kind != "list") value = a[1];
+    if (field->kind == "string")
+        value = a[1];
+    else if (a[1] == "none" && field->isReference)
+        value = nullptr;
+    else if (field->isReference && field->kind != "list")
+        value = a[1];
     else {
         try {
             value = Json::parse(a[1]);
@@ -310,10 +339,13 @@ Result set(ScenarioContext& ctx, const Args& a) {
 }
 
 Check checkPlace(const Args& a) {
-    if (a.size() == 2 || (a.size() == 3 && a[1] != "at")) return "place takes SELECTOR at SELECTOR or SELECTOR X Y Z";
+    if (a.size() == 2 || (a.size() == 3 && a[1] != "at"))
+        return "place takes SELECTOR at SELECTOR or SELECTOR X Y Z";
     if (a.size() == 4)
         for (std::size_t i = 1; i <= 3; ++i)
-            if (auto f = numberWithin(a, i, -kFloatMax, kFloatMax, "a coordinate", "at most 3.4e38 either way")) return f;
+            if (auto f =
+                    numberWithin(a, i, -kFloatMax, kFloatMax, "a coordinate", "at most 3.4e38 either way"))
+                return f;
     return std::nullopt;
 }
 
@@ -360,7 +392,8 @@ Result expectNoLog(ScenarioContext& ctx, const Args& a) {
 }
 
 Result expectScene(ScenarioContext& ctx, const Args& a) {
-    if (ctx.world().sceneName() != a[0]) return failed("expected scene " + a[0] + ", got " + ctx.world().sceneName());
+    if (ctx.world().sceneName() != a[0])
+        return failed("expected scene " + a[0] + ", got " + ctx.world().sceneName());
     return std::nullopt;
 }
 
@@ -369,7 +402,8 @@ Result expectActive(ScenarioContext& ctx, const Args& a) {
     auto t = ctx.resolve(a[0]);
     const bool got = t && t->object->activeInHierarchy();
     if (!t && want) return failed("expected " + a[0] + " active, got nothing selected");
-    if (got != want) return failed("expected " + a[0] + " active " + a[1] + ", got " + (got ? "true" : "false"));
+    if (got != want)
+        return failed("expected " + a[0] + " active " + a[1] + ", got " + (got ? "true" : "false"));
     return std::nullopt;
 }
 
@@ -405,15 +439,17 @@ Result expectPosition(ScenarioContext& ctx, const Args& a) {
         want = other->object->transform().position();
     } else {
         for (int i = 0; i < 3; ++i) {
-            if (a[1 + i] == "_") use[i] = false;
-            else want[i] = static_cast<float>(*a.number(1 + i));
+            if (a[1 + i] == "_")
+                use[i] = false;
+            else
+                want[i] = static_cast<float>(*a.number(1 + i));
         }
     }
     for (int i = 0; i < 3; ++i)
         if (use[i] && std::abs(got[i] - want[i]) > tol) {
             char buf[160];
-            std::snprintf(buf, sizeof buf, "expected position of %s (%g, %g, %g), got (%g, %g, %g)", a[0].c_str(),
-                          want.x, want.y, want.z, got.x, got.y, got.z);
+            std::snprintf(buf, sizeof buf, "expected position of %s (%g, %g, %g), got (%g, %g, %g)",
+                          a[0].c_str(), want.x, want.y, want.z, got.x, got.y, got.z);
             return failed(buf);
         }
     return std::nullopt;
@@ -476,7 +512,8 @@ Check checkExpectPrefs(const Args& a) {
 Result expectPrefs(ScenarioContext& ctx, const Args& a) {
     auto& store = ctx.world().store();
     if (a[1] == "none") {
-        if (store.hasKey(a[0])) return failed("expected no prefs " + a[0] + ", got " + std::to_string(store.getInt(a[0])));
+        if (store.hasKey(a[0]))
+            return failed("expected no prefs " + a[0] + ", got " + std::to_string(store.getInt(a[0])));
         return std::nullopt;
     }
     const int want = static_cast<int>(*a.whole(1, INT_MIN, INT_MAX));
@@ -486,7 +523,9 @@ Result expectPrefs(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
-Check checkTimescale(const Args& a) { return numberWithin(a, 0, 0, kFloatMax, "timescale", "0 or more"); }
+Check checkTimescale(const Args& a) {
+    return numberWithin(a, 0, 0, kFloatMax, "timescale", "0 or more");
+}
 
 Result expectTimescale(ScenarioContext& ctx, const Args& a) {
     if (std::abs(ctx.world().time().scale() - *a.number(0)) > 1e-4)
@@ -496,14 +535,16 @@ Result expectTimescale(ScenarioContext& ctx, const Args& a) {
 
 Result expectAudioPaused(ScenarioContext& ctx, const Args& a) {
     const bool got = ctx.world().audio().paused();
-    if (got != isTrue(a[0])) return failed("expected audio-paused " + a[0] + ", got " + (got ? "true" : "false"));
+    if (got != isTrue(a[0]))
+        return failed("expected audio-paused " + a[0] + ", got " + (got ? "true" : "false"));
     return std::nullopt;
 }
 
 Result expectOpened(ScenarioContext& ctx, const Args& a) {
     const auto& opened = ctx.world().app().openedURLs();
     const std::string got = opened.empty() ? "nothing" : "\"" + opened.back() + "\"";
-    if (opened.empty() || opened.back() != a[0]) return failed("expected opened \"" + a[0] + "\", got " + got);
+    if (opened.empty() || opened.back() != a[0])
+        return failed("expected opened \"" + a[0] + "\", got " + got);
     return std::nullopt;
 }
 
@@ -533,7 +574,8 @@ void addCoreCommands(std::vector<ScenarioCommand>& all) {
     all.push_back({"set", 2, 2, checkMember, set});
     all.push_back({"place", 2, 4, checkPlace, place});
     all.push_back({"gui-select", 1, 1, nullptr, guiSelect});
-    all.push_back({"expect log", 1, 1, nullptr, [](ScenarioContext& c, const Args& a) { return expectLog(c, a, false); }});
+    all.push_back({"expect log", 1, 1, nullptr,
+                   [](ScenarioContext& c, const Args& a) { return expectLog(c, a, false); }});
     all.push_back({"expect log-starts", 1, 1, nullptr,
                    [](ScenarioContext& c, const Args& a) { return expectLog(c, a, true); }});
     all.push_back({"expect no-log", 1, 1, nullptr, expectNoLog});

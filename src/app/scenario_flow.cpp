@@ -11,7 +11,9 @@ namespace {
 using Words = ScenarioArgs;
 using Result = std::optional<ScenarioFailure>;
 
-ScenarioFailure failed(std::string message) { return ScenarioFailure{1, std::move(message)}; }
+ScenarioFailure failed(std::string message) {
+    return ScenarioFailure{1, std::move(message)};
+}
 
 std::optional<ads::AdKind> kindOf(const std::string& word) {
     if (word == "interstitial") return ads::AdKind::Interstitial;
@@ -47,7 +49,8 @@ std::optional<std::string> checkAds(const Words& w) {
     } else if (sub == "complete-init") {
         if (w.size() != 1) return "ads complete-init takes no words";
     } else if (sub == "load-delay") {
-        if (w.size() != 2 || !w.within(1, 0, kMaxScenarioSeconds)) return "ads load-delay takes SECONDS from 0 to 166666";
+        if (w.size() != 2 || !w.within(1, 0, kMaxScenarioSeconds))
+            return "ads load-delay takes SECONDS from 0 to 166666";
     } else if (sub == "cap") {
         if (w.size() != 2 || !w.within(1, 0, kMaxScenarioSeconds)) return "ads cap takes SECONDS";
     } else if (sub == "fill") {

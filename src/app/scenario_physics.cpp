@@ -18,7 +18,8 @@ std::optional<ScenarioFailure> axisName(ScenarioContext& ctx, const std::string&
     }
     const std::string ref = word.substr(1);
     const auto dot = ref.rfind('.');
-    if (dot == std::string::npos || dot == 0) return ScenarioFailure{2, "expected @SELECTOR.FIELD, got " + word};
+    if (dot == std::string::npos || dot == 0)
+        return ScenarioFailure{2, "expected @SELECTOR.FIELD, got " + word};
     const std::string selector = ref.substr(0, dot), field = ref.substr(dot + 1);
     auto t = ctx.resolve(selector);
     if (!t) return ScenarioFailure{1, "expected " + selector + " to select something, got nothing"};
@@ -72,23 +73,24 @@ void addPhysicsCommands(std::vector<ScenarioCommand>& all) {
                        in->setKey(static_cast<int>(*w.whole(0, 1, 65535)), w[1] == "down");
                        return std::nullopt;
                    }});
-    all.push_back({"expect enabled", 3, 3,
-                   [](const ScenarioArgs& w) -> std::optional<std::string> {
-                       if (w[2] != "true" && w[2] != "false") return "expected true or false";
-                       return std::nullopt;
-                   },
-                   [](ScenarioContext& ctx, const ScenarioArgs& w) -> std::optional<ScenarioFailure> {
-                       auto t = ctx.resolve(w[0]);
-                       if (!t) return ScenarioFailure{1, "expected " + w[0] + " to select something, got nothing"};
-                       const bool want = w[2] == "true";
-                       for (const auto& c : t->object->components()) {
-                           if (!kindMatches(*c, w[1])) continue;
-                           if (c->enabled() == want) return std::nullopt;
-                           return ScenarioFailure{1, "expected " + w[0] + " " + w[1] + " enabled " + w[2] + ", got " +
-                                                         (c->enabled() ? "true" : "false")};
-                       }
-                       return ScenarioFailure{1, "expected " + w[0] + " to have a " + w[1] + ", got none"};
-                   }});
+    all.push_back(
+        {"expect enabled", 3, 3,
+         [](const ScenarioArgs& w) -> std::optional<std::string> {
+             if (w[2] != "true" && w[2] != "false") return "expected true or false";
+             return std::nullopt;
+         },
+         [](ScenarioContext& ctx, const ScenarioArgs& w) -> std::optional<ScenarioFailure> {
+             auto t = ctx.resolve(w[0]);
+             if (!t) return ScenarioFailure{1, "expected " + w[0] + " to select something, got nothing"};
+             const bool want = w[2] == "true";
+             for (const auto& c : t->object->components()) {
+                 if (!kindMatches(*c, w[1])) continue;
+                 if (c->enabled() == want) return std::nullopt;
+                 return ScenarioFailure{1, "expected " + w[0] + " " + w[1] + " enabled " + w[2] + ", got " +
+                                               (c->enabled() ? "true" : "false")};
+             }
+             return ScenarioFailure{1, "expected " + w[0] + " to have a " + w[1] + ", got none"};
+         }});
 }
 
 }  // namespace app

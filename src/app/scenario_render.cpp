@@ -13,7 +13,9 @@ namespace {
 using Words = ScenarioArgs;
 using Result = std::optional<ScenarioFailure>;
 
-ScenarioFailure failed(std::string message) { return ScenarioFailure{1, std::move(message)}; }
+ScenarioFailure failed(std::string message) {
+    return ScenarioFailure{1, std::move(message)};
+}
 
 // The frame last drawn in the window, or why there is none.
 std::optional<engine::Picture> drawnFrame(ScenarioContext& ctx, std::string& why) {
@@ -67,15 +69,17 @@ Result expectPixels(ScenarioContext& ctx, const Words& w) {
     }
     const bool none = w.size() > 2 && w[2] == "none";
     const float want = none ? 0.0f : w.size() > 2 ? static_cast<float>(*w.number(2)) : 0.9f;
-    engine::UiRect r = engine::screenRect(*t->object, {static_cast<float>(frame->width), static_cast<float>(frame->height)});
+    engine::UiRect r =
+        engine::screenRect(*t->object, {static_cast<float>(frame->width), static_cast<float>(frame->height)});
     // Edges are blended by the rasteriser; judge the inside.
     r = {r.x + 2, r.y + 2, r.width - 4, r.height - 4};
     const float got = engine::coverageOver(*frame, r, rgb, alpha, 12);
     if (none && got > 0.001f)
-        return failed("expected no " + w[1] + " in " + w[0] + "'s rectangle, got " + std::to_string(got) + " of it");
+        return failed("expected no " + w[1] + " in " + w[0] + "'s rectangle, got " + std::to_string(got) +
+                      " of it");
     if (got + 1e-6f < want)
-        return failed("expected " + w[1] + " over " + std::to_string(want) + " of " + w[0] + "'s rectangle, got " +
-                      std::to_string(got));
+        return failed("expected " + w[1] + " over " + std::to_string(want) + " of " + w[0] +
+                      "'s rectangle, got " + std::to_string(got));
     return std::nullopt;
 }
 
@@ -91,7 +95,8 @@ Result expectVaried(ScenarioContext& ctx, const Words& w) {
     const engine::UiRect all{0, 0, static_cast<float>(frame->width), static_cast<float>(frame->height)};
     const int got = engine::distinctColours(*frame, all);
     if (got < want)
-        return failed("expected at least " + std::to_string(want) + " colours in the frame, got " + std::to_string(got));
+        return failed("expected at least " + std::to_string(want) + " colours in the frame, got " +
+                      std::to_string(got));
     return std::nullopt;
 }
 
@@ -101,11 +106,13 @@ Result expectShadowed(ScenarioContext& ctx, const Words& w) {
     std::string why;
     if (!drawnFrame(ctx, why)) return failed("expected a drawn frame, got " + why);
     auto* render = ctx.world().module<engine::WindowView>();
-    if (render->lastSceneLayer().width == 0) return failed("expected the 3D view of the frame to be kept, got none");
+    if (render->lastSceneLayer().width == 0)
+        return failed("expected the 3D view of the frame to be kept, got none");
     const float want = static_cast<float>(*w.number(0));
     const float got = render->shadowedShare();
     if (got + 1e-6f < want)
-        return failed("expected shadows over " + std::to_string(want) + " of the view, got " + std::to_string(got));
+        return failed("expected shadows over " + std::to_string(want) + " of the view, got " +
+                      std::to_string(got));
     return std::nullopt;
 }
 
@@ -181,10 +188,12 @@ void addRenderCommands(std::vector<ScenarioCommand>& out) {
     out.push_back({"mouse", 2, 4,
                    [](const Words& w) -> std::optional<std::string> {
                        if (w[0] == "move") {
-                           if (w.size() != 3 || !w.within(1, -1e6, 1e6) || !w.within(2, -1e6, 1e6)) return "mouse move takes X Y";
+                           if (w.size() != 3 || !w.within(1, -1e6, 1e6) || !w.within(2, -1e6, 1e6))
+                               return "mouse move takes X Y";
                            return std::nullopt;
                        }
-                       if ((w[0] != "left" && w[0] != "right") || (w[1] != "down" && w[1] != "up") || w.size() == 3 ||
+                       if ((w[0] != "left" && w[0] != "right") || (w[1] != "down" && w[1] != "up") ||
+                           w.size() == 3 ||
                            (w.size() == 4 && (!w.within(2, -1e6, 1e6) || !w.within(3, -1e6, 1e6))))
                            return "mouse takes move X Y, or left|right down|up [X Y]";
                        return std::nullopt;

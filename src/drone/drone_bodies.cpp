@@ -45,7 +45,9 @@ void FlyingDroneSpecificScript::describe(engine::Describe<FlyingDroneSpecificScr
         .handler("HeightOfGround", &FlyingDroneSpecificScript::HeightOfGround);
 }
 
-void DroneBody::onFirstFrame() { yScale = transform().localScale().y; }
+void DroneBody::onFirstFrame() {
+    yScale = transform().localScale().y;
+}
 
 void DroneBody::onFrame() {
     beforeMeasuring();
@@ -104,7 +106,9 @@ void DomeDroneScript::spin(float t) {
 }
 
 void DomeDroneScript::describe(engine::Describe<DomeDroneScript>& d) {
-    d.inherit<DroneBody>().field("blade1", &DomeDroneScript::blade1).field("blade2", &DomeDroneScript::blade2);
+    d.inherit<DroneBody>()
+        .field("blade1", &DomeDroneScript::blade1)
+        .field("blade2", &DomeDroneScript::blade2);
 }
 
 FlyingSaucerScript::FlyingSaucerScript() {
@@ -120,7 +124,9 @@ void FlyingSaucerScript::onFirstFrame() {
     isOnGround = false;
 }
 
-void FlyingSaucerScript::spin(float t) { turnSelf(assembly, Vec3(0, t * rotRate, 0)); }
+void FlyingSaucerScript::spin(float t) {
+    turnSelf(assembly, Vec3(0, t * rotRate, 0));
+}
 
 void FlyingSaucerScript::describe(engine::Describe<FlyingSaucerScript>& d) {
     d.inherit<DroneBody>().field("assembly", &FlyingSaucerScript::assembly);

@@ -7,7 +7,7 @@
 /// What the four bodies share: the last ground measurement, the model's y scale, the sound switch and
 /// the per-frame cycle; each body adds its model and how it spins.
 class DroneBody : public FlyingDroneSpecificScript {
-public:
+  public:
     bool OnGround() override { return isOnGround; }
     float DistanceFromGround() override { return distFromGround; }
     float HeightOfGround() override { return heightOfGround; }
@@ -26,7 +26,7 @@ public:
     float rayStart = 0.4f;
     float rayLength = 0.3f;
 
-protected:
+  protected:
     /// Turns the rotors (or the ring) by the frame's share of rotRate.
     virtual void spin(float t) = 0;
     /// Before the measurement of each frame.
@@ -34,43 +34,43 @@ protected:
 };
 
 class QuadCopterScript : public DroneBody {
-public:
+  public:
     QuadCopterScript();
     engine::Ref<engine::SceneObject> blade1, blade2, blade3, blade4;
     static void describe(engine::Describe<QuadCopterScript>& d);
 
-protected:
+  protected:
     void spin(float t) override;
 };
 
 class DomeDroneScript : public DroneBody {
-public:
+  public:
     engine::Ref<engine::SceneObject> blade1, blade2;
     static void describe(engine::Describe<DomeDroneScript>& d);
 
-protected:
+  protected:
     // The blades follow the pilot's climb input: 800 to 1800 degrees a second rising, -800 to 200 sinking.
     void beforeMeasuring() override;
     void spin(float t) override;
 };
 
 class FlyingSaucerScript : public DroneBody {
-public:
+  public:
     FlyingSaucerScript();
     void onFirstFrame() override;
     static void describe(engine::Describe<FlyingSaucerScript>& d);
 
     engine::Ref<engine::SceneObject> assembly;
 
-protected:
+  protected:
     void spin(float t) override;
 };
 
 class ThirdPartyDroneScript : public DroneBody {
-public:
+  public:
     engine::Ref<engine::SceneObject> blade1, blade2, blade3, blade4;
     static void describe(engine::Describe<ThirdPartyDroneScript>& d);
 
-protected:
+  protected:
     void spin(float t) override;
 };

@@ -8,7 +8,7 @@ class FlyingDroneScript;
 /// The drone body on the drone's own object: ground contact and ground measurements, refreshed every
 /// frame.
 class FlyingDroneSpecificScript : public engine::Behaviour {
-public:
+  public:
     /// The body touches ground.
     virtual bool OnGround() = 0;
     /// Distance to the ground below, +infinity when there is none.
@@ -32,13 +32,13 @@ public:
 
     static void describe(engine::Describe<FlyingDroneSpecificScript>& d);
 
-private:
+  private:
     GroundRay groundRay_;
 };
 
 /// Turns the raw target of a mode into the point the drone actually flies to.
 class DroneTargetStrategy {
-public:
+  public:
     virtual ~DroneTargetStrategy() = default;
     /// Prepares the drone's waypoint fields when a mode adopts this strategy.
     virtual void DroneTargetInit(FlyingDroneScript& drone) = 0;
@@ -52,7 +52,7 @@ public:
 
 /// Carries the drone toward its effective target while it adjusts its lateral position.
 class DroneTravelStrategy {
-public:
+  public:
     virtual ~DroneTravelStrategy() = default;
     /// Called when the drone starts a lateral journey.
     virtual void BeginLateralJourney(FlyingDroneScript& drone) = 0;
@@ -63,8 +63,9 @@ public:
 
 /// Adds the small vertical hovering motion of every physics step.
 class DroneMotionStrategy {
-public:
+  public:
     virtual ~DroneMotionStrategy() = default;
     /// The position to move to this step, from the nominal position.
-    virtual engine::Vec3 AddRandomMotion(const engine::Vec3& nominalPos, float magnitude, float timeIncrement) = 0;
+    virtual engine::Vec3 AddRandomMotion(const engine::Vec3& nominalPos, float magnitude,
+                                         float timeIncrement) = 0;
 };

@@ -26,7 +26,9 @@ void DroneCameraScript::describe(engine::Describe<DroneCameraScript>& d) {
         .field("damping", &DroneCameraScript::damping);
 }
 
-void WalkingRobotScript::onFirstFrame() { anim = getComponent<engine::Animator>(); }
+void WalkingRobotScript::onFirstFrame() {
+    anim = getComponent<engine::Animator>();
+}
 
 void WalkingRobotScript::onPhysicsStep() {
     engine::Animator* a = anim.get();

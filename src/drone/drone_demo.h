@@ -9,7 +9,7 @@
 
 /// Trails its target from behind and above, in the target's own frame.
 class DroneCameraScript : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> target;
     float height = 1;
     float distance = 3;
@@ -22,19 +22,19 @@ public:
 /// Hands the player's "Horizontal" and "Vertical" axes to the robot's animator as "Direction" and
 /// "Speed"; the robot's RobotWalkAnimator walks and turns it from them.
 class WalkingRobotScript : public engine::Behaviour {
-public:
+  public:
     void onFirstFrame() override;
     void onPhysicsStep() override;
     static void describe(engine::Describe<WalkingRobotScript>& d);
 
-private:
+  private:
     engine::Ref<engine::Animator> anim;
 };
 
 /// The robot's animator set-up: "Speed" walks it forward (backward when negative) and "Direction"
 /// turns it, while the legs and arms swing at a pace that follows the speed.
 class RobotWalkAnimator : public engine::Behaviour {
-public:
+  public:
     /// Metres a second at "Speed" 1.
     float walkSpeed = 2;
     /// Degrees a second at "Direction" 1.
@@ -48,14 +48,15 @@ public:
     void onFrame() override;
     static void describe(engine::Describe<RobotWalkAnimator>& d);
 
-private:
+  private:
     float phase = 0;
 };
 
 /// The demo panel, on a camera: a toolbar of the drone's modes and one of the chase cameras.
 class SampleSceneGUI : public engine::Behaviour {
-public:
-    std::vector<std::string> toolbarStrings{"Hover", "Manual", "Land", "Patrol", "Follow Saucer", "Follow Orbo"};
+  public:
+    std::vector<std::string> toolbarStrings{"Hover",  "Manual",        "Land",
+                                            "Patrol", "Follow Saucer", "Follow Orbo"};
     int toolbarInt = -1;
     int saveToolbarInt = -1;
     engine::GuiRect toolbarRect;
@@ -75,7 +76,7 @@ public:
     void onGui(engine::Gui& gui) override;
     static void describe(engine::Describe<SampleSceneGUI>& d);
 
-private:
+  private:
     void actOnDrone(int selection);
     void switchCameras(int selection);
     // The pixel rectangle of the camera the panel sits on; the whole screen without one.

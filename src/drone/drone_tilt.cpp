@@ -14,7 +14,9 @@ constexpr std::array<engine::EnumEntry, 3> kTiltMode{{{"Acceleration", 0}, {"Vel
 
 }  // namespace
 
-std::span<const engine::EnumEntry> enumEntries(TiltMode*) { return kTiltMode; }
+std::span<const engine::EnumEntry> enumEntries(TiltMode*) {
+    return kTiltMode;
+}
 
 void DroneTiltScript::shiftSamples() {
     p1 = p2;
@@ -58,8 +60,8 @@ void DroneTiltScript::onPhysicsStep() {
     if (!model) return;
     // A zero axis is no rotation: a drone that has not moved sideways eases back to level.
     const float axisLength = glm::length(tiltAxis);
-    const Quat lean = axisLength > 0 ? glm::angleAxis(glm::radians(tiltAngle), tiltAxis / axisLength)
-                                     : Quat(1, 0, 0, 0);
+    const Quat lean =
+        axisLength > 0 ? glm::angleAxis(glm::radians(tiltAngle), tiltAxis / axisLength) : Quat(1, 0, 0, 0);
     engine::Transform& t = model->transform();
     t.setLocalRotation(glm::slerp(t.localRotation(), lean, time().physicsDelta() * timeFactor));
 }

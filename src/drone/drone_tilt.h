@@ -9,7 +9,7 @@ enum class TiltMode : std::int32_t { Acceleration = 0, Velocity = 1, Bank = 2 };
 std::span<const engine::EnumEntry> enumEntries(TiltMode*);
 
 class DroneTiltScript : public engine::Behaviour {
-public:
+  public:
     TiltMode tiltMode = TiltMode::Acceleration;
     float tiltAccelFactor = 5000;
     float tiltVelocFactor = 50;
@@ -32,6 +32,6 @@ public:
 
     static void describe(engine::Describe<DroneTiltScript>& d);
 
-private:
+  private:
     void shiftSamples();
 };

@@ -11,9 +11,13 @@ using engine::Vec3;
 
 namespace {
 
-DroneWaypointScript* waypointOf(SceneObject* o) { return o ? o->getComponent<DroneWaypointScript>() : nullptr; }
+DroneWaypointScript* waypointOf(SceneObject* o) {
+    return o ? o->getComponent<DroneWaypointScript>() : nullptr;
+}
 
-float distanceTo(const Vec3& p, SceneObject* o) { return glm::distance(p, o->transform().position()); }
+float distanceTo(const Vec3& p, SceneObject* o) {
+    return glm::distance(p, o->transform().position());
+}
 
 // The entries that are waypoints still standing, in list order: destroyed ones and objects without a
 // DroneWaypointScript are no links.
@@ -169,11 +173,17 @@ struct WaypointIndex {
     }
 };
 
-DroneWaypointScript::DroneWaypointScript() { ++WaypointIndex::changes; }
+DroneWaypointScript::DroneWaypointScript() {
+    ++WaypointIndex::changes;
+}
 
-DroneWaypointScript::~DroneWaypointScript() { ++WaypointIndex::changes; }
+DroneWaypointScript::~DroneWaypointScript() {
+    ++WaypointIndex::changes;
+}
 
-void DroneWaypointScript::onDestroy() { ++WaypointIndex::changes; }
+void DroneWaypointScript::onDestroy() {
+    ++WaypointIndex::changes;
+}
 
 SceneObject* DroneWaypointScript::NearestWaypoint(const Vec3& p) {
     WaypointIndex& index = WaypointIndex::instance();

@@ -6,7 +6,7 @@
 #include "platform/engine.h"
 
 class DroneWaypointScript : public engine::Behaviour {
-public:
+  public:
     /// The neighbours, in order; each must carry a DroneWaypointScript.
     std::vector<engine::Ref<engine::SceneObject>> waypointList;
 
@@ -29,10 +29,10 @@ public:
 
     static void describe(engine::Describe<DroneWaypointScript>& d);
 
-protected:
+  protected:
     void onDestroy() override;
 
-private:
+  private:
     friend struct WaypointIndex;
     // This waypoint's place in the searches' flat index of the graph, valid while indexBuild_ is the
     // index's build.

@@ -93,7 +93,8 @@ void DroneDynamicWaypoint::describe(engine::Describe<DroneDynamicWaypoint>& d) {
 void DroneDynamicWaypointFollower::onFirstFrame() {
     if (engine::layerName(object().layer()) == "Ignore Raycast") return;
     Log::warning(
-        "It is recommended that a drone that follows dynamic waypoints should be in the 'Ignore Raycast' layer, "
+        "It is recommended that a drone that follows dynamic waypoints should be in the 'Ignore Raycast' "
+        "layer, "
         "but " +
         object().name() + " is not.");
 }
@@ -104,7 +105,8 @@ Vec3 DroneDynamicWaypointFollower::GetTargetPos(SceneObject* realTarget) {
     if (!TargetOccluded(p)) return p;
     auto* e = realTarget->getComponent<DroneDynamicWaypointEmitter>();
     if (!e) {
-        Log::error("DroneDynamicWaypointFollower.GetTargetPos():  Supplied realTarget is not a waypoint emitter.");
+        Log::error(
+            "DroneDynamicWaypointFollower.GetTargetPos():  Supplied realTarget is not a waypoint emitter.");
         return p;
     }
     const auto* list = e->GetWaypointList();

@@ -12,7 +12,9 @@ namespace engine {
 template <>
 struct FieldCodec<RaycastHit> : PlainCodec {
     static constexpr const char* kKind = "hit";
-    static void read(const Json&, RaycastHit&, LoadContext& ctx) { ctx.fail("only a sight test sets the hit"); }
+    static void read(const Json&, RaycastHit&, LoadContext& ctx) {
+        ctx.fail("only a sight test sets the hit");
+    }
     static Json write(const RaycastHit& hit);
     static void remap(RaycastHit& hit, const Remap&) { hit = RaycastHit{}; }
 };
@@ -20,7 +22,7 @@ struct FieldCodec<RaycastHit> : PlainCodec {
 }  // namespace engine
 
 class DroneDynamicWaypointEmitter : public engine::Behaviour {
-public:
+  public:
     float frequency = 0.5f;
     float distanceThreshold = 5;
     bool wpVisible = false;
@@ -39,7 +41,7 @@ public:
 
     static void describe(engine::Describe<DroneDynamicWaypointEmitter>& d);
 
-private:
+  private:
     void emit(const engine::Vec3& position, float now);
 
     std::vector<engine::Ref<engine::SceneObject>> wpList;
@@ -49,7 +51,7 @@ private:
 };
 
 class DroneDynamicWaypoint : public engine::Behaviour {
-public:
+  public:
     bool autoDelete = false;
     /// Game time after which the waypoint goes.
     float expiration = 0;
@@ -70,7 +72,7 @@ struct DroneSightLine {
 };
 
 class DroneDynamicWaypointFollower : public engine::Behaviour {
-public:
+  public:
     float castRadius = 1;
     bool drawRayCasts = true;
 
@@ -90,7 +92,7 @@ public:
 
     static void describe(engine::Describe<DroneDynamicWaypointFollower>& d);
 
-private:
+  private:
     bool sweepHits(const engine::Vec3& from, const engine::Vec3& direction, float length);
     void recordLines(const engine::Vec3& targetPos, bool blocked);
 

@@ -10,12 +10,8 @@ using engine::SceneObject;
 
 namespace {
 
-constexpr std::array<EnumEntry, 6> kDroneMode{{{"Maintain", 0},
-                                               {"Hover", 1},
-                                               {"Manual", 2},
-                                               {"Land", 3},
-                                               {"Patrol", 4},
-                                               {"Follow", 5}}};
+constexpr std::array<EnumEntry, 6> kDroneMode{
+    {{"Maintain", 0}, {"Hover", 1}, {"Manual", 2}, {"Land", 3}, {"Patrol", 4}, {"Follow", 5}}};
 constexpr std::array<EnumEntry, 3> kDroneTravelMode{{{"Direct", 0}, {"TurnThenMove", 1}, {"Incremental", 2}}};
 constexpr std::array<EnumEntry, 2> kDroneFollowMode{{{"Constrained", 0}, {"Direct", 1}}};
 constexpr std::array<EnumEntry, 3> kDroneMotionMode{{{"None", 0}, {"Sine", 1}, {"Simple", 2}}};
@@ -35,12 +31,24 @@ DroneWaypointScript* waypointOf(const engine::Ref<SceneObject>& o) {
 
 }  // namespace
 
-std::span<const EnumEntry> enumEntries(DroneMode*) { return kDroneMode; }
-std::span<const EnumEntry> enumEntries(DroneTravelMode*) { return kDroneTravelMode; }
-std::span<const EnumEntry> enumEntries(DroneFollowMode*) { return kDroneFollowMode; }
-std::span<const EnumEntry> enumEntries(DroneMotionMode*) { return kDroneMotionMode; }
-std::span<const EnumEntry> enumEntries(DroneMaintainHeightMode*) { return kDroneMaintainHeightMode; }
-std::span<const EnumEntry> enumEntries(FSMDroneState*) { return kFSMDroneState; }
+std::span<const EnumEntry> enumEntries(DroneMode*) {
+    return kDroneMode;
+}
+std::span<const EnumEntry> enumEntries(DroneTravelMode*) {
+    return kDroneTravelMode;
+}
+std::span<const EnumEntry> enumEntries(DroneFollowMode*) {
+    return kDroneFollowMode;
+}
+std::span<const EnumEntry> enumEntries(DroneMotionMode*) {
+    return kDroneMotionMode;
+}
+std::span<const EnumEntry> enumEntries(DroneMaintainHeightMode*) {
+    return kDroneMaintainHeightMode;
+}
+std::span<const EnumEntry> enumEntries(FSMDroneState*) {
+    return kFSMDroneState;
+}
 
 void FlyingDroneScript::UpdateClosestWaypoints() {
     DroneWaypointScript* graph = waypointOf(nextWaypoint);
@@ -88,7 +96,8 @@ void FlyingDroneScript::InitializeModes() {
 
 void FlyingDroneScript::recomputeEffectiveTarget() {
     // Before the strategies exist the drone flies at its raw target, as the direct strategy would.
-    effectiveTarget = targetBehavior ? targetBehavior->GetEffectiveTarget(transform(), target, *this) : target;
+    effectiveTarget =
+        targetBehavior ? targetBehavior->GetEffectiveTarget(transform(), target, *this) : target;
 }
 
 void FlyingDroneScript::describe(engine::Describe<FlyingDroneScript>& d) {

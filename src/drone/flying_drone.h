@@ -34,10 +34,10 @@ std::span<const engine::EnumEntry> enumEntries(DroneMaintainHeightMode*);
 std::span<const engine::EnumEntry> enumEntries(FSMDroneState*);
 
 template <class E>
-concept DroneRecordEnum =
-    engine::NamedEnum<E> && (std::is_same_v<E, DroneMode> || std::is_same_v<E, DroneTravelMode> ||
-                             std::is_same_v<E, DroneFollowMode> || std::is_same_v<E, DroneMotionMode> ||
-                             std::is_same_v<E, DroneMaintainHeightMode> || std::is_same_v<E, FSMDroneState>);
+concept DroneRecordEnum = engine::NamedEnum<E> &&
+    (std::is_same_v<E, DroneMode> || std::is_same_v<E, DroneTravelMode> ||
+     std::is_same_v<E, DroneFollowMode> || std::is_same_v<E, DroneMotionMode> ||
+     std::is_same_v<E, DroneMaintainHeightMode> || std::is_same_v<E, FSMDroneState>);
 
 namespace engine {
 
@@ -75,7 +75,7 @@ struct FieldCodec<E> : PlainCodec {
 }  // namespace engine
 
 class FlyingDroneScript : public engine::Behaviour {
-public:
+  public:
     DroneMode userMode = DroneMode::Hover;
     DroneTravelMode userTravelMode = DroneTravelMode::Incremental;
     DroneFollowMode userFollowMode = DroneFollowMode::Constrained;
@@ -170,7 +170,7 @@ public:
 
     static void describe(engine::Describe<FlyingDroneScript>& d);
 
-private:
+  private:
     friend struct DroneTestAccess;
 
     void recomputeEffectiveTarget();

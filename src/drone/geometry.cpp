@@ -37,7 +37,8 @@ float GeometryClass::DotToTarget(const engine::Transform& thisXform, const Vec3&
 }
 
 float GeometryClass::CrossToTarget(const engine::Transform& thisXform, const Vec3& targetPos) {
-    return glm::cross(normalizeOrZero(thisXform.forward()), normalizeOrZero(targetPos - thisXform.position())).y;
+    return glm::cross(normalizeOrZero(thisXform.forward()), normalizeOrZero(targetPos - thisXform.position()))
+        .y;
 }
 
 float GeometryClass::yAngleToTarget(const engine::Transform& thisXform, const Vec3& targetPos) {

@@ -4,11 +4,11 @@
 #include "platform/engine.h"
 
 class GeometryClass {
-public:
+  public:
     /// Point of the line through A and B nearest to P, kept on the segment when segmentClamp is set.
     /// A and B at the same place give A.
-    static engine::Vec3 ClosestPointOnLine(const engine::Vec3& A, const engine::Vec3& B, const engine::Vec3& P,
-                                           bool segmentClamp);
+    static engine::Vec3 ClosestPointOnLine(const engine::Vec3& A, const engine::Vec3& B,
+                                           const engine::Vec3& P, bool segmentClamp);
     /// The eased journey fraction in [0, 1], slow at both ends.
     static float MapToCurve(float x);
     /// Cosine of the horizontal angle between the transform's forward axis and the way to the target.

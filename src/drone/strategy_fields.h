@@ -71,11 +71,13 @@ const char* strategyName(const DroneTravelStrategy* s);
 const char* strategyName(const DroneMotionStrategy* s);
 
 template <class S>
-concept DroneStrategyClass = requires { StrategyFields<S>::fields; };
+concept DroneStrategyClass = requires {
+    StrategyFields<S>::fields;
+};
 
 template <class B>
-concept DroneStrategyBase = std::is_same_v<B, DroneTargetStrategy> || std::is_same_v<B, DroneTravelStrategy> ||
-                            std::is_same_v<B, DroneMotionStrategy>;
+concept DroneStrategyBase = std::is_same_v<B, DroneTargetStrategy> ||
+    std::is_same_v<B, DroneTravelStrategy> || std::is_same_v<B, DroneMotionStrategy>;
 
 /// Calls fn(name, member pointer) for each named field of the strategy class S, in order.
 template <DroneStrategyClass S, class Fn>

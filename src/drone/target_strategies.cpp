@@ -19,7 +19,9 @@ Vec3 raised(Vec3 p, float height) {
     return p;
 }
 
-DroneWaypointScript* waypointOf(SceneObject* o) { return o ? o->getComponent<DroneWaypointScript>() : nullptr; }
+DroneWaypointScript* waypointOf(SceneObject* o) {
+    return o ? o->getComponent<DroneWaypointScript>() : nullptr;
+}
 
 // How close the target lies to the segment from `from` toward its neighbour nearest the target; a
 // waypoint without neighbours offers no segment, so it never wins.
@@ -27,8 +29,8 @@ float junctionDistance(SceneObject* from, const Vec3& T) {
     DroneWaypointScript* w = waypointOf(from);
     SceneObject* neighbour = w ? w->NearestConstrainedNeighborToPoint(T) : nullptr;
     if (!neighbour) return std::numeric_limits<float>::infinity();
-    const Vec3 c =
-        GeometryClass::ClosestPointOnLine(from->transform().position(), neighbour->transform().position(), T, true);
+    const Vec3 c = GeometryClass::ClosestPointOnLine(from->transform().position(),
+                                                     neighbour->transform().position(), T, true);
     return glm::distance(T, c);
 }
 
@@ -56,7 +58,9 @@ void DroneTargetWaypoint::AdvanceWaypoints(SceneObject*, const Vec3&, FlyingDron
     drone.RandomNextWaypoint();
 }
 
-void DroneTargetConstrained::DroneTargetInit(FlyingDroneScript& drone) { drone.UpdateClosestWaypoints(); }
+void DroneTargetConstrained::DroneTargetInit(FlyingDroneScript& drone) {
+    drone.UpdateClosestWaypoints();
+}
 
 Vec3 DroneTargetConstrained::GetEffectiveTarget(engine::Transform& transform, const Vec3& target,
                                                 FlyingDroneScript& drone) {
@@ -65,7 +69,8 @@ Vec3 DroneTargetConstrained::GetEffectiveTarget(engine::Transform& transform, co
     // A strategy swapped in without its init may lack a waypoint: stay on the graph at the one it has,
     // or hold position with none.
     if (!next && !prev) return transform.position();
-    if (!prev || !next) return raised((next ? next : prev)->transform().position(), drone.heightAboveWaypoint);
+    if (!prev || !next)
+        return raised((next ? next : prev)->transform().position(), drone.heightAboveWaypoint);
 
     const Vec3& T = target;
     const Vec3 P = prev->transform().position();
@@ -80,8 +85,10 @@ Vec3 DroneTargetConstrained::GetEffectiveTarget(engine::Transform& transform, co
         const float d0 = glm::distance(C0, T);
         const float d1 = junctionDistance(next, T);
         const float d2 = junctionDistance(prev, T);
-        if (d1 < d0 && d1 < d2) result = N;
-        else if (d2 < d0 && d2 < d1) result = P;
+        if (d1 < d0 && d1 < d2)
+            result = N;
+        else if (d2 < d0 && d2 < d1)
+            result = P;
     }
     return raised(result, drone.heightAboveWaypoint);
 }

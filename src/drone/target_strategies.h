@@ -4,7 +4,7 @@
 #include "drone/drone_contracts.h"
 
 class DroneTargetDirect : public DroneTargetStrategy {
-public:
+  public:
     void DroneTargetInit(FlyingDroneScript& drone) override;
     engine::Vec3 GetEffectiveTarget(engine::Transform& transform, const engine::Vec3& target,
                                     FlyingDroneScript& drone) override;
@@ -13,7 +13,7 @@ public:
 };
 
 class DroneTargetWaypoint : public DroneTargetStrategy {
-public:
+  public:
     void DroneTargetInit(FlyingDroneScript& drone) override;
     engine::Vec3 GetEffectiveTarget(engine::Transform& transform, const engine::Vec3& target,
                                     FlyingDroneScript& drone) override;
@@ -22,7 +22,7 @@ public:
 };
 
 class DroneTargetConstrained : public DroneTargetStrategy {
-public:
+  public:
     void DroneTargetInit(FlyingDroneScript& drone) override;
     engine::Vec3 GetEffectiveTarget(engine::Transform& transform, const engine::Vec3& target,
                                     FlyingDroneScript& drone) override;

@@ -58,7 +58,8 @@ void turningStep(Transform& transform, const Vec3& target, FlyingDroneScript& dr
     const Attitude e(transform);
     const float yawStar = yawTowards(transform, target);
     drone.journeyFracRotate += drone.journeyDeltaRotate;
-    e.writeYaw(transform, engine::math::lerpAngle(e.euler.y, yawStar, GeometryClass::MapToCurve(drone.journeyFracRotate)));
+    e.writeYaw(transform, engine::math::lerpAngle(e.euler.y, yawStar,
+                                                  GeometryClass::MapToCurve(drone.journeyFracRotate)));
 }
 
 Vec3 linearStep(Transform& transform, const Vec3& eTarget, FlyingDroneScript& drone) {
@@ -70,9 +71,13 @@ Vec3 linearStep(Transform& transform, const Vec3& eTarget, FlyingDroneScript& dr
 
 }  // namespace
 
-std::span<const engine::EnumEntry> enumEntries(MoveState*) { return kMoveState; }
+std::span<const engine::EnumEntry> enumEntries(MoveState*) {
+    return kMoveState;
+}
 
-void DroneTravelDirect::BeginLateralJourney(FlyingDroneScript& drone) { drone.ResetJourney(); }
+void DroneTravelDirect::BeginLateralJourney(FlyingDroneScript& drone) {
+    drone.ResetJourney();
+}
 
 Vec3 DroneTravelDirect::MoveToTargetLateralPos(Transform& transform, const Vec3& target, const Vec3& eTarget,
                                                FlyingDroneScript& drone) {
@@ -90,8 +95,9 @@ Vec3 DroneTravelIncremental::MoveToTargetLateralPos(Transform& transform, const 
                                                    drone.smoothTime, drone.smoothMaxSpeed, dt));
     const Attitude e(transform);
     const float yawStar = yawTowards(transform, target);
-    e.writeYaw(transform, engine::math::smoothDampAngle(e.euler.y, yawStar, drone.smoothVelocityf,
-                                                        drone.smoothTimeRotate, drone.smoothMaxSpeedRotate, dt));
+    e.writeYaw(transform,
+               engine::math::smoothDampAngle(e.euler.y, yawStar, drone.smoothVelocityf,
+                                             drone.smoothTimeRotate, drone.smoothMaxSpeedRotate, dt));
     return transform.position();
 }
 
@@ -112,7 +118,9 @@ Vec3 DroneTravelTurnThenMove::MoveToTargetLateralPos(Transform& transform, const
     return transform.position();
 }
 
-Vec3 DroneMotionNone::AddRandomMotion(const Vec3& nominalPos, float, float) { return nominalPos; }
+Vec3 DroneMotionNone::AddRandomMotion(const Vec3& nominalPos, float, float) {
+    return nominalPos;
+}
 
 Vec3 DroneMotionSimple::AddRandomMotion(const Vec3& nominalPos, float magnitude, float timeIncrement) {
     thisDelta += incrSign * timeIncrement;

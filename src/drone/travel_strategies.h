@@ -6,14 +6,14 @@
 #include "drone/drone_contracts.h"
 
 class DroneTravelDirect : public DroneTravelStrategy {
-public:
+  public:
     void BeginLateralJourney(FlyingDroneScript& drone) override;
     engine::Vec3 MoveToTargetLateralPos(engine::Transform& transform, const engine::Vec3& target,
                                         const engine::Vec3& eTarget, FlyingDroneScript& drone) override;
 };
 
 class DroneTravelIncremental : public DroneTravelStrategy {
-public:
+  public:
     void BeginLateralJourney(FlyingDroneScript& drone) override;
     engine::Vec3 MoveToTargetLateralPos(engine::Transform& transform, const engine::Vec3& target,
                                         const engine::Vec3& eTarget, FlyingDroneScript& drone) override;
@@ -23,7 +23,7 @@ enum class MoveState { turn = 0, move = 1 };
 std::span<const engine::EnumEntry> enumEntries(MoveState*);
 
 class DroneTravelTurnThenMove : public DroneTravelStrategy {
-public:
+  public:
     void BeginLateralJourney(FlyingDroneScript& drone) override;
     engine::Vec3 MoveToTargetLateralPos(engine::Transform& transform, const engine::Vec3& target,
                                         const engine::Vec3& eTarget, FlyingDroneScript& drone) override;
@@ -32,21 +32,24 @@ public:
 };
 
 class DroneMotionNone : public DroneMotionStrategy {
-public:
-    engine::Vec3 AddRandomMotion(const engine::Vec3& nominalPos, float magnitude, float timeIncrement) override;
+  public:
+    engine::Vec3 AddRandomMotion(const engine::Vec3& nominalPos, float magnitude,
+                                 float timeIncrement) override;
 };
 
 class DroneMotionSimple : public DroneMotionStrategy {
-public:
-    engine::Vec3 AddRandomMotion(const engine::Vec3& nominalPos, float magnitude, float timeIncrement) override;
+  public:
+    engine::Vec3 AddRandomMotion(const engine::Vec3& nominalPos, float magnitude,
+                                 float timeIncrement) override;
 
     float thisDelta = 0;
     float incrSign = 1;
 };
 
 class DroneMotionSinusoidal : public DroneMotionStrategy {
-public:
-    engine::Vec3 AddRandomMotion(const engine::Vec3& nominalPos, float magnitude, float timeIncrement) override;
+  public:
+    engine::Vec3 AddRandomMotion(const engine::Vec3& nominalPos, float magnitude,
+                                 float timeIncrement) override;
 
     float timeCounter = 0;
     float thisDelta = 0;

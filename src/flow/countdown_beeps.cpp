@@ -19,6 +19,10 @@ void CountdownBeeps::onFrame() {
     if (engine::AudioSource* source = beep.get()) source->play();
 }
 
-void CountdownBeeps::describe(engine::Describe<CountdownBeeps>& d) { d.field("beep", &CountdownBeeps::beep); }
+void CountdownBeeps::describe(engine::Describe<CountdownBeeps>& d) {
+    d.field("beep", &CountdownBeeps::beep);
+}
 
-void registerCountdownBeepsTypes(engine::Registry& registry) { registry.add<CountdownBeeps>("CountdownBeeps"); }
+void registerCountdownBeepsTypes(engine::Registry& registry) {
+    registry.add<CountdownBeeps>("CountdownBeeps");
+}

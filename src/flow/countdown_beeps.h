@@ -3,7 +3,7 @@
 #include "platform/engine.h"
 
 class CountdownBeeps : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::AudioSource> beep;
 
     /// The second a beep belongs to at `secondsLeft` (10 down to 1), or 0 outside the last ten.
@@ -13,7 +13,7 @@ public:
 
     static void describe(engine::Describe<CountdownBeeps>& d);
 
-private:
+  private:
     int lastBeep_ = 0;
 };
 

@@ -69,9 +69,13 @@ std::string GameManager::formatTime(int minutes, int seconds) {
     return buf;
 }
 
-int GameManager::GetLeftMinutes() const { return static_cast<int>(std::floor(m_leftTime / 60.0f)); }
+int GameManager::GetLeftMinutes() const {
+    return static_cast<int>(std::floor(m_leftTime / 60.0f));
+}
 
-int GameManager::GetLeftSeconds() const { return static_cast<int>(std::floor(std::fmod(m_leftTime, 60.0f))); }
+int GameManager::GetLeftSeconds() const {
+    return static_cast<int>(std::floor(std::fmod(m_leftTime, 60.0f)));
+}
 
 void GameManager::setLabel(const std::string& text) {
     if (engine::TextLabel* label = m_text.get()) label->text = text;
@@ -117,7 +121,9 @@ int GameManager::unlockedAfter(int level, int levelUnlock, int levelCount) {
     return levelUnlock;
 }
 
-int GameManager::levelCount() const { return levelManager ? levelManager->levelCount() : 0; }
+int GameManager::levelCount() const {
+    return levelManager ? levelManager->levelCount() : 0;
+}
 
 engine::Routine GameManager::waitlevelComplete() {
     withAds(world(), [](AdmobMediation& a) { a.ShowBanner(); });

@@ -5,7 +5,7 @@
 #include "platform/engine.h"
 
 class GameManager : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> pnLevelComplete;
     engine::Ref<engine::SceneObject> pnGamePlay;
     engine::Ref<engine::SceneObject> pnGameOver;
@@ -48,7 +48,7 @@ public:
 
     static void describe(engine::Describe<GameManager>& d);
 
-private:
+  private:
     engine::Routine waitGameOver();
     engine::Routine waitlevelComplete();
     engine::Routine lateMenuGo();

@@ -39,8 +39,10 @@ void KeyNavigation::onFrame() {
     if (input::keyDown(world(), input::kKeyEscape) && clickFirst(backButtons)) return;
     if (input::keyDown(world(), input::keyOf('p')) && clickFirst(pauseButtons)) return;
     int step = 0;
-    if (input::keyDown(world(), input::kKeyDownArrow) || input::keyDown(world(), input::kKeyRightArrow)) step = 1;
-    if (input::keyDown(world(), input::kKeyUpArrow) || input::keyDown(world(), input::kKeyLeftArrow)) step = -1;
+    if (input::keyDown(world(), input::kKeyDownArrow) || input::keyDown(world(), input::kKeyRightArrow))
+        step = 1;
+    if (input::keyDown(world(), input::kKeyUpArrow) || input::keyDown(world(), input::kKeyLeftArrow))
+        step = -1;
     // The pad's stick steps once per push, not once per frame.
     const float stick = input::axis(world(), "Horizontal") - input::axis(world(), "Vertical");
     bool pushed = false;
@@ -51,7 +53,8 @@ void KeyNavigation::onFrame() {
         stickHeld_ = false;
     }
     if (pushed && step == 0) step = stick > 0 ? 1 : -1;
-    const bool press = input::keyDown(world(), input::kKeyReturn) || input::keyDown(world(), input::kKeySpace);
+    const bool press =
+        input::keyDown(world(), input::kKeyReturn) || input::keyDown(world(), input::kKeySpace);
     if (step == 0 && !press) return;
     // The focus is looked for only when a key asks for it: the buttons in reach change with the panels.
     const std::vector<engine::Button*> buttons = focusable();
@@ -63,8 +66,10 @@ void KeyNavigation::onFrame() {
         moveFocus(buttons, 0);
         return;
     }
-    if (step != 0) moveFocus(buttons, step);
-    else focused_->click();
+    if (step != 0)
+        moveFocus(buttons, step);
+    else
+        focused_->click();
 }
 
 std::vector<engine::Button*> KeyNavigation::focusable() const {
@@ -102,4 +107,6 @@ void KeyNavigation::describe(engine::Describe<KeyNavigation>& d) {
     d.field("backButtons", &KeyNavigation::backButtons).field("pauseButtons", &KeyNavigation::pauseButtons);
 }
 
-void registerKeyNavigationTypes(engine::Registry& registry) { registry.add<KeyNavigation>("KeyNavigation"); }
+void registerKeyNavigationTypes(engine::Registry& registry) {
+    registry.add<KeyNavigation>("KeyNavigation");
+}

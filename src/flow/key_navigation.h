@@ -7,7 +7,7 @@
 #include "platform/engine.h"
 
 class KeyNavigation : public engine::Behaviour {
-public:
+  public:
     /// Escape clicks the first of these that is live, interactable and not covered.
     std::vector<engine::Ref<engine::Button>> backButtons;
     /// P clicks the first of these that is live, interactable and not covered.
@@ -17,7 +17,7 @@ public:
 
     static void describe(engine::Describe<KeyNavigation>& d);
 
-private:
+  private:
     /// The buttons a tap at their centre would press, top to bottom, then left to right; empty while
     /// on-screen driving controls can be reached (the keys then drive, they do not navigate).
     std::vector<engine::Button*> focusable() const;

@@ -29,11 +29,14 @@ void LevelManager::onFirstFrame() {
             Player->transform().setPosition(spawn->transform().position());
             Player->transform().setRotation(spawn->transform().rotation());
         } else {
-            engine::Log::error("LevelManager: level " + std::to_string(curLevel) + " has no player spawn point");
+            engine::Log::error("LevelManager: level " + std::to_string(curLevel) +
+                               " has no player spawn point");
         }
     }
-    if (engine::SceneObject* root = Levels[curLevel - 1].get()) root->setActive(true);
-    else engine::Log::error("LevelManager: level " + std::to_string(curLevel) + " has no root object");
+    if (engine::SceneObject* root = Levels[curLevel - 1].get())
+        root->setActive(true);
+    else
+        engine::Log::error("LevelManager: level " + std::to_string(curLevel) + " has no root object");
     engine::Log::info("level " + std::to_string(Preferences::Instance().Level()));
 }
 

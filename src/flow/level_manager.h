@@ -5,7 +5,7 @@
 #include "platform/engine.h"
 
 class LevelManager : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::SceneObject>> Levels;
     engine::Ref<engine::SceneObject> Player;
     bool respawnPlayer = false;

@@ -119,7 +119,9 @@ void MainMenuUI::describe(engine::Describe<MainMenuUI>& d) {
         .handler("btn_Exit_No", &MainMenuUI::btn_Exit_No);
 }
 
-void LevelSelection::onFirstFrame() { world().time().setScale(1); }
+void LevelSelection::onFirstFrame() {
+    world().time().setScale(1);
+}
 
 // The panel's first frame comes after the clicks of the frame that opened it: lock on activation.
 void LevelSelection::onCreate() {
@@ -132,7 +134,8 @@ void LevelSelection::onCreate() {
         }
         engine::SceneObject* lock = button->object().findChild("lock");
         // The disabled button takes no taps; the hint over it answers them while the level is locked.
-        if (engine::SceneObject* hint = button->object().findChild("LockedHint")) hint->setActive(i + 1 > levelUnlock);
+        if (engine::SceneObject* hint = button->object().findChild("LockedHint"))
+            hint->setActive(i + 1 > levelUnlock);
         if (i + 1 > levelUnlock) {
             button->interactable = false;
             drawLock(*button, i);
@@ -197,7 +200,9 @@ void LevelSelection::btnLockedLevel(int levelNum) {
     notice->Show("Complete Level " + std::to_string(levelNum - 1) + " to unlock");
 }
 
-void LevelSelection::startDialog(engine::World& world) { world.app().setBusyIndicator(true); }
+void LevelSelection::startDialog(engine::World& world) {
+    world.app().setBusyIndicator(true);
+}
 
 void LevelSelection::describe(engine::Describe<LevelSelection>& d) {
     d.field("mainMenu", &LevelSelection::mainMenu)
@@ -224,7 +229,9 @@ void PanelSwitch::describe(engine::Describe<PanelSwitch>& d) {
     d.handler("Switch", &PanelSwitch::Switch);
 }
 
-void SceneLink::Open() { world().loadScene(sceneName); }
+void SceneLink::Open() {
+    world().loadScene(sceneName);
+}
 
 void SceneLink::describe(engine::Describe<SceneLink>& d) {
     d.field("sceneName", &SceneLink::sceneName);

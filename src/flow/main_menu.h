@@ -8,7 +8,7 @@
 class Notice;
 
 class MainMenuUI : public engine::Behaviour {
-public:
+  public:
     engine::ClipAsset BtnClickClip;
     engine::Ref<engine::AudioSource> srcBtnClick;
     engine::Ref<engine::SceneObject> MainMenu;
@@ -35,7 +35,7 @@ public:
 };
 
 class LevelSelection : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> mainMenu;
     engine::Ref<engine::SceneObject> levelSelection;
     std::vector<engine::Ref<engine::Button>> levels;
@@ -59,7 +59,7 @@ public:
 
     static void describe(engine::Describe<LevelSelection>& d);
 
-private:
+  private:
     void startDialogHere() { startDialog(world()); }
     void drawLock(engine::Button& button, int levelIndex);
     /// The button of the level to play next rocks, if the scene gave it a LevelButtonRotate.
@@ -68,7 +68,7 @@ private:
 
 /// Scene wiring for a button that opens a panel: `Switch` activates `show` and deactivates `hide`.
 class PanelSwitch : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::SceneObject>> show;
     std::vector<engine::Ref<engine::SceneObject>> hide;
 
@@ -79,7 +79,7 @@ public:
 
 /// Scene wiring for a button that opens another scene of the build: `Open` loads `sceneName`.
 class SceneLink : public engine::Behaviour {
-public:
+  public:
     std::string sceneName;
 
     void Open();

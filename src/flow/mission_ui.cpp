@@ -7,7 +7,8 @@ void MissionUI::onFirstFrame() {
     if (panelMission) panelMission->setActive(true);
     const int level = Preferences::Instance().Level();
     if (level >= 1 && level <= static_cast<int>(missions.size())) {
-        if (engine::TextLabel* label = txtMission.get()) label->text = missions[static_cast<std::size_t>(level - 1)];
+        if (engine::TextLabel* label = txtMission.get())
+            label->text = missions[static_cast<std::size_t>(level - 1)];
     } else {
         engine::Log::error("MissionUI: no briefing text for level " + std::to_string(level));
     }

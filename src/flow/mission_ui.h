@@ -7,7 +7,7 @@
 #include "platform/engine.h"
 
 class MissionUI : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::TextLabel> txtMission;
     engine::Ref<engine::SceneObject> panelMission;
     std::vector<std::string> missions;

@@ -36,4 +36,6 @@ void Notice::describe(engine::Describe<Notice>& d) {
         .field("linkFailedText", &Notice::linkFailedText);
 }
 
-void registerNoticeTypes(engine::Registry& registry) { registry.add<Notice>("Notice"); }
+void registerNoticeTypes(engine::Registry& registry) {
+    registry.add<Notice>("Notice");
+}

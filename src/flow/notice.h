@@ -7,7 +7,7 @@
 #include "platform/engine.h"
 
 class Notice : public engine::Behaviour {
-public:
+  public:
     /// The card that is shown while a notice is up (the notice's own object stays active).
     engine::Ref<engine::SceneObject> card;
     engine::Ref<engine::TextLabel> label;
@@ -25,7 +25,7 @@ public:
 
     static void describe(engine::Describe<Notice>& d);
 
-private:
+  private:
     void setCard(bool shown);
     float left_ = 0;
     int failedLinks_ = 0;

@@ -8,7 +8,7 @@
 /// Process-wide; bound to the running world's store (see bind). A new binding drops the shared
 /// object, so the next access to Instance builds a fresh one from that store.
 class Preferences {
-public:
+  public:
     /// The shared object; built from the bound store on first access.
     static Preferences& Instance();
     /// Points Preferences at a world's store (done when a world is created).
@@ -39,7 +39,7 @@ public:
 
     explicit Preferences(engine::KeyValueStore& store) : store_(&store) {}
 
-private:
+  private:
     static std::unique_ptr<Preferences> _instance;
     int _level = 1;
     int _levelUnlock = 1;
@@ -54,10 +54,10 @@ private:
 
 /// Binds Preferences to its world's store for the world's lifetime.
 class PreferencesBinding : public engine::EngineModule {
-public:
+  public:
     explicit PreferencesBinding(engine::World& world) : store_(world.store()) { Preferences::bind(store_); }
     ~PreferencesBinding() override { Preferences::unbind(store_); }
 
-private:
+  private:
     engine::KeyValueStore& store_;
 };

@@ -19,7 +19,9 @@ void PrivacyPolicyController::onFirstFrame() {
     loadNextScene();
 }
 
-void PrivacyPolicyController::OnClickQuitButton() { world().app().quit(); }
+void PrivacyPolicyController::OnClickQuitButton() {
+    world().app().quit();
+}
 
 void PrivacyPolicyController::OnClickContinueButton() {
     loadNextScene();
@@ -28,9 +30,13 @@ void PrivacyPolicyController::OnClickContinueButton() {
     object().setActive(false);
 }
 
-void PrivacyPolicyController::OnClickPrivayButton() { world().app().openURL(PrivacyPolicyLink); }
+void PrivacyPolicyController::OnClickPrivayButton() {
+    world().app().openURL(PrivacyPolicyLink);
+}
 
-void PrivacyPolicyController::loadNextScene() { world().loadScene(world().sceneBuildIndex() + 1); }
+void PrivacyPolicyController::loadNextScene() {
+    world().loadScene(world().sceneBuildIndex() + 1);
+}
 
 void PrivacyPolicyController::describe(engine::Describe<PrivacyPolicyController>& d) {
     d.handler("OnClickQuitButton", &PrivacyPolicyController::OnClickQuitButton)
@@ -48,9 +54,13 @@ engine::Routine SplashScene::lateStart() {
     world().loadScene("MainMenu");
 }
 
-void SplashScene::describe(engine::Describe<SplashScene>& d) { d.routine("lateStart", &SplashScene::lateStart); }
+void SplashScene::describe(engine::Describe<SplashScene>& d) {
+    d.routine("lateStart", &SplashScene::lateStart);
+}
 
-void Loading::onFirstFrame() { startRoutine(loadAfterWait(), "loadAfterWait"); }
+void Loading::onFirstFrame() {
+    startRoutine(loadAfterWait(), "loadAfterWait");
+}
 
 engine::Routine Loading::loadAfterWait() {
     if (AdmobMediation* ads = AdmobMediation::Instance(world())) ads->RequestInterstitial(true);
@@ -59,7 +69,9 @@ engine::Routine Loading::loadAfterWait() {
     world().loadScene("GamePlay");
 }
 
-void Loading::describe(engine::Describe<Loading>& d) { d.routine("loadAfterWait", &Loading::loadAfterWait); }
+void Loading::describe(engine::Describe<Loading>& d) {
+    d.routine("loadAfterWait", &Loading::loadAfterWait);
+}
 
 void LoadingScene::onFirstFrame() {
     world().time().setScale(1);
@@ -73,8 +85,10 @@ engine::WorldStatic<bool> DontDestroyOnLoad::created{false};
 
 void DontDestroyOnLoad::onCreate() {
     engine::Log::info("Dont destroy : " + object().name());
-    if (created) world().destroy(&object());
-    else world().keepAcrossLoads(&object());
+    if (created)
+        world().destroy(&object());
+    else
+        world().keepAcrossLoads(&object());
     created = true;
 }
 

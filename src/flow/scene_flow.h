@@ -7,7 +7,7 @@
 
 /// The consent screen: asked once per installation, remembered under "PolicyAgreed".
 class PrivacyPolicyController : public engine::Behaviour {
-public:
+  public:
     /// The privacy policy page on the publisher's support host.
     static const std::string PrivacyPolicyLink;
 
@@ -19,35 +19,35 @@ public:
 
     static void describe(engine::Describe<PrivacyPolicyController>& d);
 
-private:
+  private:
     void loadNextScene();
 };
 
 /// Shows the activity indicator and loads "MainMenu" after 5 s of game time.
 class SplashScene : public engine::Behaviour {
-public:
+  public:
     void onFirstFrame() override;
 
     static void describe(engine::Describe<SplashScene>& d);
 
-private:
+  private:
     engine::Routine lateStart();
 };
 
 /// Requests the loading interstitial, waits 5 s of game time and loads "GamePlay".
 class Loading : public engine::Behaviour {
-public:
+  public:
     void onFirstFrame() override;
 
     static void describe(engine::Describe<Loading>& d);
 
-private:
+  private:
     engine::Routine loadAfterWait();
 };
 
 /// Shows the activity indicator and loads "GamePlay" at once.
 class LoadingScene : public engine::Behaviour {
-public:
+  public:
     void onFirstFrame() override;
 
     static void describe(engine::Describe<LoadingScene>& d);
@@ -55,7 +55,7 @@ public:
 
 /// Keeps the first object that carries it alive across scene loads; later ones destroy themselves.
 class DontDestroyOnLoad : public engine::Behaviour {
-public:
+  public:
     /// Shared by every object carrying the behaviour, for the whole process.
     static engine::WorldStatic<bool> created;
 
@@ -66,7 +66,7 @@ public:
 
 /// A development aid: in a development run (`--dev`) four keys set the time scale to 0, 0.05, 0.3 and 1.
 class KeyPressPaused : public engine::Behaviour {
-public:
+  public:
     int motionSlow0 = '7';
     int motionSlow1 = '8';
     int motionMedium = '9';

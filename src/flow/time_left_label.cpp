@@ -24,6 +24,10 @@ void TimeLeftLabel::onEnable() {
     text->text = textFor(ran, ran ? game->m_leftTime : 0.0f);
 }
 
-void TimeLeftLabel::describe(engine::Describe<TimeLeftLabel>& d) { d.field("label", &TimeLeftLabel::label); }
+void TimeLeftLabel::describe(engine::Describe<TimeLeftLabel>& d) {
+    d.field("label", &TimeLeftLabel::label);
+}
 
-void registerTimeLeftLabelTypes(engine::Registry& registry) { registry.add<TimeLeftLabel>("TimeLeftLabel"); }
+void registerTimeLeftLabelTypes(engine::Registry& registry) {
+    registry.add<TimeLeftLabel>("TimeLeftLabel");
+}

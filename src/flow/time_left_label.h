@@ -5,7 +5,7 @@
 #include "platform/engine.h"
 
 class TimeLeftLabel : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::TextLabel> label;
 
     /// "Time left M:SS" for a running countdown, "No time limit" when none ran.

@@ -46,14 +46,30 @@ void Tutorial::CharacterMove() {
     engine::Log::info("First Click" + std::to_string(Preferences::Instance().Level()));
     step(0);
 }
-void Tutorial::CharacterRotate() { step(1); }
-void Tutorial::PickUpCar() { step(2); }
-void Tutorial::GunAimSet() { step(3); }
-void Tutorial::ShootFire() { step(4); }
-void Tutorial::PlayerHealth() { step(5); }
-void Tutorial::MissionHelp() { step(6); }
-void Tutorial::MissionKey() { step(7); }
-void Tutorial::Radar() { step(8); }
+void Tutorial::CharacterRotate() {
+    step(1);
+}
+void Tutorial::PickUpCar() {
+    step(2);
+}
+void Tutorial::GunAimSet() {
+    step(3);
+}
+void Tutorial::ShootFire() {
+    step(4);
+}
+void Tutorial::PlayerHealth() {
+    step(5);
+}
+void Tutorial::MissionHelp() {
+    step(6);
+}
+void Tutorial::MissionKey() {
+    step(7);
+}
+void Tutorial::Radar() {
+    step(8);
+}
 
 engine::Routine Tutorial::WaitNextMessage(int t) {
     co_await engine::waitSeconds(static_cast<float>(t));

@@ -7,7 +7,7 @@
 #include "platform/engine.h"
 
 class Tutorial : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::SceneObject>> tutorials;
     int count = 0;
 
@@ -28,7 +28,7 @@ public:
 
     static void describe(engine::Describe<Tutorial>& d);
 
-private:
+  private:
     engine::Routine WaitNextMessage(int t);
     void step(int k);
     void setMessage(int index, bool active);

@@ -9,7 +9,8 @@ namespace {
 // and stay where they are.
 engine::LayoutRect* ownRect(engine::Behaviour& behaviour, const std::string& type) {
     engine::LayoutRect* rect = behaviour.object().getComponent<engine::LayoutRect>();
-    if (!rect) engine::Log::warning(type + ": the object " + behaviour.object().name() + " has no layout rectangle");
+    if (!rect)
+        engine::Log::warning(type + ": the object " + behaviour.object().name() + " has no layout rectangle");
     return rect;
 }
 
@@ -47,11 +48,17 @@ void LevelButtonsAnimation::describe(engine::Describe<LevelButtonsAnimation>& d)
         .field("delay", &LevelButtonsAnimation::delay);
 }
 
-void LevelButtonRotate::onFirstFrame() { RotLeft(); }
+void LevelButtonRotate::onFirstFrame() {
+    RotLeft();
+}
 
-void LevelButtonRotate::RotLeft() { swingTo(5.0f, &LevelButtonRotate::RotRight); }
+void LevelButtonRotate::RotLeft() {
+    swingTo(5.0f, &LevelButtonRotate::RotRight);
+}
 
-void LevelButtonRotate::RotRight() { swingTo(-5.0f, &LevelButtonRotate::RotLeft); }
+void LevelButtonRotate::RotRight() {
+    swingTo(-5.0f, &LevelButtonRotate::RotLeft);
+}
 
 void LevelButtonRotate::swingTo(float degrees, void (LevelButtonRotate::*next)()) {
     engine::LayoutRect* rect = ownRect(*this, "LevelButtonRotate");
@@ -77,7 +84,8 @@ engine::Routine AutoType::TypeText(engine::Ref<engine::TextLabel> txt) {
     const std::string letters = message;
     for (std::size_t i = 0; i < letters.size();) {
         if (!txt) co_return;
-        const std::size_t n = std::min(letterLength(static_cast<unsigned char>(letters[i])), letters.size() - i);
+        const std::size_t n =
+            std::min(letterLength(static_cast<unsigned char>(letters[i])), letters.size() - i);
         txt->text += letters.substr(i, n);
         i += n;
         co_await engine::nextFrame();

@@ -7,7 +7,7 @@
 
 /// Drops its element's anchored Y to `yAxis` with an out-bounce, once, on its first frame.
 class BackButtonAnimation : public engine::Behaviour {
-public:
+  public:
     float yAxis = 0;
     float time = 0;
     float delay = 0;
@@ -19,7 +19,7 @@ public:
 
 /// Slides its element's anchored X to `xAxis` with the default easing, once, on its first frame.
 class LevelButtonsAnimation : public engine::Behaviour {
-public:
+  public:
     float xAxis = 0;
     float time = 0;
     float delay = 0;
@@ -31,7 +31,7 @@ public:
 
 /// Rocks its element between +5 and -5 degrees about the screen's normal, one swing every 0.5 s.
 class LevelButtonRotate : public engine::Behaviour {
-public:
+  public:
     void RotLeft();
     void RotRight();
 
@@ -39,13 +39,13 @@ public:
 
     static void describe(engine::Describe<LevelButtonRotate>& d);
 
-private:
+  private:
     void swingTo(float degrees, void (LevelButtonRotate::*next)());
 };
 
 /// Types a message into a label, one letter, one frame and `letterPause` seconds of game time apart.
 class AutoType : public engine::Behaviour {
-public:
+  public:
     float letterPause = 0.2f;
 
     /// Types `messg` into `txt` from an empty text. A call while typing starts a second routine
@@ -54,7 +54,7 @@ public:
 
     static void describe(engine::Describe<AutoType>& d);
 
-private:
+  private:
     engine::Routine TypeText(engine::Ref<engine::TextLabel> txt);
     std::string message;
 };

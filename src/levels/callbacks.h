@@ -9,7 +9,7 @@
 
 template <class... Args>
 class Callback {
-public:
+  public:
     Callback() = default;
     // A cloned object starts without subscribers: they were given to the original.
     Callback(const Callback&) {}
@@ -39,7 +39,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Subscriber {
         int id;
         std::function<void(Args...)> fn;
@@ -60,7 +60,9 @@ struct FieldCodec<Callback<Args...>> : PlainCodec {
             ctx.fail("a callback is subscribed at run time, not in the scene");
     }
     template <class J = Json>
-    static J write(const Callback<Args...>& c) { return c.count(); }
+    static J write(const Callback<Args...>& c) {
+        return c.count();
+    }
 };
 
 }  // namespace engine

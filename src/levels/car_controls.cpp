@@ -5,7 +5,9 @@
 
 engine::WorldStatic<engine::Ref<CarControls>> CarControls::instance;
 
-void CarControls::onFirstFrame() { instance = this; }
+void CarControls::onFirstFrame() {
+    instance = this;
+}
 
 void CarControls::onEnable() {
     engine::Ref<CarControls> self(this);
@@ -30,7 +32,9 @@ void CarControls::onVehicleSpawned(vehicle::VehicleController& controller) {
     GetVehicles();
 }
 
-float CarControls::GetInput(input::TouchButton* button) const { return button ? button->input() : 0.0f; }
+float CarControls::GetInput(input::TouchButton* button) const {
+    return button ? button->input() : 0.0f;
+}
 
 void CarControls::ChangeCamera() {}
 
@@ -88,4 +92,6 @@ void MapController::onFirstFrame() {
     if (auto* minimap = map->getComponent<minimap::Minimap>()) minimap->setTarget(Player.get());
 }
 
-void MapController::describe(engine::Describe<MapController>& d) { d.field("Player", &MapController::Player); }
+void MapController::describe(engine::Describe<MapController>& d) {
+    d.field("Player", &MapController::Player);
+}

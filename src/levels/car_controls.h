@@ -10,7 +10,7 @@
 #include "platform/vehicle.h"
 
 class CarControls : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<vehicle::VehicleController>> carControllers;
     engine::Ref<input::TouchButton> gasButton;
     engine::Ref<input::TouchButton> brakeButton;
@@ -37,7 +37,7 @@ public:
     void ChangeController(int index);
     static void describe(engine::Describe<CarControls>& d);
 
-private:
+  private:
     void onVehicleSpawned(vehicle::VehicleController& controller);
     void feed(vehicle::VehicleController& controller) const;
     float gasInput = 0;
@@ -53,7 +53,7 @@ private:
 
 /// Points the minimap at the player on the first frame.
 class MapController : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> Player;
 
     void onFirstFrame() override;

@@ -6,7 +6,9 @@ void Checkpoint::onTriggerEnter(engine::Collider&) {
     if (CheckpointActivated.hasSubscribers()) CheckpointActivated.raise();
 }
 
-void Checkpoint::describe(engine::Describe<Checkpoint>& d) { d.field("CheckpointActivated", &Checkpoint::CheckpointActivated); }
+void Checkpoint::describe(engine::Describe<Checkpoint>& d) {
+    d.field("CheckpointActivated", &Checkpoint::CheckpointActivated);
+}
 
 void CheckpointController::onFirstFrame() {
     if (CheckpointsList.empty()) return;
@@ -23,7 +25,8 @@ void CheckpointController::SetCurrentCheckpoint(Checkpoint& checkpoint) {
     subscription = checkpoint.CheckpointActivated.subscribe([self] {
         if (CheckpointController* c = self.get()) c->CheckpointActivated();
     });
-    if (LookAtTargetController* arrow = Arrow.get()) arrow->Target = engine::Ref<engine::SceneObject>(&checkpoint.object());
+    if (LookAtTargetController* arrow = Arrow.get())
+        arrow->Target = engine::Ref<engine::SceneObject>(&checkpoint.object());
     checkpoint.object().setActive(true);
 }
 

@@ -10,7 +10,7 @@
 
 /// A trigger volume: anything entering it activates it.
 class Checkpoint : public engine::Behaviour {
-public:
+  public:
     Callback<> CheckpointActivated;
 
     void onTriggerEnter(engine::Collider& other) override;
@@ -18,7 +18,7 @@ public:
 };
 
 class CheckpointController : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<Checkpoint>> CheckpointsList;
     engine::Ref<LookAtTargetController> Arrow;
 
@@ -29,7 +29,7 @@ public:
 
     Checkpoint* current() const { return CurrentCheckpoint.get(); }
 
-private:
+  private:
     void leaveCurrent();
     engine::Ref<Checkpoint> CurrentCheckpoint;
     std::int32_t CheckpointId = 0;

@@ -42,7 +42,8 @@ void FollowCamera::follow(engine::SceneObject& followed, float dt) {
 
 float FollowCamera::AdjustLineOfSight(const engine::Vec3& origin, const engine::Vec3& direction) {
     engine::RaycastHit hit;
-    if (engine::Physics::raycast(world(), origin, direction, hit, distance, lineOfSightMask)) return hit.distance;
+    if (engine::Physics::raycast(world(), origin, direction, hit, distance, lineOfSightMask))
+        return hit.distance;
     return distance;
 }
 

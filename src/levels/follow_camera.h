@@ -7,7 +7,7 @@
 #include "platform/engine.h"
 
 class FollowCamera : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> target;
     float smooth = 0.3f;
     float distance = 5.0f;
@@ -24,7 +24,7 @@ public:
     float AdjustLineOfSight(const engine::Vec3& origin, const engine::Vec3& direction);
     static void describe(engine::Describe<FollowCamera>& d);
 
-private:
+  private:
     void viewFrom(engine::SceneObject& view, float dt);
     void follow(engine::SceneObject& followed, float dt);
     float yVelocity = 0;

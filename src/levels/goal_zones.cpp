@@ -40,7 +40,8 @@ void Parking::takeOutOfPlay() {
     tween::move(*vehicle, place->transform().position(), 0.1f).setSnapping(false);
     // The rotation tween turns the local rotation, so aim it at the world pose through the parent.
     engine::Quat local = place->transform().rotation();
-    if (engine::Transform* parent = vehicle->transform().parent()) local = glm::inverse(parent->rotation()) * local;
+    if (engine::Transform* parent = vehicle->transform().parent())
+        local = glm::inverse(parent->rotation()) * local;
     tween::rotate(*vehicle, engine::math::toEuler(local), 0.1f);
 }
 
@@ -131,13 +132,17 @@ void Parking::describe(engine::Describe<Parking>& d) {
 
 namespace Level_5 {
 
-void Parking::describe(engine::Describe<Parking>& d) { d.inherit<levels::ShipZone<Parking>>(); }
+void Parking::describe(engine::Describe<Parking>& d) {
+    d.inherit<levels::ShipZone<Parking>>();
+}
 
 }  // namespace Level_5
 
 namespace Level_6 {
 
-void Parking::describe(engine::Describe<Parking>& d) { d.inherit<levels::ShipZone<Parking>>(); }
+void Parking::describe(engine::Describe<Parking>& d) {
+    d.inherit<levels::ShipZone<Parking>>();
+}
 
 }  // namespace Level_6
 

@@ -28,7 +28,7 @@ struct ZoneTable {
 /// The shared goal zone: a collider tagged "Player" entering the trigger starts the closing sequence.
 template <class Zone>
 class GoalZone : public engine::Behaviour {
-public:
+  public:
     void onFirstFrame() override { levels::apply(self(), Zone::table.firstFrame); }
 
     void onTriggerEnter(engine::Collider& other) override {
@@ -37,15 +37,17 @@ public:
         startRoutine(closingSequence(), Zone::table.routine);
     }
 
-    static void describe(engine::Describe<GoalZone>& d) { d.routine(Zone::table.routine, &GoalZone::closingSequence); }
+    static void describe(engine::Describe<GoalZone>& d) {
+        d.routine(Zone::table.routine, &GoalZone::closingSequence);
+    }
 
-protected:
+  protected:
     /// Runs at the entry, before the closing sequence starts.
     virtual void onPlayerEnters() {}
     /// Step 1 of the closing sequence.
     virtual void takeOutOfPlay() { levels::apply(self(), Zone::table.closing); }
 
-private:
+  private:
     Zone& self() { return static_cast<Zone&>(*this); }
 
     engine::Routine closingSequence() {
@@ -59,7 +61,7 @@ private:
 /// The harbour zone of the two ship levels, which switch the same objects and wait alike.
 template <class Zone>
 class ShipZone : public GoalZone<Zone> {
-public:
+  public:
     engine::Ref<engine::SceneObject> Ship;
     engine::Ref<engine::SceneObject> ShipControl;
     engine::Ref<engine::SceneObject> Animation;
@@ -90,7 +92,7 @@ public:
 namespace Level_1 {
 
 class Parking : public levels::GoalZone<Parking> {
-public:
+  public:
     engine::Ref<engine::SceneObject> Vehicle;
     engine::Ref<engine::SceneObject> finalPlace;
     engine::Ref<engine::SceneObject> Car;
@@ -101,7 +103,7 @@ public:
     static const levels::ZoneTable<Parking> table;
     static void describe(engine::Describe<Parking>& d);
 
-private:
+  private:
     void onPlayerEnters() override;
     void takeOutOfPlay() override;
 };
@@ -111,7 +113,7 @@ private:
 namespace Level_2 {
 
 class Parking : public levels::GoalZone<Parking> {
-public:
+  public:
     engine::Ref<engine::SceneObject> Car;
     engine::Ref<engine::SceneObject> PlayerCamera;
     engine::Ref<engine::SceneObject> CarControl;
@@ -130,7 +132,7 @@ public:
 namespace Level_3 {
 
 class PArking : public levels::GoalZone<PArking> {
-public:
+  public:
     engine::Ref<engine::SceneObject> PlayerCamera;
     engine::Ref<engine::SceneObject> Car;
     engine::Ref<engine::SceneObject> CarControls;
@@ -146,7 +148,7 @@ public:
 namespace Level_4 {
 
 class Parking : public levels::GoalZone<Parking> {
-public:
+  public:
     engine::Ref<engine::SceneObject> PlayerCAmera;
     engine::Ref<engine::SceneObject> Car;
     engine::Ref<engine::SceneObject> CArControl;
@@ -163,7 +165,7 @@ public:
 namespace Level_5 {
 
 class Parking : public levels::ShipZone<Parking> {
-public:
+  public:
     static void describe(engine::Describe<Parking>& d);
 };
 
@@ -172,7 +174,7 @@ public:
 namespace Level_6 {
 
 class Parking : public levels::ShipZone<Parking> {
-public:
+  public:
     static void describe(engine::Describe<Parking>& d);
 };
 
@@ -181,7 +183,7 @@ public:
 namespace Level_7 {
 
 class Parking : public levels::GoalZone<Parking> {
-public:
+  public:
     engine::Ref<engine::SceneObject> Heli;
     engine::Ref<engine::SceneObject> HeliControls;
     engine::Ref<engine::SceneObject> EndAnimation;
@@ -198,7 +200,7 @@ public:
 namespace Level_8 {
 
 class Parking : public levels::GoalZone<Parking> {
-public:
+  public:
     engine::Ref<engine::SceneObject> Bus;
     engine::Ref<engine::SceneObject> BusControls;
     engine::Ref<engine::SceneObject> PlayerCamera;

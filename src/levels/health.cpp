@@ -31,7 +31,8 @@ void Health::describe(engine::Describe<Health>& d) {
 
 void PlayerHealth::onFirstFrame() {
     if (!Healthbar.get())
-        engine::Log::warning("PlayerHealth: " + object().name() + " has no Healthbar; its health is not shown");
+        engine::Log::warning("PlayerHealth: " + object().name() +
+                             " has no Healthbar; its health is not shown");
 }
 
 void PlayerHealth::onFrame() {

@@ -6,7 +6,7 @@
 #include "platform/engine.h"
 
 class Health : public engine::Behaviour {
-public:
+  public:
     float maxHealth = 100;
     float health = 100;
     /// Called once, in order, when the health reaches 0 (such as a mission's MissionDone).
@@ -17,7 +17,7 @@ public:
     bool isDead() const { return dead; }
     static void describe(engine::Describe<Health>& d);
 
-protected:
+  protected:
     /// The health changed (a bar to update).
     virtual void healthChanged() {}
     /// What the owner does when it dies, before the death is reported.
@@ -31,14 +31,14 @@ protected:
 /// health as a fraction of `maxHealth`, so whatever drains the bar drains the player. When it is empty
 /// the player falls.
 class PlayerHealth : public Health {
-public:
+  public:
     engine::Ref<engine::Image> Healthbar;
 
     void onFirstFrame() override;
     void onFrame() override;
     static void describe(engine::Describe<PlayerHealth>& d);
 
-protected:
+  protected:
     void healthChanged() override;
     void died() override;
 };

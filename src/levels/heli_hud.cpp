@@ -14,9 +14,13 @@ void setActive(const engine::Ref<engine::SceneObject>& o, bool on) {
 
 engine::Ref<UIGameController> UIGameController::runtime;
 
-void UIGameController::onCreate() { runtime = engine::Ref<UIGameController>(this); }
+void UIGameController::onCreate() {
+    runtime = engine::Ref<UIGameController>(this);
+}
 
-void UIGameController::onFirstFrame() { ShowInfoPanel(true); }
+void UIGameController::onFirstFrame() {
+    ShowInfoPanel(true);
+}
 
 void UIGameController::ShowInfoPanel(bool isShow) {
     if (engine::TextLabel* view = EngineForceView.get()) view->object().setActive(!isShow);
@@ -25,11 +29,17 @@ void UIGameController::ShowInfoPanel(bool isShow) {
     setActive(InfoPanel, isShow);
 }
 
-void UIGameController::ShowInfo() { ShowInfoPanel(true); }
+void UIGameController::ShowInfo() {
+    ShowInfoPanel(true);
+}
 
-void UIGameController::HideInfo() { ShowInfoPanel(false); }
+void UIGameController::HideInfo() {
+    ShowInfoPanel(false);
+}
 
-void UIGameController::RestartGame() { world().loadScene("Main"); }
+void UIGameController::RestartGame() {
+    world().loadScene("Main");
+}
 
 void UIGameController::describe(engine::Describe<UIGameController>& d) {
     d.field("EngineForceView", &UIGameController::EngineForceView)

@@ -5,7 +5,7 @@
 #include "platform/engine.h"
 
 class UIGameController : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::TextLabel> EngineForceView;
     engine::Ref<engine::SceneObject> RestartButton;
     engine::Ref<engine::SceneObject> InfoButton;
@@ -25,7 +25,7 @@ public:
 /// Every physics step the rig moves toward its target and turns toward the target's level heading;
 /// the camera itself is a child of the rig, placed by the scene.
 class FollowTargetCamera : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> Target;
     float PositionFolowForce = 5;
     float RotationFolowForce = 5;
@@ -35,7 +35,7 @@ public:
 };
 
 class LookAtTargetController : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> Target;
     bool smooth = true;
     float damping = 6;

@@ -11,7 +11,9 @@
 
 namespace {
 
-float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 // The step toward 0 of an axis nobody pushes.
 float towardCentre(float axis, float dt) {
@@ -24,13 +26,13 @@ float towardCentre(float axis, float dt) {
 
 std::span<const engine::EnumEntry> enumEntries(PressedKeyCode*) {
     static constexpr std::array<engine::EnumEntry, 8> entries{{{"SpeedUpPressed", 0},
-                                                                {"SpeedDownPressed", 1},
-                                                                {"ForwardPressed", 2},
-                                                                {"BackPressed", 3},
-                                                                {"LeftPressed", 4},
-                                                                {"RightPressed", 5},
-                                                                {"TurnLeftPressed", 6},
-                                                                {"TurnRightPressed", 7}}};
+                                                               {"SpeedDownPressed", 1},
+                                                               {"ForwardPressed", 2},
+                                                               {"BackPressed", 3},
+                                                               {"LeftPressed", 4},
+                                                               {"RightPressed", 5},
+                                                               {"TurnLeftPressed", 6},
+                                                               {"TurnRightPressed", 7}}};
     return entries;
 }
 
@@ -39,7 +41,9 @@ std::span<const engine::EnumEntry> enumEntries(HeliRotorController::Axis*) {
     return entries;
 }
 
-void ControlPanel::onCreate() { keyCodes = {SpeedUp, SpeedDown, Forward, Back, Left, Right, TurnLeft, TurnRight}; }
+void ControlPanel::onCreate() {
+    keyCodes = {SpeedUp, SpeedDown, Forward, Back, Left, Right, TurnLeft, TurnRight};
+}
 
 void ControlPanel::onPhysicsStep() {
     std::vector<PressedKeyCode> pressed;
@@ -68,9 +72,13 @@ void ControlPanel::describe(engine::Describe<ControlPanel>& d) {
         .field("KeyPressed", &ControlPanel::KeyPressed);
 }
 
-void HeliRotorController::setRotarSpeed(float value) { _rotarSpeed = std::clamp(value, 0.0f, 3000.0f); }
+void HeliRotorController::setRotarSpeed(float value) {
+    _rotarSpeed = std::clamp(value, 0.0f, 3000.0f);
+}
 
-void HeliRotorController::onFirstFrame() { OriginalRotate = transform().localEulerAngles(); }
+void HeliRotorController::onFirstFrame() {
+    OriginalRotate = transform().localEulerAngles();
+}
 
 void HeliRotorController::onFrame() {
     rotateDegree = std::fmod(rotateDegree + RotarSpeed() * time().delta(), 360.0f);
@@ -92,7 +100,8 @@ void HelicopterController::setEngineForce(float value) {
     if (HeliRotorController* tail = SubRotorController.get()) tail->setRotarSpeed(value * 40);
     UIGameController* hud = UIGameController::runtime.get();
     if (hud && hud->EngineForceView.get())
-        hud->EngineForceView->text = "Engine value [ " + std::to_string(static_cast<int>(std::trunc(value))) + " ] ";
+        hud->EngineForceView->text =
+            "Engine value [ " + std::to_string(static_cast<int>(std::trunc(value))) + " ] ";
     _engineForce = value;
 }
 
@@ -104,29 +113,40 @@ void HelicopterController::OnKeyPressed(std::span<const PressedKeyCode> obj) {
     const float m = body ? body->mass() : 0;
     for (PressedKeyCode key : obj) {
         switch (key) {
-        case PressedKeyCode::SpeedUpPressed:
-            setEngineForce(EngineForce() + 0.1f);
-            continue;
-        case PressedKeyCode::SpeedDownPressed:
-            setEngineForce(EngineForce() - 0.12f);
-            if (EngineForce() < 0) setEngineForce(0);
-            continue;
-        default:
-            break;
+            case PressedKeyCode::SpeedUpPressed:
+                setEngineForce(EngineForce() + 0.1f);
+                continue;
+            case PressedKeyCode::SpeedDownPressed:
+                setEngineForce(EngineForce() - 0.12f);
+                if (EngineForce() < 0) setEngineForce(0);
+                continue;
+            default:
+                break;
         }
         if (IsOnGround) continue;
         switch (key) {
-        case PressedKeyCode::ForwardPressed: sY = dt; break;
-        case PressedKeyCode::BackPressed: sY = -dt; break;
-        case PressedKeyCode::LeftPressed: sX = -dt; break;
-        case PressedKeyCode::RightPressed: sX = dt; break;
-        case PressedKeyCode::TurnLeftPressed:
-            if (body) body->addRelativeTorque(engine::Vec3(0, -(turnForcePercent - std::abs(hMove.y)) * m, 0));
-            break;
-        case PressedKeyCode::TurnRightPressed:
-            if (body) body->addRelativeTorque(engine::Vec3(0, (turnForcePercent - std::abs(hMove.y)) * m, 0));
-            break;
-        default: break;
+            case PressedKeyCode::ForwardPressed:
+                sY = dt;
+                break;
+            case PressedKeyCode::BackPressed:
+                sY = -dt;
+                break;
+            case PressedKeyCode::LeftPressed:
+                sX = -dt;
+                break;
+            case PressedKeyCode::RightPressed:
+                sX = dt;
+                break;
+            case PressedKeyCode::TurnLeftPressed:
+                if (body)
+                    body->addRelativeTorque(engine::Vec3(0, -(turnForcePercent - std::abs(hMove.y)) * m, 0));
+                break;
+            case PressedKeyCode::TurnRightPressed:
+                if (body)
+                    body->addRelativeTorque(engine::Vec3(0, (turnForcePercent - std::abs(hMove.y)) * m, 0));
+                break;
+            default:
+                break;
         }
     }
     hMove.x = std::clamp(hMove.x + sX, -1.0f, 1.0f);
@@ -146,7 +166,8 @@ void HelicopterController::MoveProcess() {
     if (!body) return;
     const float dt = time().physicsDelta();
     const float m = body->mass();
-    const float turn = TurnForce * lerp(hMove.x, hMove.x * (turnTiltForcePercent - std::abs(hMove.y)), std::max(0.0f, hMove.y));
+    const float turn = TurnForce * lerp(hMove.x, hMove.x * (turnTiltForcePercent - std::abs(hMove.y)),
+                                        std::max(0.0f, hMove.y));
     hTurn = lerp(hTurn, turn, dt * TurnForce);
     body->addRelativeTorque(engine::Vec3(0, hTurn * m, 0));
     body->addRelativeForce(engine::Vec3(0, 0, std::max(0.0f, hMove.y * ForwardForce * m)));
@@ -178,9 +199,13 @@ void HelicopterController::onPhysicsStep() {
     TiltProcess();
 }
 
-void HelicopterController::onContactBegin(engine::Collider&) { IsOnGround = true; }
+void HelicopterController::onContactBegin(engine::Collider&) {
+    IsOnGround = true;
+}
 
-void HelicopterController::onContactEnd(engine::Collider&) { IsOnGround = false; }
+void HelicopterController::onContactEnd(engine::Collider&) {
+    IsOnGround = false;
+}
 
 void HelicopterController::onDestroy() {
     if (::ControlPanel* panel = subscribedPanel.get()) panel->KeyPressed.unsubscribe(keySubscription);

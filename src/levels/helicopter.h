@@ -24,7 +24,7 @@ std::span<const engine::EnumEntry> enumEntries(PressedKeyCode*);
 /// Reads the held keys (keyboard, or on-screen buttons mapped to the same key codes) once in every
 /// physics step and hands them to its `KeyPressed` subscribers.
 class ControlPanel : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::AudioSource> MusicSound;
     Callback<std::span<const PressedKeyCode>> KeyPressed;
 
@@ -32,7 +32,7 @@ public:
     void onPhysicsStep() override;
     static void describe(engine::Describe<ControlPanel>& d);
 
-private:
+  private:
     int SpeedUp = 32;
     int SpeedDown = 'c';
     int Forward = 'w';
@@ -47,7 +47,7 @@ private:
 
 /// Spins a rotor about one of its local axes at `RotarSpeed` degrees per second.
 class HeliRotorController : public engine::Behaviour {
-public:
+  public:
     enum class Axis : std::int32_t { X = 0, Y = 1, Z = 2 };
     Axis RotateAxis = Axis::X;
 
@@ -58,7 +58,7 @@ public:
     void onFrame() override;
     static void describe(engine::Describe<HeliRotorController>& d);
 
-private:
+  private:
     float _rotarSpeed = 0;
     float rotateDegree = 0;
     engine::Vec3 OriginalRotate{0, 0, 0};
@@ -66,7 +66,7 @@ private:
 std::span<const engine::EnumEntry> enumEntries(HeliRotorController::Axis*);
 
 class HelicopterController : public engine::Behaviour {
-public:
+  public:
     engine::Ref<::ControlPanel> ControlPanel;
     engine::Ref<engine::RigidBody> HelicopterModel;
     engine::Ref<HeliRotorController> MainRotorController;
@@ -98,7 +98,7 @@ public:
     engine::Vec2 input() const { return hMove; }
     engine::Vec2 tilt() const { return hTilt; }
 
-private:
+  private:
     float _engineForce = 0;
     engine::Vec2 hMove{0, 0};
     engine::Vec2 hTilt{0, 0};

@@ -29,7 +29,9 @@ const levels::ScriptTable<Level1> Level1::table = {
     .lateStartLog = "Latestart",
 };
 
-void Level1::onFrame() { hideUsedHints(); }
+void Level1::onFrame() {
+    hideUsedHints();
+}
 
 void Level1::hideUsedHints() {
     CarControls* controls = CarControls::instance.get();
@@ -148,7 +150,9 @@ const levels::ScriptTable<Level5> Level5::table = {
     .lateStart = {on(&Level5::ShipControlls)},
 };
 
-void Level5::describe(engine::Describe<Level5>& d) { d.inherit<levels::ControlSetScript<Level5>>(); }
+void Level5::describe(engine::Describe<Level5>& d) {
+    d.inherit<levels::ControlSetScript<Level5>>();
+}
 
 }  // namespace Level_5
 
@@ -159,7 +163,9 @@ const levels::ScriptTable<Level6> Level6::table = {
     .lateStart = {on(&Level6::ShipControlls)},
 };
 
-void Level6::describe(engine::Describe<Level6>& d) { d.inherit<levels::ControlSetScript<Level6>>(); }
+void Level6::describe(engine::Describe<Level6>& d) {
+    d.inherit<levels::ControlSetScript<Level6>>();
+}
 
 }  // namespace Level_6
 
@@ -193,7 +199,9 @@ const levels::ScriptTable<Level8> Level8::table = {
     .lateStart = {on(&Level8::CarControlls)},
 };
 
-void Level8::describe(engine::Describe<Level8>& d) { d.inherit<levels::ControlSetScript<Level8>>(); }
+void Level8::describe(engine::Describe<Level8>& d) {
+    d.inherit<levels::ControlSetScript<Level8>>();
+}
 
 }  // namespace Level_8
 
@@ -204,4 +212,6 @@ void Level9::onFirstFrame() {
         if (engine::Image* display = manager->timerBG.get()) display->object().setActive(false);
 }
 
-void Level9::describe(engine::Describe<Level9>& d) { d.field("PlaneControls", &Level9::PlaneControls); }
+void Level9::describe(engine::Describe<Level9>& d) {
+    d.field("PlaneControls", &Level9::PlaneControls);
+}

@@ -47,7 +47,7 @@ struct ScriptTable {
 /// The shared script of levels 1 to 8.
 template <class Script>
 class LevelScript : public engine::Behaviour {
-public:
+  public:
     void onFirstFrame() override {
         levels::apply(self(), Script::table.firstFrame);
         if (Script::table.introStart == IntroStart::FirstFrame) startIntro();
@@ -67,7 +67,7 @@ public:
         if (Script::table.routine) d.routine(Script::table.routine, &LevelScript::intro);
     }
 
-private:
+  private:
     Script& self() { return static_cast<Script&>(*this); }
     void startIntro() { startRoutine(intro(), Script::table.routine); }
 
@@ -80,7 +80,7 @@ private:
 /// A level script that names the three control sets and the mission button, in that order.
 template <class Script>
 class ControlSetScript : public LevelScript<Script> {
-public:
+  public:
     engine::Ref<engine::SceneObject> CarControlls;
     engine::Ref<engine::SceneObject> HeliControlls;
     engine::Ref<engine::SceneObject> ShipControlls;
@@ -98,7 +98,7 @@ public:
 }  // namespace levels
 
 class Level1 : public levels::ControlSetScript<Level1> {
-public:
+  public:
     engine::Ref<engine::SceneObject> gas_tut;
     engine::Ref<engine::SceneObject> Rev_tut;
     engine::Ref<engine::SceneObject> brak_tut;
@@ -109,7 +109,7 @@ public:
     static void describe(engine::Describe<Level1>& d);
     void onFrame() override;
 
-private:
+  private:
     void hideUsedHints();
     float gasInput = 0;
     float brakeInput = 0;
@@ -120,7 +120,7 @@ private:
 namespace Level_2 {
 
 class Level2 : public levels::LevelScript<Level2> {
-public:
+  public:
     engine::Ref<engine::SceneObject> AnimationCamera;
     engine::Ref<engine::SceneObject> PlayerCamera;
     engine::Ref<engine::SceneObject> CarControl;
@@ -139,7 +139,7 @@ public:
 namespace Level_3 {
 
 class Level3 : public levels::LevelScript<Level3> {
-public:
+  public:
     engine::Ref<engine::SceneObject> PlayerCamera;
     engine::Ref<engine::SceneObject> CarControls;
     engine::Ref<engine::SceneObject> AnmationCamera;
@@ -157,7 +157,7 @@ public:
 namespace Level_4 {
 
 class Level4 : public levels::LevelScript<Level4> {
-public:
+  public:
     engine::Ref<engine::SceneObject> PlayerCamera;
     engine::Ref<engine::SceneObject> CarControls;
     engine::Ref<engine::SceneObject> StatingAnimation;
@@ -174,7 +174,7 @@ public:
 namespace Level_5 {
 
 class Level5 : public levels::ControlSetScript<Level5> {
-public:
+  public:
     static const levels::ScriptTable<Level5> table;
     static void describe(engine::Describe<Level5>& d);
 };
@@ -184,7 +184,7 @@ public:
 namespace Level_6 {
 
 class Level6 : public levels::ControlSetScript<Level6> {
-public:
+  public:
     static const levels::ScriptTable<Level6> table;
     static void describe(engine::Describe<Level6>& d);
 };
@@ -194,7 +194,7 @@ public:
 namespace Level_7 {
 
 class Level7 : public levels::LevelScript<Level7> {
-public:
+  public:
     engine::Ref<engine::SceneObject> CarControlls;
     engine::Ref<engine::SceneObject> HeliControlls;
     engine::Ref<engine::SceneObject> ShipControlls;
@@ -211,7 +211,7 @@ public:
 namespace Level_8 {
 
 class Level8 : public levels::ControlSetScript<Level8> {
-public:
+  public:
     static const levels::ScriptTable<Level8> table;
     static void describe(engine::Describe<Level8>& d);
 };
@@ -219,7 +219,7 @@ public:
 }  // namespace Level_8
 
 class Level9 : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> PlaneControls;
 
     void onFirstFrame() override;

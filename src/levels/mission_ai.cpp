@@ -25,35 +25,37 @@ void collectActive(engine::SceneObject& root, std::vector<engine::SceneObject*>&
 
 }  // namespace
 
-std::span<const engine::EnumEntry> enumEntries(Mission*) { return kMissions; }
+std::span<const engine::EnumEntry> enumEntries(Mission*) {
+    return kMissions;
+}
 
 void MissionAI::onFirstFrame() {
     switch (mission) {
-    case Mission::Mission1:
-        return;
-    case Mission::Mission2:
-        setActive(btnWeapon, false);
-        showClock(30);
-        invokeRepeating("timeClock", 2.0f, 1.0f);
-        startRoutine(assignCarSpecial(), "assignCarSpecial");
-        return;
-    case Mission::Mission3:
-        startRoutine(assignSniper(), "assignSniper");
-        enemiesToKill = activeSoldiers();
-        setActive(moveJoystick, false);
-        return;
-    case Mission::Mission4:
-        showClock(120);
-        invokeRepeating("timeClock", 2.0f, 1.0f);
-        return;
-    case Mission::Mission5:
-        setActive(btnWeapon, false);
-        startRoutine(assignBomb(), "assignBomb");
-        return;
-    case Mission::Mission6:
-        startRoutine(assignSniper(), "assignSniper");
-        enemiesToKill = activeSoldiers();
-        return;
+        case Mission::Mission1:
+            return;
+        case Mission::Mission2:
+            setActive(btnWeapon, false);
+            showClock(30);
+            invokeRepeating("timeClock", 2.0f, 1.0f);
+            startRoutine(assignCarSpecial(), "assignCarSpecial");
+            return;
+        case Mission::Mission3:
+            startRoutine(assignSniper(), "assignSniper");
+            enemiesToKill = activeSoldiers();
+            setActive(moveJoystick, false);
+            return;
+        case Mission::Mission4:
+            showClock(120);
+            invokeRepeating("timeClock", 2.0f, 1.0f);
+            return;
+        case Mission::Mission5:
+            setActive(btnWeapon, false);
+            startRoutine(assignBomb(), "assignBomb");
+            return;
+        case Mission::Mission6:
+            startRoutine(assignSniper(), "assignSniper");
+            enemiesToKill = activeSoldiers();
+            return;
     }
 }
 
@@ -66,28 +68,30 @@ void MissionAI::showClock(int seconds) {
     timer = seconds;
 }
 
-int MissionAI::activeSoldiers() const { return static_cast<int>(world().findAllWithTag("Soldier").size()); }
+int MissionAI::activeSoldiers() const {
+    return static_cast<int>(world().findAllWithTag("Soldier").size());
+}
 
 void MissionAI::MissionDone() {
     switch (mission) {
-    case Mission::Mission1:
-    case Mission::Mission4:
-        completeLevel();
-        return;
-    case Mission::Mission2:
-        completeLevel();
-        engine::Log::info("Mission DOne");
-        return;
-    case Mission::Mission3:
-    case Mission::Mission6:
-        enemiesToKill = enemiesToKill - 1;
-        if (enemiesToKill > 0) return;
-        completeLevel();
-        engine::Log::info("Mission DOne");
-        return;
-    case Mission::Mission5:
-        startRoutine(placingBomb(), "placingBomb");
-        return;
+        case Mission::Mission1:
+        case Mission::Mission4:
+            completeLevel();
+            return;
+        case Mission::Mission2:
+            completeLevel();
+            engine::Log::info("Mission DOne");
+            return;
+        case Mission::Mission3:
+        case Mission::Mission6:
+            enemiesToKill = enemiesToKill - 1;
+            if (enemiesToKill > 0) return;
+            completeLevel();
+            engine::Log::info("Mission DOne");
+            return;
+        case Mission::Mission5:
+            startRoutine(placingBomb(), "placingBomb");
+            return;
     }
 }
 
@@ -104,9 +108,13 @@ engine::Routine MissionAI::assignCarSpecial() {
         world().sendMessage(target->object(), "Action", {}, false);
 }
 
-engine::Routine MissionAI::assignSniper() { co_await engine::waitSeconds(0.5f); }
+engine::Routine MissionAI::assignSniper() {
+    co_await engine::waitSeconds(0.5f);
+}
 
-engine::Routine MissionAI::assignBomb() { co_await engine::waitSeconds(0.5f); }
+engine::Routine MissionAI::assignBomb() {
+    co_await engine::waitSeconds(0.5f);
+}
 
 engine::Routine MissionAI::placingBomb() {
     if (once) co_return;

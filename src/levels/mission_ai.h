@@ -10,31 +10,31 @@ enum class Mission { Mission1 = 0, Mission2 = 1, Mission3 = 2, Mission4 = 3, Mis
 std::span<const engine::EnumEntry> enumEntries(Mission*);
 
 class MissionAI : public engine::Behaviour {
-public:
+  public:
     Mission mission = Mission::Mission1;
 
-private:
+  private:
     int enemiesToKill = 0;
 
-public:
+  public:
     engine::Ref<engine::SceneObject> btnWeapon;
     engine::Ref<engine::Collider> carSpecialCollider;
     engine::Ref<engine::TextLabel> txtTimer;
 
-private:
+  private:
     int timer = 0;
 
-public:
+  public:
     engine::Ref<engine::SceneObject> moveJoystick;
     engine::TemplateAsset timeBomb;
     engine::TemplateAsset explosion;
     engine::Ref<engine::SceneObject> explosionObjects;
     engine::Ref<engine::SceneObject> pnBlood;
 
-private:
+  private:
     bool once = false;
 
-public:
+  public:
     /// Below this distance from the placing position the blast kills the player.
     static constexpr float kBlastRadius = 8.0f;
 
@@ -46,7 +46,7 @@ public:
 
     static void describe(engine::Describe<MissionAI>& d);
 
-private:
+  private:
     engine::Routine assignCarSpecial();
     engine::Routine assignSniper();
     engine::Routine assignBomb();

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool tagged(const engine::Collider& other, std::string_view tag) { return other.object().compareTag(tag); }
+bool tagged(const engine::Collider& other, std::string_view tag) {
+    return other.object().compareTag(tag);
+}
 
 void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
     if (engine::SceneObject* o = object.get()) o->setActive(active);
@@ -28,7 +30,9 @@ void gameOver(std::string_view who) {
 
 }  // namespace
 
-void ShhotingTrigger::onFirstFrame() { shootsound = object().getComponent<engine::AudioSource>(); }
+void ShhotingTrigger::onFirstFrame() {
+    shootsound = object().getComponent<engine::AudioSource>();
+}
 
 void ShhotingTrigger::onTriggerEnter(engine::Collider& other) {
     if (!tagged(other, "Player")) return;
@@ -37,7 +41,8 @@ void ShhotingTrigger::onTriggerEnter(engine::Collider& other) {
 
 void ShhotingTrigger::onTriggerStay(engine::Collider& other) {
     if (!tagged(other, "Player")) return;
-    if (engine::Image* bar = Healthbar.get()) bar->fillAmount = std::clamp(bar->fillAmount - kDrainPerReport, 0.0f, 1.0f);
+    if (engine::Image* bar = Healthbar.get())
+        bar->fillAmount = std::clamp(bar->fillAmount - kDrainPerReport, 0.0f, 1.0f);
 }
 
 void ShhotingTrigger::onTriggerExit(engine::Collider& other) {
@@ -104,7 +109,9 @@ void TutScript::onTriggerEnter(engine::Collider& other) {
     if (tagged(other, "Player")) setActive(Tutorial, true);
 }
 
-void TutScript::describe(engine::Describe<TutScript>& d) { d.field("Tutorial", &TutScript::Tutorial); }
+void TutScript::describe(engine::Describe<TutScript>& d) {
+    d.field("Tutorial", &TutScript::Tutorial);
+}
 
 void ontrigger::onTriggerEnter(engine::Collider& other) {
     if (!tagged(other, "Player")) return;

@@ -5,7 +5,7 @@
 #include "platform/engine.h"
 
 class ShhotingTrigger : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> Player;
     engine::Ref<engine::SceneObject> PlayerCamera;
     engine::Ref<engine::SceneObject> PlayerControls;
@@ -25,7 +25,7 @@ public:
 };
 
 class SittTrigger : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> PrisonerWalking1;
     engine::Ref<engine::SceneObject> PrisonerWalking2;
     engine::Ref<engine::SceneObject> PrisonerWalking3;
@@ -42,14 +42,14 @@ public:
 };
 
 class PrisonerScripts : public engine::Behaviour {
-public:
+  public:
     void onTriggerEnter(engine::Collider& other) override;
 
     static void describe(engine::Describe<PrisonerScripts>& d);
 };
 
 class TutScript : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> Tutorial;
 
     void onTriggerEnter(engine::Collider& other) override;
@@ -58,14 +58,14 @@ public:
 };
 
 class ontrigger : public engine::Behaviour {
-public:
+  public:
     void onTriggerEnter(engine::Collider& other) override;
 
     static void describe(engine::Describe<ontrigger>& d);
 };
 
 class populationPathDefiner : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> NextPoint;  // a transform
 
     void onTriggerEnter(engine::Collider& other) override;
@@ -74,7 +74,7 @@ public:
 };
 
 class PlaneBodyDetectWaterToExplode : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> Airplane;
     engine::Ref<engine::SceneObject> BibgBang;
 

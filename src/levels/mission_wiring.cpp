@@ -36,7 +36,9 @@ void PlayerTrigger::onTriggerEnter(engine::Collider& other) {
 }
 
 void PlayerTrigger::describe(engine::Describe<PlayerTrigger>& d) {
-    d.field("onEnter", &PlayerTrigger::onEnter).field("once", &PlayerTrigger::once).field("entered", &PlayerTrigger::entered);
+    d.field("onEnter", &PlayerTrigger::onEnter)
+        .field("once", &PlayerTrigger::once)
+        .field("entered", &PlayerTrigger::entered);
 }
 
 void GetawayCar::Action() {
@@ -110,8 +112,9 @@ void PlantBombButton::onFrame() {
     if (!b) return;
     engine::SceneObject* p = player.get();
     engine::SceneObject* spot = target.get();
-    const bool inRange = p && spot && p->activeInHierarchy() &&
-                         engine::math::horizontalDistance(p->transform().position(), spot->transform().position()) <= range;
+    const bool inRange =
+        p && spot && p->activeInHierarchy() &&
+        engine::math::horizontalDistance(p->transform().position(), spot->transform().position()) <= range;
     const bool carrying = carried && carried->activeInHierarchy();
     if (b->activeSelf() != (inRange && carrying)) b->setActive(inRange && carrying);
 }

@@ -11,7 +11,7 @@
 
 /// Reports the objective once when the player enters its trigger volume.
 class ObjectiveTrigger : public engine::Behaviour {
-public:
+  public:
     engine::Ref<MissionAI> mission;
     bool reported = false;
 
@@ -22,7 +22,7 @@ public:
 
 /// Calls its scene-wired bindings each time the player enters its trigger volume (once, with `once`).
 class PlayerTrigger : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::ButtonBinding> onEnter;
     bool once = true;
     bool entered = false;
@@ -35,7 +35,7 @@ public:
 /// A car that flees along its route once it receives "Action"; the player catches it by touching it
 /// or by staying close for a while, which reports the objective once.
 class GetawayCar : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::SceneObject>> route;
     float speed = 12;
     engine::Ref<engine::SceneObject> player;
@@ -54,7 +54,7 @@ public:
 
     static void describe(engine::Describe<GetawayCar>& d);
 
-private:
+  private:
     void drive(float dt);
     void watchPlayer(float dt);
 };
@@ -62,7 +62,7 @@ private:
 /// Shows the plant button while the player is within `range` of the placing spot and still carries
 /// the bomb.
 class PlantBombButton : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> player;
     engine::Ref<engine::SceneObject> target;
     engine::Ref<engine::SceneObject> carried;
@@ -76,7 +76,7 @@ public:
 
 /// Reports the objective once every object of `seated` is active (everyone picked up is on board).
 class PassengerCount : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::SceneObject>> seated;
     engine::Ref<MissionAI> mission;
     bool reported = false;
@@ -89,7 +89,7 @@ public:
 /// The wreck of a crashed vehicle: it appears where `at` stands, and `delay` seconds later the level
 /// ends in game over.
 class Wreck : public engine::Behaviour {
-public:
+  public:
     float delay = 2;
     engine::Ref<engine::SceneObject> at;
 
@@ -97,14 +97,14 @@ public:
 
     static void describe(engine::Describe<Wreck>& d);
 
-private:
+  private:
     engine::Routine endLevel();
 };
 
 /// Points `arrow` at the first leg still to go: leg i is `targets[i]`, still to go while `until[i]` is
 /// active (the target itself where `until` has no entry i). With every leg done the arrow is put away.
 class GuideArrow : public engine::Behaviour {
-public:
+  public:
     engine::Ref<LookAtTargetController> arrow;
     std::vector<engine::Ref<engine::SceneObject>> targets;
     std::vector<engine::Ref<engine::SceneObject>> until;
@@ -115,6 +115,6 @@ public:
 
     static void describe(engine::Describe<GuideArrow>& d);
 
-private:
+  private:
     bool toGo(std::size_t i) const;
 };

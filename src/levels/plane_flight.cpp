@@ -48,7 +48,9 @@ void PlaneFlight::onPhysicsStep() {
     t.setPosition(p);
 }
 
-bool PlaneFlight::onGround() const { return transform().position().y <= groundHeight + 0.01f; }
+bool PlaneFlight::onGround() const {
+    return transform().position().y <= groundHeight + 0.01f;
+}
 
 void PlaneFlight::describe(engine::Describe<PlaneFlight>& d) {
     d.field("throttleAxis", &PlaneFlight::throttleAxis)
@@ -71,9 +73,13 @@ void PlaneFlight::describe(engine::Describe<PlaneFlight>& d) {
         .field("heading", &PlaneFlight::heading);
 }
 
-void LandingZone::onTriggerEnter(engine::Collider& other) { tryLanding(other); }
+void LandingZone::onTriggerEnter(engine::Collider& other) {
+    tryLanding(other);
+}
 
-void LandingZone::onTriggerStay(engine::Collider& other) { tryLanding(other); }
+void LandingZone::onTriggerStay(engine::Collider& other) {
+    tryLanding(other);
+}
 
 void LandingZone::tryLanding(engine::Collider& other) {
     if (landed || !other.object().compareTag("Player")) return;

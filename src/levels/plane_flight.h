@@ -6,7 +6,7 @@
 #include "platform/engine.h"
 
 class PlaneFlight : public engine::Behaviour {
-public:
+  public:
     /// Input axes: throttle up/down, pitch (positive climbs), roll (positive banks right). The
     /// keyboard gives W/S, the up/down arrows and the left/right arrows (or Q/E) for them.
     std::string throttleAxis = "DroneForwardBack";
@@ -35,7 +35,7 @@ public:
     bool onGround() const;
     static void describe(engine::Describe<PlaneFlight>& d);
 
-private:
+  private:
     float speed = 0;
     float pitch = 0;
     float bank = 0;
@@ -46,14 +46,14 @@ private:
 /// A trigger over the landing runway: the plane touching down in it no faster than `landingSpeed`
 /// completes the level, once.
 class LandingZone : public engine::Behaviour {
-public:
+  public:
     float landingSpeed = 30.0f;
 
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
     static void describe(engine::Describe<LandingZone>& d);
 
-private:
+  private:
     void tryLanding(engine::Collider& other);
     bool landed = false;
 };

@@ -15,8 +15,9 @@ constexpr float kGroundStick = -2.0f;
 
 float PlayerCharacter::speedFor(float deflection) const {
     const float d = std::clamp(deflection, 0.0f, 1.0f);
-    float s = d <= kWalkDeflection ? walkSpeed * d / kWalkDeflection
-                                   : walkSpeed + (runSpeed - walkSpeed) * (d - kWalkDeflection) / (1 - kWalkDeflection);
+    float s = d <= kWalkDeflection
+                  ? walkSpeed * d / kWalkDeflection
+                  : walkSpeed + (runSpeed - walkSpeed) * (d - kWalkDeflection) / (1 - kWalkDeflection);
     if (aiming) s = std::min(s, walkSpeed);
     return s;
 }
@@ -56,9 +57,12 @@ void PlayerCharacter::onFrame() {
     const engine::Vec3 moved = transform().position() - before;
     currentSpeed = glm::length(engine::Vec2(moved.x, moved.z)) / dt;
     if (fallen) return;
-    if (currentSpeed < 0.1f) playClip(idleClip, 1);
-    else if (currentSpeed < (walkSpeed + runSpeed) * 0.5f) playClip(walkClip, currentSpeed / walkSpeed);
-    else playClip(runClip, currentSpeed / runSpeed);
+    if (currentSpeed < 0.1f)
+        playClip(idleClip, 1);
+    else if (currentSpeed < (walkSpeed + runSpeed) * 0.5f)
+        playClip(walkClip, currentSpeed / walkSpeed);
+    else
+        playClip(runClip, currentSpeed / runSpeed);
 }
 
 void PlayerCharacter::playClip(const engine::AnimationAsset& clip, float rate) {

@@ -5,7 +5,7 @@
 #include "platform/engine.h"
 
 class PlayerCharacter : public engine::Behaviour {
-public:
+  public:
     /// Metres per second: a half-pushed stick walks, a full one runs; while aiming it walks at most.
     float walkSpeed = 2;
     float runSpeed = 5;
@@ -32,7 +32,7 @@ public:
     bool hasFallen() const { return fallen; }
     static void describe(engine::Describe<PlayerCharacter>& d);
 
-private:
+  private:
     /// The speed for a stick deflection of 0..1.
     float speedFor(float deflection) const;
     void playClip(const engine::AnimationAsset& clip, float rate);

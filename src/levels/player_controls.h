@@ -10,7 +10,7 @@
 #include "platform/input.h"
 
 class PlayerControls : public engine::Behaviour {
-public:
+  public:
     engine::Ref<PlayerCharacter> player;
     /// The on-screen stick (an object with a floating TouchJoystick over the lower left of the screen).
     engine::Ref<engine::SceneObject> moveJoystick;
@@ -27,7 +27,7 @@ public:
     void onDisable() override;
     static void describe(engine::Describe<PlayerControls>& d);
 
-private:
+  private:
     engine::Vec2 keyTurn(const input::InputModule& in) const;
 
     PointerLook pointerLook;

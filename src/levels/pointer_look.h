@@ -8,13 +8,13 @@
 #include "platform/input.h"
 
 class PointerLook {
-public:
+  public:
     /// Canvas pixels the pointers moved since the last read.
     engine::Vec2 read(engine::World& world, const input::InputModule& in);
     /// Forgets the drags and the cursor (the next read starts afresh).
     void reset();
 
-private:
+  private:
     engine::Vec2 drag(engine::World& world, const input::InputModule& in);
     engine::Vec2 mouse(const input::InputModule& in);
 

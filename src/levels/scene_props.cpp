@@ -14,16 +14,22 @@ void GangsterChase::onFrame() {
     self.setRotation(glm::slerp(self.rotation(), engine::math::lookRotation(toPlayer), 0.1f));
 }
 
-void GangsterChase::describe(engine::Describe<GangsterChase>& d) { d.field("player", &GangsterChase::player); }
+void GangsterChase::describe(engine::Describe<GangsterChase>& d) {
+    d.field("player", &GangsterChase::player);
+}
 
-void PeopleLookAt::onFirstFrame() { ChangeTarget(startTarget.get()); }
+void PeopleLookAt::onFirstFrame() {
+    ChangeTarget(startTarget.get());
+}
 
 void PeopleLookAt::ChangeTarget(engine::SceneObject* target) {
     if (!target) return;
     object().transform().lookAt(target->transform().position(), engine::Vec3(0, 1, 0));
 }
 
-void PeopleLookAt::describe(engine::Describe<PeopleLookAt>& d) { d.field("startTarget", &PeopleLookAt::startTarget); }
+void PeopleLookAt::describe(engine::Describe<PeopleLookAt>& d) {
+    d.field("startTarget", &PeopleLookAt::startTarget);
+}
 
 void WheelMover::onFrame() {
     const float degrees = turnSpeed * direction;
@@ -41,9 +47,13 @@ void WheelMover::describe(engine::Describe<WheelMover>& d) {
         .field("direction", &WheelMover::direction);
 }
 
-void Ponit::onFirstFrame() { Assigned = false; }
+void Ponit::onFirstFrame() {
+    Assigned = false;
+}
 
-void Ponit::describe(engine::Describe<Ponit>& d) { d.field("Assigned", &Ponit::Assigned); }
+void Ponit::describe(engine::Describe<Ponit>& d) {
+    d.field("Assigned", &Ponit::Assigned);
+}
 
 void PlayerFollower::onFirstFrame() {
     controller = object().getComponent<engine::CharacterController>();
@@ -72,7 +82,8 @@ void PlayerFollower::onPhysicsStep() {
     if (d <= static_cast<float>(followRange) && d > kStopRange && !isNear) {
         const engine::Vec3 flat(toTarget.x, 0, toTarget.z);
         if (glm::length(flat) > 0)
-            self.setRotation(glm::slerp(self.rotation(), engine::math::lookRotation(flat), std::min(step * 10.0f, 1.0f)));
+            self.setRotation(
+                glm::slerp(self.rotation(), engine::math::lookRotation(flat), std::min(step * 10.0f, 1.0f)));
         engine::Log::info("InSide Outer IF");
         engine::CharacterController* body = controller.get();
         if (body && body->isGrounded()) {

@@ -4,7 +4,7 @@
 #include "platform/engine.h"
 
 class GangsterChase : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> player;  // a transform
 
     /// The player turns the gangster only when nearer than this.
@@ -16,7 +16,7 @@ public:
 };
 
 class PeopleLookAt : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::SceneObject> startTarget;  // a transform
 
     void onFirstFrame() override;
@@ -27,7 +27,7 @@ public:
 };
 
 class WheelMover : public engine::Behaviour {
-public:
+  public:
     float turnSpeed = 10;
     bool X = false;
     bool Y = false;
@@ -40,7 +40,7 @@ public:
 };
 
 class Ponit : public engine::Behaviour {
-public:
+  public:
     bool Assigned = false;
 
     void onFirstFrame() override;
@@ -49,11 +49,11 @@ public:
 };
 
 class PlayerFollower : public engine::Behaviour {
-private:
+  private:
     engine::Ref<engine::CharacterController> controller;
     engine::Vec3 moveDirection{0, 0, 0};
 
-public:
+  public:
     float maxForwardSpeed = 6;
     float gravity = 20;
     engine::AnimationAsset Idle;
@@ -61,10 +61,10 @@ public:
     engine::Ref<engine::SceneObject> targetPlayer;  // a transform
     int followRange = 20;
 
-private:
+  private:
     bool isNear = false;
 
-public:
+  public:
     /// Nearer than this the follower stops walking; within kStandRange it stands.
     static constexpr float kStopRange = 3.0f;
     static constexpr float kStandRange = 5.0f;
@@ -74,6 +74,6 @@ public:
 
     static void describe(engine::Describe<PlayerFollower>& d);
 
-private:
+  private:
     void play(const engine::AnimationAsset& clip, engine::WrapMode mode);
 };

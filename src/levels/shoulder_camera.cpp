@@ -6,7 +6,8 @@
 #include "levels/weapon.h"
 #include "platform/describe.h"
 
-float ShoulderCamera::clearDistance(const engine::Vec3& origin, const engine::Vec3& direction, float length) const {
+float ShoulderCamera::clearDistance(const engine::Vec3& origin, const engine::Vec3& direction,
+                                    float length) const {
     engine::RaycastHit hit;
     if (engine::Physics::raycast(world(), origin, direction, hit, length + margin, lineOfSightMask,
                                  engine::TriggerQuery::Ignore))
@@ -22,7 +23,8 @@ void ShoulderCamera::onAfterFrame() {
     current += (want - current) * std::min(1.0f, zoomSpeed * time().unscaledDelta());
     const auto* character = figure->getComponent<PlayerCharacter>();
     const float pitch = character ? character->lookPitch() : 0;
-    const engine::Quat rotation = engine::math::fromEuler(engine::Vec3(pitch, figure->transform().eulerAngles().y, 0));
+    const engine::Quat rotation =
+        engine::math::fromEuler(engine::Vec3(pitch, figure->transform().eulerAngles().y, 0));
     const engine::Vec3 head = figure->transform().position() + engine::Vec3(0, height, 0);
     const engine::Vec3 right = rotation * engine::Vec3(1, 0, 0);
     const engine::Vec3 pivot = head + right * clearDistance(head, right, shoulder);

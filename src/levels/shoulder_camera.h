@@ -8,7 +8,7 @@
 class Weapon;
 
 class ShoulderCamera : public engine::Behaviour {
-public:
+  public:
     /// The figure (its PlayerCharacter gives the look pitch).
     engine::Ref<engine::SceneObject> target;
     engine::Ref<Weapon> weapon;
@@ -29,6 +29,6 @@ public:
     float clearDistance(const engine::Vec3& origin, const engine::Vec3& direction, float length) const;
     static void describe(engine::Describe<ShoulderCamera>& d);
 
-private:
+  private:
     float current = 3.2f;
 };

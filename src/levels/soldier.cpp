@@ -29,7 +29,8 @@ bool Soldier::sees(engine::SceneObject& targetObject) {
     const engine::Vec3 dir = to / d;
     // Start outside its own capsule.
     const engine::Vec3 from = eye + dir * 0.4f;
-    if (!engine::Physics::raycast(world(), from, dir, hit, d, engine::kDefaultRaycastLayers, engine::TriggerQuery::Ignore))
+    if (!engine::Physics::raycast(world(), from, dir, hit, d, engine::kDefaultRaycastLayers,
+                                  engine::TriggerQuery::Ignore))
         return true;
     return isWithin(hit.object(), targetObject);
 }
@@ -82,4 +83,6 @@ void GuardPost::onFrame() {
     object().setActive(false);
 }
 
-void GuardPost::describe(engine::Describe<GuardPost>& d) { d.field("guard", &GuardPost::guard); }
+void GuardPost::describe(engine::Describe<GuardPost>& d) {
+    d.field("guard", &GuardPost::guard);
+}

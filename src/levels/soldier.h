@@ -5,7 +5,7 @@
 #include "levels/health.h"
 
 class Soldier : public Health {
-public:
+  public:
     /// Whom to face; empty: the object tagged "Player" (the figure, or the vehicle it sits in).
     engine::Ref<engine::SceneObject> player;
     float sightRange = 40;
@@ -22,10 +22,10 @@ public:
     bool seesPlayer() const { return seesPlayer_; }
     static void describe(engine::Describe<Soldier>& d);
 
-protected:
+  protected:
     void died() override;
 
-private:
+  private:
     engine::SceneObject* target() const;
     engine::Routine switchOff();
     bool seesPlayer_ = false;
@@ -34,7 +34,7 @@ private:
 /// A soldier's field of fire: the zone on its own object (a shooting zone) switches itself off once
 /// `guard` is down, so a fallen soldier drains nothing more.
 class GuardPost : public engine::Behaviour {
-public:
+  public:
     engine::Ref<Health> guard;
 
     void onFrame() override;

@@ -23,7 +23,9 @@ bool flies(const engine::SceneObject& v) {
     return v.getComponent<HelicopterController>() || v.getComponent<PlaneFlight>();
 }
 
-bool drives(const engine::SceneObject& v) { return v.getComponent<vehicle::VehicleController>() != nullptr; }
+bool drives(const engine::SceneObject& v) {
+    return v.getComponent<vehicle::VehicleController>() != nullptr;
+}
 
 }  // namespace
 
@@ -31,7 +33,8 @@ std::string SpeedReadout::textFor(float metresPerSecond, std::optional<float> he
     const long kmh = std::lround(std::fabs(metresPerSecond) * kKmhPerMetreSecond);
     char text[64];
     if (heightMetres)
-        std::snprintf(text, sizeof text, "Airspeed %ld km/h  Height %ld m", kmh, std::lround(std::max(*heightMetres, 0.0f)));
+        std::snprintf(text, sizeof text, "Airspeed %ld km/h  Height %ld m", kmh,
+                      std::lround(std::max(*heightMetres, 0.0f)));
     else
         std::snprintf(text, sizeof text, "%ld km/h", kmh);
     return text;
@@ -91,7 +94,8 @@ void SpeedReadout::onAfterFrame() {
 }
 
 void SpeedReadout::show(const std::string& text) {
-    if (engine::SceneObject* c = card.get(); c && c->activeSelf() != !text.empty()) c->setActive(!text.empty());
+    if (engine::SceneObject* c = card.get(); c && c->activeSelf() != !text.empty())
+        c->setActive(!text.empty());
     if (engine::TextLabel* l = label.get(); l && l->text != text) l->text = text;
 }
 

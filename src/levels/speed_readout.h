@@ -7,7 +7,7 @@
 #include "platform/engine.h"
 
 class SpeedReadout : public engine::Behaviour {
-public:
+  public:
     /// The read-out's card, shown only while the player drives; it holds `label`.
     engine::Ref<engine::SceneObject> card;
     engine::Ref<engine::TextLabel> label;
@@ -24,7 +24,7 @@ public:
 
     static void describe(engine::Describe<SpeedReadout>& d);
 
-private:
+  private:
     engine::SceneObject* driven() const;
     /// The distance from the vehicle's origin down to the first surface that is not the vehicle.
     std::optional<float> clearance(engine::SceneObject& v) const;

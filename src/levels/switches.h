@@ -23,8 +23,7 @@ template <class Owner>
 struct Switch {
     Switch(ObjectRef Owner::*o, Turn t) : object(o), turn(t) {}
     template <class Base>
-        requires std::is_base_of_v<Base, Owner>
-    Switch(const Switch<Base>& s) : object(s.object), turn(s.turn) {}
+    requires std::is_base_of_v<Base, Owner> Switch(const Switch<Base>& s) : object(s.object), turn(s.turn) {}
 
     ObjectRef Owner::*object;
     Turn turn;

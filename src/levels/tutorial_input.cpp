@@ -12,7 +12,8 @@ void TutorialInput::onFrame() {
         aimed = aimed || w->isAiming();
         fired = fired || w->shotCount() > 0;
     }
-    if (const GameManager* manager = GameManager::instance.get(); manager && manager->timer) missionStarted = true;
+    if (const GameManager* manager = GameManager::instance.get(); manager && manager->timer)
+        missionStarted = true;
     if (Tutorial* t = tutorial.get()) acknowledge(*t);
 }
 
@@ -36,26 +37,26 @@ void TutorialInput::watchPlayer() {
 // handlers themselves.
 void TutorialInput::acknowledge(Tutorial& t) const {
     switch (t.count) {
-    case 0:
-        if (moved >= walkDistance) t.CharacterMove();
-        return;
-    case 1:
-        if (turned >= turnAngle) t.CharacterRotate();
-        return;
-    case 2:
-        if (gotIn) t.PickUpCar();
-        return;
-    case 3:
-        if (aimed) t.GunAimSet();
-        return;
-    case 4:
-        if (fired) t.ShootFire();
-        return;
-    case 7:
-        if (missionStarted) t.MissionKey();
-        return;
-    default:
-        return;
+        case 0:
+            if (moved >= walkDistance) t.CharacterMove();
+            return;
+        case 1:
+            if (turned >= turnAngle) t.CharacterRotate();
+            return;
+        case 2:
+            if (gotIn) t.PickUpCar();
+            return;
+        case 3:
+            if (aimed) t.GunAimSet();
+            return;
+        case 4:
+            if (fired) t.ShootFire();
+            return;
+        case 7:
+            if (missionStarted) t.MissionKey();
+            return;
+        default:
+            return;
     }
 }
 

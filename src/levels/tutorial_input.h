@@ -9,7 +9,7 @@
 #include "platform/engine.h"
 
 class TutorialInput : public engine::Behaviour {
-public:
+  public:
     engine::Ref<Tutorial> tutorial;
     /// The HUD's vehicle entry and weapon.
     engine::Ref<VehicleEntry> entry;
@@ -30,7 +30,7 @@ public:
 
     static void describe(engine::Describe<TutorialInput>& d);
 
-private:
+  private:
     void watchPlayer();
     void acknowledge(Tutorial& t) const;
     engine::Ref<engine::SceneObject> watched;

@@ -22,7 +22,9 @@ bool isWithin(const engine::SceneObject* object, const engine::SceneObject& root
     return false;
 }
 
-float horizontalDistance(const engine::Vec3& a, const engine::Vec3& b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
+float horizontalDistance(const engine::Vec3& a, const engine::Vec3& b) {
+    return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
 
 // The figure's capsule: what must fit where it stands.
 constexpr float kFigureRadius = 0.35f;
@@ -75,7 +77,8 @@ void VehicleEntry::keepSeatsEmpty() {
     for (VehicleSeat* s : world().findObjectsOfType<VehicleSeat>()) {
         setActive(s->controls, false);
         setActive(s->camera, false);
-        if (auto* controller = s->object().getComponent<vehicle::VehicleController>()) controller->canControl = false;
+        if (auto* controller = s->object().getComponent<vehicle::VehicleController>())
+            controller->canControl = false;
     }
 }
 
@@ -103,7 +106,8 @@ void VehicleEntry::GetIn() {
     engine::SceneObject* figure = player.get();
     VehicleSeat* s = seatInReach();
     if (!figure || !s) {
-        engine::Log::warning("VehicleEntry: no vehicle to get into near " + (figure ? figure->name() : object().name()));
+        engine::Log::warning("VehicleEntry: no vehicle to get into near " +
+                             (figure ? figure->name() : object().name()));
         return;
     }
     sitIn(*s);
@@ -145,8 +149,8 @@ std::optional<engine::Vec3> VehicleEntry::clearSpot(const VehicleSeat& s) const 
         float left = length + kFigureRadius;
         bool blocked = false;
         for (int i = 0; i < 8 && left > 0; ++i) {
-            if (!engine::Physics::raycast(const_cast<VehicleEntry*>(this)->world(), from, to / length, hit, left,
-                                          engine::kDefaultRaycastLayers, engine::TriggerQuery::Ignore))
+            if (!engine::Physics::raycast(const_cast<VehicleEntry*>(this)->world(), from, to / length, hit,
+                                          left, engine::kDefaultRaycastLayers, engine::TriggerQuery::Ignore))
                 break;
             if (!isWithin(hit.object(), vehicle)) {
                 blocked = true;

@@ -14,7 +14,7 @@
 class Weapon;
 
 class VehicleSeat : public engine::Behaviour {
-public:
+  public:
     bool canEnter = true;
     /// Horizontal metres from the vehicle's origin within which the player may get in.
     float enterDistance = 3.5f;
@@ -30,7 +30,7 @@ public:
 };
 
 class VehicleEntry : public engine::Behaviour {
-public:
+  public:
     /// The figure (tagged "Player" while on foot).
     engine::Ref<engine::SceneObject> player;
     engine::Ref<engine::SceneObject> playerControls;
@@ -54,7 +54,7 @@ public:
     bool isSeated() const { return seat.get() != nullptr; }
     static void describe(engine::Describe<VehicleEntry>& d);
 
-private:
+  private:
     bool switchPressed();
     void showButtons(bool near);
     void sitIn(VehicleSeat& s);

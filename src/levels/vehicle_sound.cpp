@@ -10,7 +10,9 @@ float VehicleSound::pitchAt(float speed) const {
     return idlePitch + (topPitch - idlePitch) * t;
 }
 
-float VehicleSound::squealAt(float slip) { return std::clamp((slip - 2.0f) / 6.0f, 0.0f, 1.0f) * 0.8f; }
+float VehicleSound::squealAt(float slip) {
+    return std::clamp((slip - 2.0f) / 6.0f, 0.0f, 1.0f) * 0.8f;
+}
 
 void VehicleSound::onFrame() {
     const engine::RigidBody* body = object().getComponent<engine::RigidBody>();
@@ -24,7 +26,8 @@ void VehicleSound::onFrame() {
         t->volume = squealAt(std::abs(glm::dot(v, transform().right())));
         if (t->volume > 0 && !t->isPlaying()) t->play();
     }
-    if (engine::AudioSource* c = crash.get(); c && lastSpeed_ - speed > crashSpeedLoss && !c->isPlaying()) c->play();
+    if (engine::AudioSource* c = crash.get(); c && lastSpeed_ - speed > crashSpeedLoss && !c->isPlaying())
+        c->play();
     lastSpeed_ = speed;
 }
 
@@ -38,4 +41,6 @@ void VehicleSound::describe(engine::Describe<VehicleSound>& d) {
         .field("crashSpeedLoss", &VehicleSound::crashSpeedLoss);
 }
 
-void registerVehicleSoundTypes(engine::Registry& registry) { registry.add<VehicleSound>("VehicleSound"); }
+void registerVehicleSoundTypes(engine::Registry& registry) {
+    registry.add<VehicleSound>("VehicleSound");
+}

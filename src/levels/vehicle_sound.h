@@ -4,7 +4,7 @@
 #include "platform/engine.h"
 
 class VehicleSound : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::AudioSource> engine;
     engine::Ref<engine::AudioSource> tyres;
     engine::Ref<engine::AudioSource> crash;
@@ -24,7 +24,7 @@ public:
 
     static void describe(engine::Describe<VehicleSound>& d);
 
-private:
+  private:
     float lastSpeed_ = 0;
 };
 

@@ -27,4 +27,6 @@ void Wake::describe(engine::Describe<Wake>& d) {
     d.field("trail", &Wake::trail).field("fullSpeed", &Wake::fullSpeed);
 }
 
-void registerWakeTypes(engine::Registry& registry) { registry.add<Wake>("Wake"); }
+void registerWakeTypes(engine::Registry& registry) {
+    registry.add<Wake>("Wake");
+}

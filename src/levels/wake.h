@@ -3,7 +3,7 @@
 #include "platform/engine.h"
 
 class Wake : public engine::Behaviour {
-public:
+  public:
     /// The wake's object, stretched along its z from the stern.
     engine::Ref<engine::SceneObject> trail;
     /// Metres per second at which the wake has its full length.

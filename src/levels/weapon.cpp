@@ -76,7 +76,9 @@ void Weapon::onAfterFrame() {
     if (isSighting()) placeSight();
 }
 
-void Weapon::onDisable() { applyAim(false); }
+void Weapon::onDisable() {
+    applyAim(false);
+}
 
 void Weapon::applyAim(bool on) {
     engine::SceneObject* want = on ? camera.get() : nullptr;
@@ -99,7 +101,8 @@ void Weapon::applyAim(bool on) {
         pausedFollow = engine::Ref<FollowCamera>(follow);
     }
     if (engine::SceneObject* vehicle = shooter.get())
-        sightYaw = engine::math::deltaAngle(vehicle->transform().eulerAngles().y, want->transform().eulerAngles().y);
+        sightYaw =
+            engine::math::deltaAngle(vehicle->transform().eulerAngles().y, want->transform().eulerAngles().y);
     sightPitch = sightStartPitch;
     pointerLook.reset();
     placeSight();
@@ -116,7 +119,8 @@ void Weapon::swingSight(const input::InputModule& in, float dt) {
     const engine::Vec2 pixels = pointerLook.read(world(), in);
     if (dt <= 0) return;
     // As on foot: pushing the stick up or dragging up looks up.
-    sightYaw = engine::math::deltaAngle(0, sightYaw + stickX * sightLookSpeed * dt + pixels.x * sightDragSensitivity);
+    sightYaw = engine::math::deltaAngle(
+        0, sightYaw + stickX * sightLookSpeed * dt + pixels.x * sightDragSensitivity);
     sightPitch = std::clamp(sightPitch - stickY * sightLookSpeed * dt - pixels.y * sightDragSensitivity,
                             -sightPitchLimit, sightPitchLimit);
 }
@@ -130,7 +134,9 @@ void Weapon::placeSight() {
     view->transform().setEulerAngles(engine::Vec3(sightPitch, v.eulerAngles().y + sightYaw, 0));
 }
 
-void Weapon::ToggleAim() { aimToggled = !aimToggled; }
+void Weapon::ToggleAim() {
+    aimToggled = !aimToggled;
+}
 
 bool Weapon::castShot(engine::RaycastHit& hit) {
     // The raised sight is placed on the vehicle as it stands now, so the shot leaves where it shows.
@@ -144,7 +150,8 @@ bool Weapon::castShot(engine::RaycastHit& hit) {
         // along the view when raised.
         const engine::Transform& v = vehicle->transform();
         origin = v.position() + v.rotation() * sightPoint;
-        dir = engine::math::fromEuler(engine::Vec3(sightStartPitch, view.eulerAngles().y, 0)) * engine::Vec3(0, 0, 1);
+        dir = engine::math::fromEuler(engine::Vec3(sightStartPitch, view.eulerAngles().y, 0)) *
+              engine::Vec3(0, 0, 1);
     }
     float left = range;
     // The shooter's own body (the figure, the car it sits in) does not stop its shot.
@@ -185,8 +192,8 @@ bool Weapon::Fire() {
     engine::Log::info("Shot hit " + hit.object()->name());
     markImpact(hit);
     if (engine::RigidBody* body = hit.rigidBody(); body && !body->isKinematic())
-        body->addForceAtPosition(glm::normalize(hit.point - camera.get()->transform().position()) * 2.0f, hit.point,
-                                 engine::ForceMode::Impulse);
+        body->addForceAtPosition(glm::normalize(hit.point - camera.get()->transform().position()) * 2.0f,
+                                 hit.point, engine::ForceMode::Impulse);
     if (Health* health = healthOf(hit.object())) health->TakeDamage(damage);
     return true;
 }

@@ -17,7 +17,7 @@
 class FollowCamera;
 
 class Weapon : public engine::Behaviour {
-public:
+  public:
     /// The camera the shot is cast from (the shoulder camera; a seat's camera while seated).
     engine::Ref<engine::SceneObject> camera;
     /// Whose colliders the shot passes through (the figure; the vehicle while seated).
@@ -62,7 +62,7 @@ public:
     int shotCount() const { return shots; }
     static void describe(engine::Describe<Weapon>& d);
 
-private:
+  private:
     bool ready() const;
     bool fireInput();
     bool aimInput() const;

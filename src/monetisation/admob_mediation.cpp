@@ -22,7 +22,7 @@ AdmobMediation* AdmobMediation::Instance(engine::World& world) {
 
 template <class Args>
 std::function<void(const void*, Args)> AdmobMediation::bind(void (AdmobMediation::*handler)(const void*,
-                                                                                             const Args&)) {
+                                                                                            const Args&)) {
     // The SDK may outlive this manager; a gone manager ignores its events.
     engine::Ref<AdmobMediation> self(this);
     return [self, handler](const void* sender, Args args) {
@@ -108,20 +108,26 @@ void AdmobMediation::ShowInterstitial() {
     interstitialAd->Show();
 }
 
-bool AdmobMediation::IsRewardedVideoAvailable() { return rewardedAd && rewardedAd->IsLoaded(); }
+bool AdmobMediation::IsRewardedVideoAvailable() {
+    return rewardedAd && rewardedAd->IsLoaded();
+}
 
 void AdmobMediation::ShowRewarded() {
     if (!IsRewardedVideoAvailable()) return;
     rewardedAd->Show();
 }
 
-void AdmobMediation::ShowSplashAd() { ads::SplashAds::Instance(world()).showSplash(nullptr); }
+void AdmobMediation::ShowSplashAd() {
+    ads::SplashAds::Instance(world()).showSplash(nullptr);
+}
 
 void AdmobMediation::RateUs() {
     world().app().openURL("https://" + storeHost + "/store/apps/details?id=" + world().app().identifier());
 }
 
-void AdmobMediation::MoreFun() { world().app().openURL(moreFunURL); }
+void AdmobMediation::MoreFun() {
+    world().app().openURL(moreFunURL);
+}
 
 void AdmobMediation::HandleRewardedAdLoaded(const void*, const ads::EventArgs&) {
     engine::Log::info("Zub HandleRewardedAdLoaded event received");
@@ -158,7 +164,8 @@ std::string defaultText(double v) {
 }  // namespace
 
 void AdmobMediation::HandleUserEarnedReward(const void*, const ads::Reward& args) {
-    engine::Log::info("Zub HandleRewardedAdRewarded event received for " + defaultText(args.Amount) + " " + args.Type);
+    engine::Log::info("Zub HandleRewardedAdRewarded event received for " + defaultText(args.Amount) + " " +
+                      args.Type);
     isRewarded = true;
 }
 
@@ -234,4 +241,6 @@ void AdmobMediation::describe(engine::Describe<AdmobMediation>& d) {
         .handler("MoreFun", &AdmobMediation::MoreFun);
 }
 
-void registerMonetisationTypes(engine::Registry& registry) { registry.add<AdmobMediation>("AdmobMediation"); }
+void registerMonetisationTypes(engine::Registry& registry) {
+    registry.add<AdmobMediation>("AdmobMediation");
+}

@@ -10,10 +10,10 @@
 #include "platform/engine.h"
 
 class AdmobMediation : public engine::Behaviour {
-public:
+  public:
     /// Callbacks run when a rewarded ad has been closed after earning its reward.
     class CompleteRewarded {
-    public:
+      public:
         void operator+=(std::function<void()> callback) { callbacks_.push_back(std::move(callback)); }
         void operator()() const {
             const auto copy = callbacks_;
@@ -22,7 +22,7 @@ public:
         void clear() { callbacks_.clear(); }
         std::size_t size() const { return callbacks_.size(); }
 
-    private:
+      private:
         std::vector<std::function<void()>> callbacks_;
     };
 
@@ -75,7 +75,7 @@ public:
 
     static void describe(engine::Describe<AdmobMediation>& d);
 
-private:
+  private:
     void HandleInitCompleteAction(ads::InitializationStatus status);
     /// Destroys the current interstitial if it is `sender`.
     void dropInterstitial(const void* sender);
@@ -102,7 +102,9 @@ struct FieldCodec<AdmobMediation::CompleteRewarded> : PlainCodec {
         ctx.fail("callbacks are added in code only");
     }
     template <class J = Json>
-    static J write(const AdmobMediation::CompleteRewarded& c) { return c.size(); }
+    static J write(const AdmobMediation::CompleteRewarded& c) {
+        return c.size();
+    }
 };
 }  // namespace engine
 

@@ -7,8 +7,8 @@ engine::WorldStatic<double> CrossPromo::pickGame{0.0};
 
 namespace promo_feed {
 
-const std::string& urlFor(engine::RuntimePlatform platform, const std::string& android, const std::string& ios,
-                          const std::string& web) {
+const std::string& urlFor(engine::RuntimePlatform platform, const std::string& android,
+                          const std::string& ios, const std::string& web) {
     if (platform == engine::RuntimePlatform::Android) return android;
     if (platform == engine::RuntimePlatform::IPhonePlayer) return ios;
     return web;
@@ -25,7 +25,9 @@ bool isSelf(const std::string& link, const std::string& appId) {
     return !appId.empty() && link.find(appId) != std::string::npos;
 }
 
-void feedFault(const std::string& what) { engine::Log::warning("promo: feed " + what); }
+void feedFault(const std::string& what) {
+    engine::Log::warning("promo: feed " + what);
+}
 
 bool readCount(const std::vector<xml::Node>& nodes, int& countAds) {
     for (const xml::Node& node : nodes) {
@@ -70,9 +72,13 @@ GameRead readGame(const xml::Node& node, double pick, FeedGame& game) {
 
 using promo_feed::feedFault;
 
-void CrossPromo::onFirstFrame() { startFetch(); }
+void CrossPromo::onFirstFrame() {
+    startFetch();
+}
 
-void CrossPromo::startFetch() { startRoutine(fetchFeed(), "fetchFeed"); }
+void CrossPromo::startFetch() {
+    startRoutine(fetchFeed(), "fetchFeed");
+}
 
 void CrossPromo::hide() {
     if (thisCanv) thisCanv->setEnabled(false);
@@ -83,16 +89,19 @@ engine::Routine CrossPromo::fetchFeed() {
     engine::SceneObject* parent = object().parent();
     thisCanv = parent ? parent->getComponent<engine::Canvas>() : nullptr;
     if (!txtTitle)
-        if (engine::SceneObject* o = world().find("_t8t_title")) txtTitle = o->getComponent<engine::TextLabel>();
+        if (engine::SceneObject* o = world().find("_t8t_title"))
+            txtTitle = o->getComponent<engine::TextLabel>();
     if (!imgPromo512)
-        if (engine::SceneObject* o = world().find("_promo512")) imgPromo512 = o->getComponent<engine::RawImage>();
+        if (engine::SceneObject* o = world().find("_promo512"))
+            imgPromo512 = o->getComponent<engine::RawImage>();
     if (thisCanv)
         for (engine::Canvas* canvas : world().findObjectsOfType<engine::Canvas>())
-            if (thisCanv->sortingOrder <= canvas->sortingOrder) thisCanv->sortingOrder = canvas->sortingOrder + 1;
+            if (thisCanv->sortingOrder <= canvas->sortingOrder)
+                thisCanv->sortingOrder = canvas->sortingOrder + 1;
     hide();
     const std::string url = promo_feed::feedUrl(
-        world().app(), promo_feed::urlFor(world().app().platform(), crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS,
-                                          crossPromoXMLUrlWeb));
+        world().app(), promo_feed::urlFor(world().app().platform(), crossPromoXMLUrlAndroid,
+                                          crossPromoXMLUrlIOS, crossPromoXMLUrlWeb));
     http::DownloadRef feed = http::HttpModule::of(world()).get(url, http::Source::Bundled);
     co_await http::done(feed);
     if (!feed->error().empty()) {
@@ -115,8 +124,10 @@ bool CrossPromo::ProcessGamesCount(const std::vector<xml::Node>& nodes) {
 }
 
 bool CrossPromo::ProcessGames(const std::vector<xml::Node>& nodes) {
-    if (pickGame < countAds) pickGame += 1;
-    else pickGame = 1;
+    if (pickGame < countAds)
+        pickGame += 1;
+    else
+        pickGame = 1;
     for (const xml::Node& node : nodes) {
         promo_feed::FeedGame game;
         const promo_feed::GameRead read = promo_feed::readGame(node, pickGame, game);
@@ -201,7 +212,9 @@ void CrossPromo::describe(engine::Describe<CrossPromo>& d) {
         .routine("fetchFeed", &CrossPromo::fetchFeed);
 }
 
-void CrossPromoOnReturn::onFirstFrame() { waiting = world().previousSceneName() == fromScene; }
+void CrossPromoOnReturn::onFirstFrame() {
+    waiting = world().previousSceneName() == fromScene;
+}
 
 void CrossPromoOnReturn::onFrame() {
     if (!waiting) return;

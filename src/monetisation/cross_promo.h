@@ -15,8 +15,8 @@ inline const char* const kGooglePath = "/Int_Feat_Google.xml";
 inline const char* const kApplePath = "/Int_Feat_Apple.xml";
 
 /// The feed URL for the running platform.
-const std::string& urlFor(engine::RuntimePlatform platform, const std::string& android, const std::string& ios,
-                          const std::string& web);
+const std::string& urlFor(engine::RuntimePlatform platform, const std::string& android,
+                          const std::string& ios, const std::string& web);
 /// The application setting (`--promo-feed BASE`) that serves the default feeds from another base URL.
 inline const char* const kFeedSetting = "promo-feed";
 /// The URL to fetch for a configured feed URL: the setting's base in place of the default host.
@@ -40,7 +40,7 @@ GameRead readGame(const xml::Node& node, double pick, FeedGame& game);
 }  // namespace promo_feed
 
 class CrossPromo : public engine::Behaviour {
-public:
+  public:
     std::string crossPromoXMLUrlIOS = std::string(promo_feed::kDefaultHost) + promo_feed::kApplePath;
     std::string crossPromoXMLUrlWeb = std::string(promo_feed::kDefaultHost) + promo_feed::kGooglePath;
     std::string crossPromoXMLUrlAndroid = std::string(promo_feed::kDefaultHost) + promo_feed::kGooglePath;
@@ -61,7 +61,7 @@ public:
 
     static void describe(engine::Describe<CrossPromo>& d);
 
-private:
+  private:
     friend struct CrossPromoTestAccess;
     engine::Routine fetchFeed();
     engine::Routine setThumb();
@@ -85,7 +85,7 @@ private:
 /// Scene wiring: shows the overlay once, as soon as it is ready, when the scene was reached from
 /// `fromScene` (the main menu reached from a level).
 class CrossPromoOnReturn : public engine::Behaviour {
-public:
+  public:
     engine::Ref<CrossPromo> crossPromo;
     std::string fromScene = "GamePlay";
 
@@ -94,7 +94,7 @@ public:
 
     static void describe(engine::Describe<CrossPromoOnReturn>& d);
 
-private:
+  private:
     bool waiting = false;
 };
 

@@ -17,8 +17,8 @@ template <class Self>
 engine::Routine PromoView<Self>::fetchFeed() {
     if (auto* group = this->template getComponent<engine::CanvasGroup>()) group->alpha = 0;
     const std::string url = promo_feed::feedUrl(
-        world().app(), promo_feed::urlFor(world().app().platform(), crossPromoXMLUrlAndroid, crossPromoXMLUrlIOS,
-                                          crossPromoXMLUrlWeb));
+        world().app(), promo_feed::urlFor(world().app().platform(), crossPromoXMLUrlAndroid,
+                                          crossPromoXMLUrlIOS, crossPromoXMLUrlWeb));
     http::DownloadRef feed = http::HttpModule::of(world()).get(url, http::Source::Bundled);
     co_await http::done(feed);
     if (!feed->error().empty()) {
@@ -42,8 +42,10 @@ bool PromoView<Self>::ProcessGamesCount(const std::vector<xml::Node>& nodes) {
 
 template <class Self>
 bool PromoView<Self>::ProcessGames(const std::vector<xml::Node>& nodes) {
-    if (pickGame < countAds) pickGame += 1;
-    else pickGame = 1;
+    if (pickGame < countAds)
+        pickGame += 1;
+    else
+        pickGame = 1;
     for (const xml::Node& node : nodes) {
         promo_feed::FeedGame game;
         const promo_feed::GameRead read = promo_feed::readGame(node, pickGame, game);
@@ -107,9 +109,13 @@ void PromoView<Self>::describeView(engine::Describe<Self>& d, const char* labelN
 template class PromoView<PromoBanner>;
 template class PromoView<PromoIcon>;
 
-void PromoBanner::describe(engine::Describe<PromoBanner>& d) { describeView(d, "bannerText"); }
+void PromoBanner::describe(engine::Describe<PromoBanner>& d) {
+    describeView(d, "bannerText");
+}
 
-void PromoIcon::describe(engine::Describe<PromoIcon>& d) { describeView(d, "gameName"); }
+void PromoIcon::describe(engine::Describe<PromoIcon>& d) {
+    describeView(d, "gameName");
+}
 
 void registerPromoViewTypes(engine::Registry& registry) {
     registry.add<PromoBanner>("PromoBanner");

@@ -10,7 +10,7 @@
 /// What the banner and the icon share; `Self` gives the class its own rotation and log texts.
 template <class Self>
 class PromoView : public engine::Behaviour {
-public:
+  public:
     /// The label that shows the title: registered as `bannerText` or `gameName`.
     engine::Ref<engine::TextLabel> label;
     std::string crossPromoXMLUrlIOS = std::string(promo_feed::kDefaultHost) + promo_feed::kApplePath;
@@ -23,10 +23,10 @@ public:
     void onFirstFrame() override;
     void goPromoGame();
 
-protected:
+  protected:
     static void describeView(engine::Describe<Self>& d, const char* labelName);
 
-private:
+  private:
     friend struct PromoViewTestAccess;
     engine::Routine fetchFeed();
     engine::Routine setThumb();
@@ -43,14 +43,14 @@ private:
 };
 
 class PromoBanner : public PromoView<PromoBanner> {
-public:
+  public:
     static constexpr const char* kDownloadError = "Velto icon ERROR: ";
     static constexpr const char* kSelfMatch = "velto icon name matched";
     static void describe(engine::Describe<PromoBanner>& d);
 };
 
 class PromoIcon : public PromoView<PromoIcon> {
-public:
+  public:
     static constexpr const char* kDownloadError = "ICON ERROR: ";
     static constexpr const char* kSelfMatch = "ICON name matched";
     static void describe(engine::Describe<PromoIcon>& d);

@@ -17,7 +17,15 @@ namespace ads {
 class AdNetwork;
 
 /// The seven banner positions.
-enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdPosition {
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6
+};
 std::span<const engine::EnumEntry> enumEntries(AdPosition*);
 
 /// A banner size in density-independent pixels; SmartBanner spans the screen width.
@@ -46,7 +54,7 @@ struct Reward {
 /// A multicast event; the sender is the SDK object raising it.
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(const void* sender, Args...)>;
     void subscribe(Handler h) { handlers_.push_back(std::move(h)); }
     void raise(const void* sender, Args... args) const {
@@ -55,7 +63,7 @@ public:
     }
     std::size_t size() const { return handlers_.size(); }
 
-private:
+  private:
     std::vector<Handler> handlers_;
 };
 
@@ -63,14 +71,14 @@ enum class AdKind { Interstitial, Rewarded, Banner };
 
 /// What the SDK objects share: an ad unit, a kind and a load state kept by the network.
 class Ad : public std::enable_shared_from_this<Ad> {
-public:
+  public:
     virtual ~Ad() = default;
     const std::string& adUnitId() const { return unitId_; }
     AdKind kind() const { return kind_; }
     /// A load has completed successfully and the ad has not been shown since.
     bool IsLoaded() const { return loaded_; }
 
-protected:
+  protected:
     Ad(engine::World& world, AdKind kind, std::string unitId);
     void requestLoad();
     AdNetwork& network() const { return *network_; }
@@ -81,7 +89,7 @@ protected:
     }
     bool destroyed() const { return destroyed_; }
 
-private:
+  private:
     friend class AdNetwork;
     virtual void loadFinished(bool filled, const std::string& message) = 0;
     AdNetwork* network_;
@@ -94,20 +102,20 @@ private:
 
 /// The SDK entry point.
 class MobileAds {
-public:
+  public:
     /// Starts initialisation; `onComplete` runs when the network reports it done (at once by default).
     static void Initialize(engine::World& world, std::function<void(InitializationStatus)> onComplete);
 };
 
 /// The mediation adapter; it only needs initialising.
 class MediationAdapter {
-public:
+  public:
     static void Initialize(engine::World& world);
 };
 
 /// A full-screen ad shown between screens.
 class InterstitialAd : public Ad {
-public:
+  public:
     static std::shared_ptr<InterstitialAd> Create(engine::World& world, std::string adUnitId);
     Event<EventArgs> OnAdLoaded;
     Event<AdErrorEventArgs> OnAdFailedToLoad;
@@ -122,14 +130,14 @@ public:
     /// Ends the object: no more events, not loaded.
     void Destroy();
 
-private:
+  private:
     using Ad::Ad;
     void loadFinished(bool filled, const std::string& message) override;
 };
 
 /// A full-screen ad that can earn the player a reward.
 class RewardedAd : public Ad {
-public:
+  public:
     static std::shared_ptr<RewardedAd> Create(engine::World& world, std::string adUnitId);
     Event<EventArgs> OnAdLoaded;
     Event<AdErrorEventArgs> OnAdFailedToLoad;
@@ -142,14 +150,14 @@ public:
     /// raises OnAdFailedToShow.
     void Show();
 
-private:
+  private:
     using Ad::Ad;
     void loadFinished(bool filled, const std::string& message) override;
 };
 
 /// A banner on screen; it is displayed as soon as it has loaded, until hidden or destroyed.
 class BannerView : public Ad {
-public:
+  public:
     static std::shared_ptr<BannerView> Create(engine::World& world, std::string adUnitId, AdSize size,
                                               AdPosition position);
     Event<EventArgs> OnAdLoaded;
@@ -164,7 +172,7 @@ public:
     AdPosition position() const { return position_; }
     AdSize size() const { return size_; }
 
-private:
+  private:
     using Ad::Ad;
     void loadFinished(bool filled, const std::string& message) override;
     AdSize size_;
@@ -174,7 +182,7 @@ private:
 
 /// The splash-ad SDK: one shared instance per run, which shows its splash at most once.
 class SplashAds {
-public:
+  public:
     /// The shared instance of the world's run.
     static SplashAds& Instance(engine::World& world);
     /// The application id the SDK identifies itself with.
@@ -184,7 +192,7 @@ public:
     void showSplash(const void* config = nullptr);
     bool shown() const { return shown_; }
 
-private:
+  private:
     friend class AdNetwork;
     explicit SplashAds(AdNetwork& network) : network_(network) {}
     AdNetwork& network_;
@@ -197,7 +205,7 @@ inline constexpr double kWindowFrequencyCap = 60.0;
 
 /// The simulated ad network of one world: settings, what is loading and showing, and counters.
 class AdNetwork : public engine::EngineModule {
-public:
+  public:
     explicit AdNetwork(engine::World& world);
     ~AdNetwork() override;
     /// The world's network, added on first use.
@@ -237,7 +245,7 @@ public:
     /// nothing is showing.
     bool closeShowing(std::optional<Reward> reward);
 
-private:
+  private:
     friend class Ad;
     friend class InterstitialAd;
     friend class RewardedAd;
@@ -321,7 +329,9 @@ struct FieldCodec<ads::AdRequest> : PlainCodec {
         out = std::move(r);
     }
     template <class J = Json>
-    static J write(const ads::AdRequest& r) { return J{{"keywords", r.keywords}}; }
+    static J write(const ads::AdRequest& r) {
+        return J{{"keywords", r.keywords}};
+    }
 };
 
 }  // namespace engine

@@ -31,7 +31,7 @@ enum class Source { Web, Bundled };
 /// One GET transfer, shared by the client and whoever waits for it. All of it is read on the main
 /// thread; it changes only in the client's frame phase.
 class Download {
-public:
+  public:
     const std::string& url() const { return url_; }
     /// Finished, with or without an error.
     bool isDone() const { return done_; }
@@ -46,7 +46,7 @@ public:
     /// than the limit, or the download failed. Decoded once, on first use.
     std::shared_ptr<const engine::RawImage::Pixels> image() const;
 
-private:
+  private:
     friend class HttpModule;
     std::string url_;
     bool done_ = false;
@@ -76,7 +76,7 @@ class LoopbackServer;
 /// waits until every transfer in flight has finished (within its time-outs), so a download started in
 /// one frame is done in the next and scenarios replay exactly.
 class HttpModule : public engine::EngineModule {
-public:
+  public:
     explicit HttpModule(engine::World& world, Limits limits = {});
     ~HttpModule() override;
 
@@ -98,7 +98,7 @@ public:
     /// The served server, or null.
     LoopbackServer* server() const { return server_.get(); }
 
-private:
+  private:
     struct Impl;
     engine::World& world_;
     Limits limits_;
@@ -109,7 +109,7 @@ private:
 /// A small HTTP/1.0 server on 127.0.0.1 that serves the files under one folder from a thread of its
 /// own. Paths that leave the folder are refused. In .xml files "${http}" reads as the server's base URL.
 class LoopbackServer {
-public:
+  public:
     /// Binds and starts serving; `ok()` tells whether it could bind.
     LoopbackServer(std::filesystem::path dir, int port = 0);
     ~LoopbackServer();
@@ -125,7 +125,7 @@ public:
     /// Requests answered so far.
     int requests() const;
 
-private:
+  private:
     struct State;
     void run();
     std::filesystem::path dir_;

@@ -36,7 +36,9 @@ enum Key : int {
     kKeyMouseRight = 324,
 };
 /// The code of a letter or digit key, upper or lower case ('W' and 'w' give the same key).
-constexpr int keyOf(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+constexpr int keyOf(char c) {
+    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
 
 /// The gamepad's analogue inputs (-1..1; the triggers 0..1) and buttons.
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, kCount };
@@ -60,7 +62,7 @@ struct PadAxisMapping {
 class TouchControl;
 
 class InputModule : public engine::EngineModule {
-public:
+  public:
     explicit InputModule(engine::World& world);
 
     void beginFrame() override;
@@ -108,7 +110,7 @@ public:
     void addControl(TouchControl& c) { controls_.push_back(&c); }
     void removeControl(TouchControl& c) { std::erase(controls_, &c); }
 
-private:
+  private:
     engine::World& world_;
     std::map<int, bool> pendingKeys_;
     std::map<int, bool> pressedSince_;  // went down between frames, even if already released
@@ -134,11 +136,11 @@ bool keyDown(engine::World& world, int code);
 
 /// The base of the on-screen controls: each reads the frame's pointers while live.
 class TouchControl : public engine::Component {
-public:
+  public:
     /// Reads the pointers and writes the control's axes and keys; `dt` is the unscaled frame time.
     virtual void update(InputModule& in, float dt) = 0;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     /// Lets go of what the control holds.
@@ -146,7 +148,7 @@ protected:
     /// The name its axis holds go under.
     const std::string& source() const { return source_; }
 
-private:
+  private:
     std::string source_;
 };
 
@@ -155,7 +157,7 @@ private:
 /// `verticalAxis`. A `floating` stick centres where the pointer went down, so its rectangle can be a
 /// whole side of the screen.
 class TouchJoystick : public TouchControl {
-public:
+  public:
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     float radius = 100;
@@ -168,10 +170,10 @@ public:
     bool held() const { return pointer_ >= 0; }
     engine::Vec2 origin() const { return origin_; }
 
-protected:
+  protected:
     void release(InputModule& in) override;
 
-private:
+  private:
     void updateFloating(InputModule& in);
     engine::Vec2 value_{0, 0};
     int pointer_ = -1;
@@ -180,7 +182,7 @@ private:
 
 /// An on-screen button: holds `axis` at `value` and `key` down while pressed.
 class TouchButton : public TouchControl {
-public:
+  public:
     std::string axis;
     float value = 1;
     int key = 0;
@@ -190,17 +192,17 @@ public:
     float input() const { return pressed_ ? value : 0; }
     void update(InputModule& in, float dt) override;
 
-protected:
+  protected:
     void release(InputModule& in) override;
 
-private:
+  private:
     bool pressed_ = false;
 };
 
 /// An on-screen pedal: like a button, but the axis rises to `value` over `riseTime` seconds while
 /// pressed and falls back as fast when let go.
 class TouchPedal : public TouchControl {
-public:
+  public:
     std::string axis = "Vertical";
     float value = 1;
     float riseTime = 0.2f;
@@ -208,10 +210,10 @@ public:
     float input() const { return level_; }
     void update(InputModule& in, float dt) override;
 
-protected:
+  protected:
     void release(InputModule& in) override;
 
-private:
+  private:
     float level_ = 0;
 };
 

@@ -6,7 +6,7 @@
 namespace minimap {
 
 class Minimap : public engine::Component {
-public:
+  public:
     static void describe(engine::Describe<Minimap>& d);
 
     /// The object the map centres on (null: the map shows nothing).
@@ -22,7 +22,7 @@ public:
     void setTarget(engine::SceneObject* object) { target = engine::Ref<engine::SceneObject>(object); }
     engine::SceneObject* getTarget() const { return target.get(); }
 
-protected:
+  protected:
     void onEnable() override { world().liveChanged<Minimap>(); }
     void onDisable() override { world().liveChanged<Minimap>(); }
 };

@@ -18,7 +18,7 @@ float evaluate(Ease ease, float t);
 /// One running animation. Configure it right after creating it; it starts after its delay in the next
 /// frame's tween phase.
 class Tween {
-public:
+  public:
     virtual ~Tween() = default;
     /// Seconds of scaled time before the tween starts.
     Tween& setDelay(float seconds);
@@ -32,7 +32,7 @@ public:
     bool isActive() const { return !killed_ && !finished_; }
     float duration() const { return duration_; }
 
-protected:
+  protected:
     explicit Tween(float duration) : duration_(duration) {}
     /// Captures the start values; false when the target has gone.
     virtual bool begin() = 0;
@@ -42,7 +42,7 @@ protected:
     Ease ease_ = Ease::OutQuad;
     bool snapping_ = false;
 
-private:
+  private:
     friend class TweenModule;
     /// Advances by `dt`; false once the tween has ended.
     bool advance(float dt);
@@ -83,7 +83,7 @@ Tween& anchorY(engine::LayoutRect& rect, float to, float duration);
 
 /// Runs the world's tweens after the routines of each frame.
 class TweenModule : public engine::EngineModule {
-public:
+  public:
     explicit TweenModule(engine::World& world) : world_(world) {}
     void afterRoutines() override;
     /// Takes a new tween; the module owns it until it ends.
@@ -91,7 +91,7 @@ public:
     std::size_t activeCount() const { return tweens_.size(); }
     engine::World& world() { return world_; }
 
-private:
+  private:
     engine::World& world_;
     std::vector<std::unique_ptr<Tween>> tweens_;
 };

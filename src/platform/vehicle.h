@@ -17,7 +17,7 @@ namespace vehicle {
 /// handbrake 0..1 (rear wheels), boost (multiplies the engine force; 1 is normal). The inputs stay
 /// until written again. Settings are per scene; a bus is the same controller heavier and slower.
 class VehicleController : public engine::Behaviour {
-public:
+  public:
     VehicleController();
     ~VehicleController() override;
     static void describe(engine::Describe<VehicleController>& d);
@@ -75,7 +75,7 @@ public:
 
     void onPhysicsStep() override;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     /// One physics step of driving; the boat replaces it.
@@ -90,7 +90,7 @@ protected:
     /// Moves the wheel angle towards what steer asks for.
     void turnWheels(float dt);
 
-private:
+  private:
     struct Rig;
     void dropRig();
     std::unique_ptr<Rig> rig_;
@@ -100,10 +100,11 @@ private:
 /// A boat: floats on the water plane (the object tagged "Water"; its height is the surface), pushed
 /// by its propeller along its forward axis and turned by its rudder, with the same inputs as a car.
 class BoatController : public VehicleController {
-public:
+  public:
     static void describe(engine::Describe<BoatController>& d);
 
-    /// Propeller thrust at full gas, newtons; turning rate at full rudder once moving at 3 m/s, degrees per second.
+    /// Propeller thrust at full gas, newtons; turning rate at full rudder once moving at 3 m/s, degrees per
+    /// second.
     float thrust = 9000;
     float turnRate = 40;
     /// Half the hull's height: how deep it sits before it floats with its full buoyancy.
@@ -123,10 +124,10 @@ public:
     /// The water surface height under the boat.
     float surface() const;
 
-protected:
+  protected:
     void drive(float dt) override;
 
-private:
+  private:
     mutable engine::Ref<engine::SceneObject> water_;
 };
 
@@ -134,7 +135,7 @@ private:
 /// game's car controls (test and demo scenes): gas = the gas axis, brake = its pull-back (0..1),
 /// steer and handbrake from their axes when named.
 class AxisDriver : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Describe<AxisDriver>& d);
     std::string gasAxis = "Vertical";
     std::string steerAxis = "Horizontal";
@@ -152,13 +153,13 @@ void removePlayerVehicleSpawned(engine::World& world, int id);
 
 /// Holds the player-vehicle-spawned subscriptions of a world.
 class VehicleModule : public engine::EngineModule {
-public:
+  public:
     explicit VehicleModule(engine::World&) {}
     int subscribe(std::function<void(VehicleController&)> handler);
     void unsubscribe(int id);
     void playerVehicleSpawned(VehicleController& controller);
 
-private:
+  private:
     std::map<int, std::function<void(VehicleController&)>> handlers_;
     int nextId_ = 1;
 };

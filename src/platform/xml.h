@@ -15,7 +15,7 @@ struct xml_node_struct;
 namespace xml {
 
 class Node {
-public:
+  public:
     std::string name() const;
     /// The attribute's value, or nothing when the element has no such attribute (names are exact).
     std::optional<std::string> attribute(std::string_view name) const;
@@ -24,7 +24,7 @@ public:
     /// Every piece of text under the element, in document order, joined.
     std::string innerText() const;
 
-private:
+  private:
     friend class Document;
     Node(std::shared_ptr<const pugi::xml_document> doc, pugi::xml_node_struct* node)
         : doc_(std::move(doc)), node_(node) {}
@@ -33,14 +33,14 @@ private:
 };
 
 class Document {
-public:
+  public:
     /// A well-formed document, or nothing with `error` set to the parser's description and offset.
     static std::optional<Document> parse(std::string_view text, std::string* error = nullptr);
 
     /// The elements at a path of element names from the document ("games/count"), in document order.
     std::vector<Node> select(std::string_view path) const;
 
-private:
+  private:
     explicit Document(std::shared_ptr<const pugi::xml_document> doc) : doc_(std::move(doc)) {}
     std::shared_ptr<const pugi::xml_document> doc_;
 };

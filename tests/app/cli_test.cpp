@@ -29,7 +29,8 @@ const std::string kFailures = M120_TEST_DIR "/scenarios/expected-failures/";
 TEST(CommandLine, HelpListsTheOptions) {
     const Result r = runGame("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* option : {"--headless", "--scenario", "--prefs", "--scene", "--frames", "--verbose", "--version"})
+    for (const char* option :
+         {"--headless", "--scenario", "--prefs", "--scene", "--frames", "--verbose", "--version"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 

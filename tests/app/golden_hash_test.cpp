@@ -31,7 +31,8 @@ frames 380
 axis Throttle 1
 axis Steer 0.3
 frames 240
-)", 0xb65268229cc84b7cull},
+)",
+     0xb65268229cc84b7cull},
     {"ship_level5", R"(seed 1
 prefs level 5
 prefs levelUnlock 5
@@ -43,7 +44,8 @@ axis Throttle 1
 frames 360
 axis Steer -0.5
 frames 120
-)", 0x546b29d5b3796115ull},
+)",
+     0x546b29d5b3796115ull},
     {"helicopter_level7", R"(seed 1
 prefs level 7
 prefs levelUnlock 7
@@ -59,14 +61,18 @@ key 32 up
 key 119 down
 frames 120
 key 119 up
-)", 0xb8a836f020fc9f92ull},
+)",
+     0xb8a836f020fc9f92ull},
     {"drone_field", R"(seed 7
 start ${dir}/../scenes/drone/scenes/DroneField.json
 frames 720
-)", 0x975e2b9e17e03ea5ull},
+)",
+     0x975e2b9e17e03ea5ull},
 };
 
-void PrintTo(const Pinned& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Pinned& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class PinnedHash : public ::testing::TestWithParam<Pinned> {};
 
@@ -85,6 +91,8 @@ TEST_P(PinnedHash, TheWorldReachesThePinnedTransforms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PinnedHash, ::testing::ValuesIn(kPinned),
-                         [](const ::testing::TestParamInfo<Pinned>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Pinned>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -24,7 +24,8 @@ TEST_P(ScenarioNumbers, OutOfRangeIsAScriptErrorNamingTheLine) {
     app::ScenarioOptions options;
     options.contentDir = M120_TEST_DIR "/content";
     app::ScenarioRunner runner(testing_support::testRegistry(), options);
-    const int code = runner.runText(std::string("start First\n") + GetParam().line + "\n", "t.play", M120_TEST_DIR);
+    const int code =
+        runner.runText(std::string("start First\n") + GetParam().line + "\n", "t.play", M120_TEST_DIR);
     EXPECT_EQ(code, GetParam().code) << runner.lastMessage();
     if (GetParam().code == 2) {
         EXPECT_EQ(runner.lastMessage(), std::string("t.play:2: ") + GetParam().message);
@@ -34,28 +35,39 @@ TEST_P(ScenarioNumbers, OutOfRangeIsAScriptErrorNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ScenarioNumbers,
     ::testing::Values(
-        NumberCase{"FramesTooMany", "frames 1e12", 2, "'1e12' is out of range for frames (a whole number from 0 to 10000000)"},
-        NumberCase{"FramesBeyond32Bits", "frames 3e9", 2, "'3e9' is out of range for frames (a whole number from 0 to 10000000)"},
-        NumberCase{"FramesNegative", "frames -5", 2, "'-5' is out of range for frames (a whole number from 0 to 10000000)"},
-        NumberCase{"FramesFraction", "frames 2.5", 2, "'2.5' is out of range for frames (a whole number from 0 to 10000000)"},
+        NumberCase{"FramesTooMany", "frames 1e12", 2,
+                   "'1e12' is out of range for frames (a whole number from 0 to 10000000)"},
+        NumberCase{"FramesBeyond32Bits", "frames 3e9", 2,
+                   "'3e9' is out of range for frames (a whole number from 0 to 10000000)"},
+        NumberCase{"FramesNegative", "frames -5", 2,
+                   "'-5' is out of range for frames (a whole number from 0 to 10000000)"},
+        NumberCase{"FramesFraction", "frames 2.5", 2,
+                   "'2.5' is out of range for frames (a whole number from 0 to 10000000)"},
         NumberCase{"FramesNaN", "frames nan", 2, "'nan' is not a number"},
         NumberCase{"FramesZero", "frames 0", 0, ""},
-        NumberCase{"AdvanceTooLong", "advance 1e12", 2, "'1e12' is out of range for advance (0 to 166666 seconds)"},
-        NumberCase{"AdvanceNegative", "advance -1", 2, "'-1' is out of range for advance (0 to 166666 seconds)"},
+        NumberCase{"AdvanceTooLong", "advance 1e12", 2,
+                   "'1e12' is out of range for advance (0 to 166666 seconds)"},
+        NumberCase{"AdvanceNegative", "advance -1", 2,
+                   "'-1' is out of range for advance (0 to 166666 seconds)"},
         NumberCase{"AdvanceInfinite", "advance inf", 2, "'inf' is not a number"},
         NumberCase{"AdvanceHalfASecond", "advance 0.5", 0, ""},
-        NumberCase{"UntilLogNegative", "until-log \"x\" -5", 2, "'-5' is out of range for until-log (0 to 166666 seconds)"},
+        NumberCase{"UntilLogNegative", "until-log \"x\" -5", 2,
+                   "'-5' is out of range for until-log (0 to 166666 seconds)"},
         NumberCase{"PrefsBeyond32Bits", "prefs level 1e12", 2,
                    "'1e12' is out of range for prefs (a whole number from -2147483648 to 2147483647)"},
         NumberCase{"PrefsFraction", "prefs level 2.7", 2,
                    "'2.7' is out of range for prefs (a whole number from -2147483648 to 2147483647)"},
         NumberCase{"PrefsLowest", "prefs level -2147483648", 0, ""},
-        NumberCase{"SeedTooLarge", "seed 1e30", 2, "'1e30' is out of range for seed (a whole number from 0 to 4294967295)"},
-        NumberCase{"SeedNegative", "seed -1", 2, "'-1' is out of range for seed (a whole number from 0 to 4294967295)"},
+        NumberCase{"SeedTooLarge", "seed 1e30", 2,
+                   "'1e30' is out of range for seed (a whole number from 0 to 4294967295)"},
+        NumberCase{"SeedNegative", "seed -1", 2,
+                   "'-1' is out of range for seed (a whole number from 0 to 4294967295)"},
         NumberCase{"SeedLargest", "seed 4294967295", 0, ""},
         NumberCase{"LoadDelayNaN", "ads load-delay nan", 2, "ads load-delay takes SECONDS from 0 to 166666"},
-        NumberCase{"LoadDelayInfinite", "ads load-delay inf", 2, "ads load-delay takes SECONDS from 0 to 166666"},
-        NumberCase{"LoadDelayNegative", "ads load-delay -1e308", 2, "ads load-delay takes SECONDS from 0 to 166666"},
+        NumberCase{"LoadDelayInfinite", "ads load-delay inf", 2,
+                   "ads load-delay takes SECONDS from 0 to 166666"},
+        NumberCase{"LoadDelayNegative", "ads load-delay -1e308", 2,
+                   "ads load-delay takes SECONDS from 0 to 166666"},
         NumberCase{"LoadDelayZero", "ads load-delay 0", 0, ""},
         NumberCase{"ExpectPrefsBeyond32Bits", "expect prefs level 1e12", 2,
                    "'1e12' is out of range for expect prefs (a whole number from -2147483648 to 2147483647)"},
@@ -66,9 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"FloatFieldTooLarge", "set Recorder.ratio 1e300", 2,
                    "cannot set Recorder.ratio: number out of range"},
         NumberCase{"WholeArgumentTooLarge", "call Recorder.add 1e12", 2,
-                   "'1e12' is out of range for a whole-number argument (a whole number from -2147483648 to 2147483647)"},
+                   "'1e12' is out of range for a whole-number argument (a whole number from -2147483648 to "
+                   "2147483647)"},
         NumberCase{"WholeArgumentFraction", "call Recorder.add 2.5", 2,
-                   "'2.5' is out of range for a whole-number argument (a whole number from -2147483648 to 2147483647)"}),
+                   "'2.5' is out of range for a whole-number argument (a whole number from -2147483648 to "
+                   "2147483647)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioNumbers, AFloatFieldOfTheGameRefusesAValueBeyondItsRange) {
@@ -82,8 +96,8 @@ TEST(ScenarioNumbers, AFloatFieldOfTheGameRefusesAValueBeyondItsRange) {
 TEST(ScenarioCommands, EveryNameIsInTheTableOnce) {
     std::set<std::string> names;
     for (const auto& c : app::scenarioCommands()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
-    for (const char* name : {"frames", "click", "serve", "ads", "key", "screenshot", "expect log", "expect enabled",
-                             "expect ads", "expect pixels"})
+    for (const char* name : {"frames", "click", "serve", "ads", "key", "screenshot", "expect log",
+                             "expect enabled", "expect ads", "expect pixels"})
         EXPECT_TRUE(names.count(name)) << name;
 }
 

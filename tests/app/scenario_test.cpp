@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Scripts,
     ::testing::Values(
         ScriptCase{"Passes", "start First\nframes 2\nexpect field Recorder.label first\n", 0, ""},
-        ScriptCase{"UnknownCommand", "start First\n\n# a comment\nfly away\n", 2, "t.play:4: unknown command 'fly'"},
+        ScriptCase{"UnknownCommand", "start First\n\n# a comment\nfly away\n", 2,
+                   "t.play:4: unknown command 'fly'"},
         ScriptCase{"ParseErrorsComeBeforeAnyRun", "start First\nexpect scene Nope\nframes many\n", 2,
                    "t.play:3: 'many' is not a number"},
         ScriptCase{"ServeFailBeforeServe", "serve-fail 500\n", 2, "t.play:1: serve-fail before serve"},

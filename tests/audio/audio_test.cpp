@@ -72,8 +72,9 @@ TEST(Audio, ReadsPcmWavAndRefusesTheRest) {
 
 struct AudioWorld : TestWorld {
     engine::AudioSource* source(const std::string& clip, bool loop) {
-        const std::string scene = R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource", "clip": "clip:)" +
-                                  clip + R"(", "loop": )" + (loop ? "true" : "false") + "}]}]}";
+        const std::string scene =
+            R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource", "clip": "clip:)" +
+            clip + R"(", "loop": )" + (loop ? "true" : "false") + "}]}]}";
         EXPECT_TRUE(loadScene(scene));
         return object("/Speaker").getComponent<engine::AudioSource>();
     }
@@ -142,7 +143,8 @@ TEST(Audio, AClipThatIsNeitherFileNorToneIsAnError) {
     auto clip = w->module<engine::AudioModule>()->clip("no_such_sound");
     EXPECT_EQ(clip, nullptr);
     bool named = false;
-    for (const auto& line : w.log().lines()) named = named || line.text.starts_with("audio: no clip named no_such_sound");
+    for (const auto& line : w.log().lines())
+        named = named || line.text.starts_with("audio: no clip named no_such_sound");
     EXPECT_TRUE(named);
 }
 
@@ -158,9 +160,9 @@ TEST(GeneratedClips, EveryClipHasItsLengthAndTheLoopsCloseSeamlessly) {
         double seconds;
         bool loops;
     } clips[] = {
-        {"click", 0.04, false}, {"engine", 1.0, true},     {"gunfire", 0.5, true}, {"tyres", 1.0, true},
-        {"crash", 0.6, false},  {"explosion", 2.0, false}, {"rotor", 1.0, true},   {"beep", 0.12, false},
-        {"complete", 1.0, false}, {"gameover", 1.6, false}, {"music", 8.0, true},  {"shot", 0.25, false},
+        {"click", 0.04, false},   {"engine", 1.0, true},     {"gunfire", 0.5, true}, {"tyres", 1.0, true},
+        {"crash", 0.6, false},    {"explosion", 2.0, false}, {"rotor", 1.0, true},   {"beep", 0.12, false},
+        {"complete", 1.0, false}, {"gameover", 1.6, false},  {"music", 8.0, true},   {"shot", 0.25, false},
         {"saucer", 1.0, true},
     };
     for (const auto& c : clips) {

@@ -18,7 +18,7 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class Bodies : public ::testing::Test {
-protected:
+  protected:
     bool load(const std::string& objects) { return w.loadScene(R"({"objects":[)" + objects + "]}"); }
     template <class T>
     T* at(const std::string& path) {
@@ -35,7 +35,8 @@ protected:
 };
 
 // A 40 × 1 × 40 ground slab whose top is at y = 0.
-const char* kGround = R"({"name":"Ground","position":[0,-0.5,0],"scale":[40,1,40],"components":[{"type":"BoxCollider"}]})";
+const char* kGround =
+    R"({"name":"Ground","position":[0,-0.5,0],"scale":[40,1,40],"components":[{"type":"BoxCollider"}]})";
 
 }  // namespace
 
@@ -52,12 +53,14 @@ TEST_F(Bodies, TheSaucerCastsFromTenTimesItsScaleAboveDownToItsPivot) {
         {"a shelf above the ray's start", 5, 1, 16, false},
     };
     for (const Row& r : rows) {
-        std::string shelf = r.shelfTop < 0 ? "" :
-            R"(,{"name":"Shelf","position":[0,)" + std::to_string(r.shelfTop - 0.25f) +
-            R"(,0],"scale":[4,0.5,4],"components":[{"type":"BoxCollider"}]})";
-        ASSERT_TRUE(load(std::string(kGround) + shelf + R"(,{"name":"Saucer","position":[0,)" +
-                         std::to_string(r.saucerY) + R"(,0],"scale":[1,)" + std::to_string(r.yScale) +
-                         R"(,1],"components":[{"type":"FlyingSaucerScript"}],"children":[{"name":"Ring"}]})"));
+        std::string shelf = r.shelfTop < 0
+                                ? ""
+                                : R"(,{"name":"Shelf","position":[0,)" + std::to_string(r.shelfTop - 0.25f) +
+                                      R"(,0],"scale":[4,0.5,4],"components":[{"type":"BoxCollider"}]})";
+        ASSERT_TRUE(
+            load(std::string(kGround) + shelf + R"(,{"name":"Saucer","position":[0,)" +
+                 std::to_string(r.saucerY) + R"(,0],"scale":[1,)" + std::to_string(r.yScale) +
+                 R"(,1],"components":[{"type":"FlyingSaucerScript"}],"children":[{"name":"Ring"}]})"));
         frame();
         auto* s = at<FlyingSaucerScript>("/Saucer");
         EXPECT_EQ(s->OnGround(), r.onGround) << r.what;
@@ -95,9 +98,11 @@ TEST_F(Bodies, TheDomeBladesFollowTheClimbInput) {
         EXPECT_NEAR(d->rotRate, r.rate, 1e-3f) << "u " << r.u;
         const float t = static_cast<float>(w->time().delta());
         EXPECT_NEAR(turnedAbout(w.object("/Dome/Top").transform(), Vec3(0, 1, 0)),
-                    engine::math::wrapAngle(t * r.rate), 1e-2f) << "u " << r.u;
+                    engine::math::wrapAngle(t * r.rate), 1e-2f)
+            << "u " << r.u;
         EXPECT_NEAR(turnedAbout(w.object("/Dome/Side").transform(), Vec3(1, 0, 0)),
-                    engine::math::wrapAngle(-t * r.rate), 1e-2f) << "u " << r.u;
+                    engine::math::wrapAngle(-t * r.rate), 1e-2f)
+            << "u " << r.u;
         EXPECT_EQ(d->DistanceFromGround(), kInf) << "no ground below";
         input::inputOf(w.world())->holdAxis("DroneUpDown", 0);
     }
@@ -113,9 +118,12 @@ TEST_F(Bodies, TheQuadAndTheFourBladeDroneSpinTheirBladesOnlyWhileAirborne) {
          "children":[{"name":"B1","position":[1,0,1]},{"name":"B2"},{"name":"B3"},{"name":"B4"}]})"));
     frame();
     const float t = static_cast<float>(w->time().delta());
-    EXPECT_NEAR(turnedAbout(w.object("/Quad/B3").transform(), Vec3(0, 0, 1)), engine::math::wrapAngle(-t * 1000), 1e-2f);
-    EXPECT_NEAR(turnedAbout(w.object("/Four/B1").transform(), Vec3(0, 1, 0)), engine::math::wrapAngle(t * 1000), 1e-2f);
-    EXPECT_EQ(w.object("/Four/B1").transform().localPosition(), Vec3(1, 0, 1)) << "it turns about its own position";
+    EXPECT_NEAR(turnedAbout(w.object("/Quad/B3").transform(), Vec3(0, 0, 1)),
+                engine::math::wrapAngle(-t * 1000), 1e-2f);
+    EXPECT_NEAR(turnedAbout(w.object("/Four/B1").transform(), Vec3(0, 1, 0)),
+                engine::math::wrapAngle(t * 1000), 1e-2f);
+    EXPECT_EQ(w.object("/Four/B1").transform().localPosition(), Vec3(1, 0, 1))
+        << "it turns about its own position";
 
     // Set down on the ground: nothing spins any more.
     w.object("/Quad").transform().setPosition(Vec3(0, 0.1f, 0));
@@ -149,7 +157,7 @@ TEST_F(Bodies, TheRotorSoundStopsOnLandingAndStartsOnTakeOff) {
 namespace {
 
 class Tilt : public ::testing::Test {
-protected:
+  protected:
     Tilt() {
         EXPECT_TRUE(w.loadScene(R"({"objects":[{"name":"Drone","components":[{"type":"DroneTiltScript",
             "assembly":"Drone/Model"}],"children":[{"name":"Model"}]}]})"));

@@ -17,7 +17,7 @@ namespace {
 
 // A GUI pass that presses the toolbar entry labelled `press` and remembers every rectangle drawn.
 class RecordingGui : public engine::Gui {
-public:
+  public:
     std::string press;
     std::vector<GuiRect> areas;
     int toolbar(const GuiRect& area, int selected, const std::vector<std::string>& labels) override {
@@ -43,7 +43,7 @@ const char* kDemo = R"({"objects":[
         "saucerDrone":"Saucer","Orbo":"Orbo","saucerCam":"SaucerCam","OrboCam":"OrboCam"}]}]})";
 
 class Demo : public ::testing::Test {
-protected:
+  protected:
     Demo() {
         EXPECT_TRUE(w.loadScene(kDemo));
         w->runFrame(1.0 / 60);
@@ -54,7 +54,9 @@ protected:
         gui.press = press;
         w->runGuiPass(gui);
     }
-    Json field(const engine::Component& c, const std::string& name) { return c.typeInfo()->field(name)->write(&c); }
+    Json field(const engine::Component& c, const std::string& name) {
+        return c.typeInfo()->field(name)->write(&c);
+    }
     DroneWorld w;
     RecordingGui gui;
     SampleSceneGUI* panel;
@@ -68,8 +70,10 @@ TEST_F(Demo, TheToolbarsStandWhereTheCameraRectangleOf1280By720PutsThem) {
     pass();
     ASSERT_EQ(gui.areas.size(), 2u);
     const GuiRect mode = gui.areas[0], cam = gui.areas[1];
-    EXPECT_EQ(std::vector<float>({mode.x, mode.y, mode.width, mode.height}), std::vector<float>({10, 10, 1250, 20}));
-    EXPECT_EQ(std::vector<float>({cam.x, cam.y, cam.width, cam.height}), std::vector<float>({100, 680, 590, 20}));
+    EXPECT_EQ(std::vector<float>({mode.x, mode.y, mode.width, mode.height}),
+              std::vector<float>({10, 10, 1250, 20}));
+    EXPECT_EQ(std::vector<float>({cam.x, cam.y, cam.width, cam.height}),
+              std::vector<float>({100, 680, 590, 20}));
     EXPECT_EQ(field(*panel, "toolbarRect"), Json::parse("[10, 10, 1250, 20]"));
     EXPECT_EQ(field(*panel, "camToolbarRect"), Json::parse("[100, 680, 590, 20]"));
     EXPECT_FALSE(panel->changed) << "nothing selected yet";
@@ -114,7 +118,8 @@ TEST_F(Demo, TheCameraToolbarSwitchesTheChaseCameras) {
         const char* button;
         bool saucer, orbo;
     };
-    for (const Row& r : {Row{"Saucer Cam", true, false}, Row{"Orbo Cam", false, true}, Row{"No Cam", false, false}}) {
+    for (const Row& r :
+         {Row{"Saucer Cam", true, false}, Row{"Orbo Cam", false, true}, Row{"No Cam", false, false}}) {
         pass(r.button);
         EXPECT_TRUE(panel->camChanged) << r.button;
         EXPECT_EQ(w.object("/SaucerCam").activeSelf(), r.saucer) << r.button;
@@ -156,7 +161,8 @@ TEST(RobotWalk, SpeedWalksItForwardAndDirectionTurnsIt) {
     anim->setFloat("Speed", 1);
     w.advance(1.0);
     EXPECT_NEAR(w.object("/Robot").transform().position().z, 2, 0.1f);
-    EXPECT_NE(w.object("/Robot/LegL").transform().localRotation(), engine::Quat(1, 0, 0, 0)) << "the legs swing";
+    EXPECT_NE(w.object("/Robot/LegL").transform().localRotation(), engine::Quat(1, 0, 0, 0))
+        << "the legs swing";
     anim->setFloat("Speed", 0);
     anim->setFloat("Direction", 1);
     w.advance(1.0);

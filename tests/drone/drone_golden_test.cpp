@@ -41,7 +41,9 @@ const char* kDrones[] = {"Incremental", "Direct", "TurnThenMove", "Follower", "T
 constexpr int kSteps = 6000;
 constexpr int kEvery = 20;
 
-std::string goldenPath() { return std::string(M120_TEST_DIR) + "/drone/golden/patrol.txt"; }
+std::string goldenPath() {
+    return std::string(M120_TEST_DIR) + "/drone/golden/patrol.txt";
+}
 
 std::vector<float> flyPatrol() {
     DroneWorld w;
@@ -80,6 +82,7 @@ TEST(DroneGolden, APatrolKeepsItsRecordedPositionsAndRotations) {
     for (std::size_t i = 0; i < got.size(); ++i) {
         const std::size_t sample = i / 7, drone = sample % std::size(kDrones);
         ASSERT_NEAR(got[i], want[i], 1e-5f * std::max(1.0f, std::abs(want[i])))
-            << kDrones[drone] << " at step " << (sample / std::size(kDrones) + 1) * kEvery << ", value " << i % 7;
+            << kDrones[drone] << " at step " << (sample / std::size(kDrones) + 1) * kEvery << ", value "
+            << i % 7;
     }
 }

@@ -82,22 +82,30 @@ TEST(FlyingDroneRecord, SceneDefaultsMatchTheTuningTable) {
 template <class E>
 std::vector<std::pair<std::string, int>> entriesOf() {
     std::vector<std::pair<std::string, int>> out;
-    for (const engine::EnumEntry& e : enumEntries(static_cast<E*>(nullptr))) out.emplace_back(e.name, e.value);
+    for (const engine::EnumEntry& e : enumEntries(static_cast<E*>(nullptr)))
+        out.emplace_back(e.name, e.value);
     return out;
 }
 
 using Entries = std::vector<std::pair<std::string, int>>;
 
 TEST(FlyingDroneRecord, EnumerationsKeepTheirNamesAndNumbers) {
-    EXPECT_EQ(entriesOf<DroneMode>(),
-              (Entries{{"Maintain", 0}, {"Hover", 1}, {"Manual", 2}, {"Land", 3}, {"Patrol", 4}, {"Follow", 5}}));
-    EXPECT_EQ(entriesOf<DroneTravelMode>(), (Entries{{"Direct", 0}, {"TurnThenMove", 1}, {"Incremental", 2}}));
+    EXPECT_EQ(
+        entriesOf<DroneMode>(),
+        (Entries{{"Maintain", 0}, {"Hover", 1}, {"Manual", 2}, {"Land", 3}, {"Patrol", 4}, {"Follow", 5}}));
+    EXPECT_EQ(entriesOf<DroneTravelMode>(),
+              (Entries{{"Direct", 0}, {"TurnThenMove", 1}, {"Incremental", 2}}));
     EXPECT_EQ(entriesOf<DroneFollowMode>(), (Entries{{"Constrained", 0}, {"Direct", 1}}));
     EXPECT_EQ(entriesOf<DroneMotionMode>(), (Entries{{"None", 0}, {"Sine", 1}, {"Simple", 2}}));
     EXPECT_EQ(entriesOf<DroneMaintainHeightMode>(), (Entries{{"ConstantHeight", 0}, {"VariableHeight", 1}}));
-    EXPECT_EQ(entriesOf<FSMDroneState>(),
-              (Entries{{"Start", 0}, {"OnGround", 1}, {"FreeMovement", 2}, {"AdjustHeight", 3}, {"AtHeight", 4},
-                       {"AdjustLateral", 5}, {"AtDestination", 6}, {"Landing", 7}}));
+    EXPECT_EQ(entriesOf<FSMDroneState>(), (Entries{{"Start", 0},
+                                                   {"OnGround", 1},
+                                                   {"FreeMovement", 2},
+                                                   {"AdjustHeight", 3},
+                                                   {"AtHeight", 4},
+                                                   {"AdjustLateral", 5},
+                                                   {"AtDestination", 6},
+                                                   {"Landing", 7}}));
     EXPECT_EQ(entriesOf<MoveState>(), (Entries{{"turn", 0}, {"move", 1}}));
     static_assert(sizeof(DroneMode) == 4 && sizeof(FSMDroneState) == 4, "stored as 32-bit integers");
 
@@ -113,7 +121,8 @@ TEST(FlyingDroneRecord, EnumerationsKeepTheirNamesAndNumbers) {
 TEST(FlyingDroneRecord, AModeFieldTakesAnyThirtyTwoBitNumber) {
     DroneWorld w;
     auto* d = w.drone(Vec3(0));
-    ASSERT_TRUE(testing_support::setField(*d, "userMode", 7)) << "outside the names: the drone falls back later";
+    ASSERT_TRUE(testing_support::setField(*d, "userMode", 7))
+        << "outside the names: the drone falls back later";
     EXPECT_EQ(static_cast<int>(d->userMode), 7);
     EXPECT_EQ(fieldOf(*d, "userMode"), 7);
     ASSERT_TRUE(testing_support::setField(*d, "userTravelMode", -1));
@@ -148,8 +157,8 @@ TEST(FlyingDroneRecord, TheNineStrategiesAreRegisteredWithTheirState) {
         {"travelBehaviorDirect", Json::object()},
         {"travelBehaviorTurnThenMove", {{"mvState", "turn"}}},
         {"travelBehaviorIncremental", Json::object()},
-        {"motionBehaviorSine", {{"timeCounter", 0.0f}, {"thisDelta", 0.0f}, {"lastDelta", 0.0f},
-                                {"maxRadians", 6.2831855f}}},
+        {"motionBehaviorSine",
+         {{"timeCounter", 0.0f}, {"thisDelta", 0.0f}, {"lastDelta", 0.0f}, {"maxRadians", 6.2831855f}}},
         {"motionBehaviorSimple", {{"thisDelta", 0.0f}, {"incrSign", 1.0f}}},
         {"motionBehaviorNone", Json::object()},
         {"targetDirectBehavior", Json::object()},
@@ -173,7 +182,8 @@ TEST(FlyingDroneRecord, TheNineStrategiesAreRegisteredWithTheirState) {
 TEST(FlyingDroneRecord, InitializeModesMakesFreshStrategies) {
     DroneWorld w;
     auto* d = w.drone(Vec3(0));
-    ASSERT_TRUE(testing_support::setField(*d, "motionBehaviorSimple", {{"thisDelta", 0.5f}, {"incrSign", -1}}));
+    ASSERT_TRUE(
+        testing_support::setField(*d, "motionBehaviorSimple", {{"thisDelta", 0.5f}, {"incrSign", -1}}));
     d->InitializeModes();
     EXPECT_EQ(fieldOf(*d, "motionBehaviorSimple"), Json({{"thisDelta", 0.0f}, {"incrSign", 1.0f}}));
 }
@@ -208,8 +218,8 @@ TEST(FlyingDroneRecord, EveryNamedFieldAndOperationIsRegistered) {
           "targetBehavior"},
          {"UpdateClosestWaypoints", "RandomNextWaypoint", "ResetJourney", "InitializeModes"}},
         {"DroneDynamicWaypointEmitter",
-         {"frequency", "distanceThreshold", "wpVisible", "autoDelete", "wpLifetime", "wpPrefab", "wpOffset", "wpList",
-          "lastTimeEmitted", "lastPositionEmitted"},
+         {"frequency", "distanceThreshold", "wpVisible", "autoDelete", "wpLifetime", "wpPrefab", "wpOffset",
+          "wpList", "lastTimeEmitted", "lastPositionEmitted"},
          {"GetWaypointList"}},
         {"DroneDynamicWaypoint", {"autoDelete", "expiration", "targetEmitter"}, {}},
         {"DroneDynamicWaypointFollower", {"castRadius", "drawRayCasts", "hitInfo"}, {}},
@@ -237,7 +247,7 @@ TEST(FlyingDroneRecord, ResetJourneyZeroesTheThreeProgressValues) {
 }
 
 class DroneGraph : public ::testing::Test {
-protected:
+  protected:
     // A square A(0,0,0) - B(20,0,0) - C(20,0,20) - D(0,0,20), linked both ways around.
     DroneGraph() {
         a = w.waypoint("A", Vec3(0, 0, 0));
@@ -281,7 +291,8 @@ TEST_F(DroneGraph, RandomNextWaypointMovesOnWithoutTurningBack) {
     EXPECT_EQ(drone->prevWaypoint.get(), obj(b));
     EXPECT_EQ(drone->nextWaypoint.get(), obj(c)) << "B's neighbours are A and C; A was just left";
     EXPECT_EQ(DroneTestAccess::target(*drone), Vec3(20, 0, 20));
-    EXPECT_EQ(DroneTestAccess::effectiveTarget(*drone), Vec3(20, 3, 20)) << "recomputed by the waypoint strategy";
+    EXPECT_EQ(DroneTestAccess::effectiveTarget(*drone), Vec3(20, 3, 20))
+        << "recomputed by the waypoint strategy";
 }
 
 TEST_F(DroneGraph, RandomNextWaypointMayTurnBackWhenAllowed) {

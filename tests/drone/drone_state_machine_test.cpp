@@ -704,9 +704,11 @@ TEST_F(Machine, APatrolWhoseTargetIsDestroyedInFlightFliesOnFromTheNearestWaypoi
 
 TEST_F(Machine, RandomMotionBobsWithinItsMagnitudeForTenMinutes) {
     for (const char* motion : {"Simple", "Sine"}) {
-        auto* d = load(std::string(R"({"name":"Drone","position":[0,6,0],"components":[{"type":"Test.DroneBody"},
+        auto* d =
+            load(std::string(R"({"name":"Drone","position":[0,6,0],"components":[{"type":"Test.DroneBody"},
             {"type":"FlyingDroneScript","userMode":"Maintain","motionMagMax":0.5,"motionMagDelta":0.1,
-             "motionTimeIncr":0.01,"userMotionMode":")") + motion + R"("}]})");
+             "motionTimeIncr":0.01,"userMotionMode":")") +
+                 motion + R"("}]})");
         float low = 6, high = 6;
         for (int i = 0; i < kTenMinutes; ++i) {
             steps();

@@ -14,7 +14,7 @@ using testing_support::setField;
 namespace {
 
 class Breadcrumbs : public ::testing::Test {
-protected:
+  protected:
     Breadcrumbs() : w(testing_support::droneContentDir()) {}
 
     DroneDynamicWaypointEmitter* emitter(const Vec3& p, const std::string& extra = "") {
@@ -135,7 +135,8 @@ TEST_F(Breadcrumbs, TheTrailCoversTheLastLifetime) {
     for (int i = 0; i < 600; ++i) {
         runner->transform().setPosition(Vec3(i * 10.0f, 0, 0));
         w.frames(1);
-        for (const auto& ref : *e->GetWaypointList()) ASSERT_TRUE(ref) << "no destroyed breadcrumb in the list";
+        for (const auto& ref : *e->GetWaypointList())
+            ASSERT_TRUE(ref) << "no destroyed breadcrumb in the list";
     }
     EXPECT_GE(drops(e), 7u);
     EXPECT_LE(drops(e), 8u);
@@ -162,7 +163,8 @@ TEST_F(Breadcrumbs, DeleteWaypointFromListRemovesTheFirstOccurrenceOnly) {
 }
 
 TEST_F(Breadcrumbs, AnEmitterWithoutTemplateSaysSoAndDropsNothing) {
-    ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"Runner","components":[{"type":"DroneDynamicWaypointEmitter"}]}]})"));
+    ASSERT_TRUE(w.loadScene(
+        R"({"objects":[{"name":"Runner","components":[{"type":"DroneDynamicWaypointEmitter"}]}]})"));
     auto* e = w.object("/Runner").getComponent<DroneDynamicWaypointEmitter>();
     w.frames(1);
     EXPECT_TRUE(w.logged("Runner does not have wpPrefab set."));
@@ -175,10 +177,12 @@ TEST_F(Breadcrumbs, TheFollowerAsksToBeLeftOutOfSightTests) {
         {"name":"Seen","components":[{"type":"DroneDynamicWaypointFollower"}]},
         {"name":"Quiet","layer":"Ignore Raycast","components":[{"type":"DroneDynamicWaypointFollower"}]}]})"));
     w.frames(1);
-    EXPECT_TRUE(w.logged("It is recommended that a drone that follows dynamic waypoints should be in the 'Ignore "
-                         "Raycast' layer, but Seen is not."));
-    EXPECT_FALSE(w.logged("It is recommended that a drone that follows dynamic waypoints should be in the 'Ignore "
-                          "Raycast' layer, but Quiet is not."));
+    EXPECT_TRUE(
+        w.logged("It is recommended that a drone that follows dynamic waypoints should be in the 'Ignore "
+                 "Raycast' layer, but Seen is not."));
+    EXPECT_FALSE(
+        w.logged("It is recommended that a drone that follows dynamic waypoints should be in the 'Ignore "
+                 "Raycast' layer, but Quiet is not."));
 }
 
 TEST(DroneYard, TheTestYardLoadsWithItsGraphDronesAndTrail) {
@@ -195,10 +199,12 @@ TEST(DroneYard, TheTestYardLoadsWithItsGraphDronesAndTrail) {
     w.frames(1);
     EXPECT_EQ(w.object("/Runner").getComponent<DroneDynamicWaypointEmitter>()->GetWaypointList()->size(), 1u);
     auto* sight = w.object("/FollowDrone").getComponent<DroneDynamicWaypointFollower>();
-    EXPECT_TRUE(sight->TargetOccluded(w.object("/Runner").transform().position())) << "the wall stands between";
+    EXPECT_TRUE(sight->TargetOccluded(w.object("/Runner").transform().position()))
+        << "the wall stands between";
     EXPECT_FALSE(sight->TargetOccluded(Vec3(0, 4, 30)));
-    EXPECT_FALSE(w.logged("It is recommended that a drone that follows dynamic waypoints should be in the 'Ignore "
-                          "Raycast' layer, but FollowDrone is not."));
+    EXPECT_FALSE(
+        w.logged("It is recommended that a drone that follows dynamic waypoints should be in the 'Ignore "
+                 "Raycast' layer, but FollowDrone is not."));
 }
 
 namespace {
@@ -206,7 +212,7 @@ namespace {
 // A drone at (0, 2, 0) in the "Ignore Raycast" layer, a wall across z = 10 from x = -15 to 15, and a
 // runner that drops breadcrumbs where it is told to go.
 class Follower : public ::testing::Test {
-protected:
+  protected:
     Follower() : w(testing_support::droneContentDir()) {
         EXPECT_TRUE(w.loadScene(R"({"objects":[
             {"name":"Drone","position":[0,2,0],"layer":"Ignore Raycast",
@@ -298,7 +304,8 @@ TEST_F(Follower, WhenEveryBreadcrumbIsHiddenTheTargetItselfIsUsed) {
     e->DeleteWaypointFromList((*e->GetWaypointList())[0].get());
     ASSERT_EQ(e->GetWaypointList()->size(), 1u);
     EXPECT_EQ(follower->GetTargetPos(runner), Vec3(5, 2, 20));
-    EXPECT_TRUE(w.log().lines().empty() || !w.logged("DroneDynamicWaypointFollower.GetTarget():  No waypoint list."));
+    EXPECT_TRUE(w.log().lines().empty() ||
+                !w.logged("DroneDynamicWaypointFollower.GetTarget():  No waypoint list."));
 }
 
 TEST_F(Follower, AHiddenTargetWithoutEmitterIsUsedAsItIsWithAnError) {

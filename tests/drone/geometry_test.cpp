@@ -11,9 +11,9 @@ TEST(GeometryClass, MapToCurveTable) {
     struct Row {
         float x, expected;
     };
-    const Row rows[] = {{0, 0},     {0.2f, 0.1f}, {0.4f, 0.3f}, {0.5f, 0.5f}, {0.6f, 0.7f}, {0.8f, 0.9f},
-                        {1, 1},     {1.5f, 1},    {-0.3f, 0},   {0.1f, 0.05f}, {0.3f, 0.2f}, {0.7f, 0.8f},
-                        {0.9f, 0.95f}, {1e-4f, 5e-5f}};
+    const Row rows[] = {{0, 0},       {0.2f, 0.1f}, {0.4f, 0.3f},  {0.5f, 0.5f},  {0.6f, 0.7f},
+                        {0.8f, 0.9f}, {1, 1},       {1.5f, 1},     {-0.3f, 0},    {0.1f, 0.05f},
+                        {0.3f, 0.2f}, {0.7f, 0.8f}, {0.9f, 0.95f}, {1e-4f, 5e-5f}};
     for (const Row& r : rows) EXPECT_NEAR(GeometryClass::MapToCurve(r.x), r.expected, 1e-6f) << "x = " << r.x;
 }
 
@@ -59,7 +59,7 @@ TEST(GeometryClass, TargetSameHeightKeepsTheNominalHeight) {
 }
 
 class Facing : public ::testing::Test {
-protected:
+  protected:
     Facing() : xform(w->createObject("Probe")->transform()) {}
     testing_support::TestWorld w;
     engine::Transform& xform;
@@ -88,8 +88,9 @@ TEST_F(Facing, FacingTestsTable) {
     for (const Row& r : rows) {
         xform.setPosition(r.position);
         xform.setEulerAngles(r.euler);
-        const std::string where = "target (" + std::to_string(r.targetPos.x) + ", " + std::to_string(r.targetPos.y) +
-                                  ", " + std::to_string(r.targetPos.z) + ") yaw " + std::to_string(r.euler.y);
+        const std::string where = "target (" + std::to_string(r.targetPos.x) + ", " +
+                                  std::to_string(r.targetPos.y) + ", " + std::to_string(r.targetPos.z) +
+                                  ") yaw " + std::to_string(r.euler.y);
         EXPECT_NEAR(GeometryClass::DotToTarget2D(xform, r.targetPos), r.dot2D, 1e-4f) << where;
         EXPECT_NEAR(GeometryClass::DotToTarget(xform, r.targetPos), r.dot, 1e-4f) << where;
         EXPECT_NEAR(GeometryClass::CrossToTarget(xform, r.targetPos), r.cross, 1e-4f) << where;

@@ -13,7 +13,7 @@ using testing_support::DroneWorld;
 namespace {
 
 class Travel : public ::testing::Test {
-protected:
+  protected:
     Travel() : drone(w.drone(Vec3(0, 5, 0))), xform(drone->transform()) {}
     float yaw() const { return xform.localEulerAngles().y; }
     DroneWorld w;
@@ -124,7 +124,8 @@ TEST_F(Travel, IncrementalSmoothsTowardTheTargetAndKeepsItsSpeedAcrossLegs) {
 TEST_F(Travel, IncrementalTurnsTheShortWayRound) {
     DroneTravelIncremental s;
     xform.setLocalEulerAngles(Vec3(0, 350, 0));
-    const Vec3 target(std::sin(20 * engine::math::kDeg2Rad) * 50, 5, std::cos(20 * engine::math::kDeg2Rad) * 50);
+    const Vec3 target(std::sin(20 * engine::math::kDeg2Rad) * 50, 5,
+                      std::cos(20 * engine::math::kDeg2Rad) * 50);
     for (int i = 0; i < 20; ++i) s.MoveToTargetLateralPos(xform, target, xform.position(), *drone);
     const float y = yaw();
     EXPECT_TRUE(y > 350.0f || y < 20.0f) << "yaw " << y;

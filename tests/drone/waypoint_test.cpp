@@ -14,7 +14,7 @@ using testing_support::DroneWorld;
 namespace {
 
 class Waypoints : public ::testing::Test {
-protected:
+  protected:
     DroneWorld w;
     SceneObject* obj(DroneWaypointScript* s) { return &s->object(); }
 };
@@ -49,7 +49,8 @@ TEST_F(Waypoints, RandomNeighborDrawsFromTheListLessTheFirstOmit) {
         twin.seed(31);
         for (int i = 0; i < 40; ++i) {
             SceneObject* expected = obj(r.drawnFrom[twin.range(0, static_cast<int>(r.drawnFrom.size()))]);
-            ASSERT_EQ(a->randomNeighbor(r.omit ? obj(r.omit) : nullptr, random), expected) << r.what << ", draw " << i;
+            ASSERT_EQ(a->randomNeighbor(r.omit ? obj(r.omit) : nullptr, random), expected)
+                << r.what << ", draw " << i;
         }
         EXPECT_EQ(a->waypointList.size(), r.list.size()) << r.what << ": the list itself never changes";
     }
@@ -158,7 +159,8 @@ TEST_F(Waypoints, NearestConstrainedNeighborPrefersTheSegmentPassingClose) {
     EXPECT_EQ(a->NearestConstrainedNeighborToPoint(Vec3(1)), nullptr);
     auto* far = w.waypoint("Far", Vec3(100, 0, 0));
     DroneWorld::link(a, {far});
-    EXPECT_EQ(a->NearestConstrainedNeighborToPoint(Vec3(0, 0, 50)), obj(far)) << "a single neighbour always wins";
+    EXPECT_EQ(a->NearestConstrainedNeighborToPoint(Vec3(0, 0, 50)), obj(far))
+        << "a single neighbour always wins";
     auto* near = w.waypoint("Near", Vec3(0, 0, 8));
     DroneWorld::link(a, {near});
     // p lies 1 m off the long segment to Far but 10 m from Near itself and 49 m from Far.
@@ -234,15 +236,20 @@ TEST_F(Waypoints, NearestWaypointFollowsEveryChangeOfTheGraphBetweenSearches) {
         {"a waypoint moved", [&] { c->transform().setPosition(Vec3(-5, 0, 0)); }, Vec3(-4, 0, 0)},
         {"a link replaced in place", [&] { b->waypointList[0] = &a->object(); }, Vec3(-4, 0, 0)},
         {"a link added", [&] { b->waypointList.emplace_back(&c->object()); }, Vec3(-4, 0, 0)},
-        {"a plain object becomes a waypoint", [&] { plain->addComponent<DroneWaypointScript>(); }, Vec3(29, 0, 0)},
-        {"a waypoint destroyed", [&] {
+        {"a plain object becomes a waypoint", [&] { plain->addComponent<DroneWaypointScript>(); },
+         Vec3(29, 0, 0)},
+        {"a waypoint destroyed",
+         [&] {
              w->destroy(&c->object());
              w.frames(1);
-         }, Vec3(-4, 0, 0)},
-        {"a parent moved", [&] {
+         },
+         Vec3(-4, 0, 0)},
+        {"a parent moved",
+         [&] {
              b->transform().setParent(&w->createObject("Carrier")->transform());
              b->transform().parent()->setPosition(Vec3(-10, 0, 0));
-         }, Vec3(-1, 0, 0)},
+         },
+         Vec3(-1, 0, 0)},
     };
     for (const auto& s : steps) {
         s.change();

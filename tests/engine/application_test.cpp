@@ -26,12 +26,11 @@ INSTANTIATE_TEST_SUITE_P(Table, OpenUrl,
                          ::testing::Values(UrlCase{"https://play.google.com/store/apps/details?id=x", true},
                                            UrlCase{"HTTP://example.com", true},
                                            UrlCase{"file:///etc/passwd", false},
-                                           UrlCase{"javascript:alert(1)", false},
-                                           UrlCase{"https://", false},
+                                           UrlCase{"javascript:alert(1)", false}, UrlCase{"https://", false},
                                            UrlCase{"https:///path", false},
                                            UrlCase{"https://a.com/x y", false},
-                                           UrlCase{"https://a.com/\n--help", false},
-                                           UrlCase{"", false}, UrlCase{"-x https://a.com", false}));
+                                           UrlCase{"https://a.com/\n--help", false}, UrlCase{"", false},
+                                           UrlCase{"-x https://a.com", false}));
 
 TEST(Application, QuitAndBusyAreRecorded) {
     engine::Application app;

@@ -28,7 +28,8 @@ TEST(InstantiateLimits, AFrameMakesAtMostItsShareAndWarnsOncePerRunOfRefusals) {
     w.frames(1);
     EXPECT_NE(w->instantiate(shell), nullptr) << "the next frame has room again";
     for (int i = 0; i < 2000; ++i) (void)w->instantiate(shell);
-    EXPECT_EQ(countWarnings(w, "more than 1000 objects in one frame"), 1) << "refusals in back-to-back frames";
+    EXPECT_EQ(countWarnings(w, "more than 1000 objects in one frame"), 1)
+        << "refusals in back-to-back frames";
 }
 
 TEST(InstantiateLimits, LiveCopiesAreCappedAndDestroyingMakesRoom) {
@@ -38,7 +39,8 @@ TEST(InstantiateLimits, LiveCopiesAreCappedAndDestroyingMakesRoom) {
     std::vector<engine::SceneObject*> copies;
     for (int frame = 0; frame < 30; ++frame) {
         for (std::size_t i = 0; i < World::kMaxInstancesPerFrame; ++i)
-            if (auto* c = w->instantiate(pebble, engine::Vec3(0, 1, 0), engine::Quat(1, 0, 0, 0))) copies.push_back(c);
+            if (auto* c = w->instantiate(pebble, engine::Vec3(0, 1, 0), engine::Quat(1, 0, 0, 0)))
+                copies.push_back(c);
         w.frames(1);
     }
     EXPECT_EQ(copies.size(), World::kMaxInstancesAlive);

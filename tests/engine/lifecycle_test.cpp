@@ -11,7 +11,7 @@ using Journal = std::vector<std::string>;
 namespace {
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     Lifecycle() : w(testing_support::testRegistry()) { Recorder::journal().clear(); }
     Journal take() {
         Journal j = Recorder::journal();
@@ -31,8 +31,8 @@ TEST_F(Lifecycle, OneFrameRunsTheHooksInPhaseOrder) {
     EXPECT_EQ(take(), (Journal{"A.onFirstFrame", "B.onFirstFrame", "A.onFrame", "B.onFrame", "A.onAfterFrame",
                                "B.onAfterFrame"}));
     w.frames(1);
-    EXPECT_EQ(take(), (Journal{"A.onPhysicsStep", "B.onPhysicsStep", "A.onFrame", "B.onFrame", "A.onAfterFrame",
-                               "B.onAfterFrame"}));
+    EXPECT_EQ(take(), (Journal{"A.onPhysicsStep", "B.onPhysicsStep", "A.onFrame", "B.onFrame",
+                               "A.onAfterFrame", "B.onAfterFrame"}));
 }
 
 TEST_F(Lifecycle, PhysicsStepsFollowScaledTime) {
@@ -70,7 +70,8 @@ TEST_F(Lifecycle, ObjectLoadedInactiveIsCreatedOnlyWhenActivated) {
 }
 
 TEST_F(Lifecycle, DisabledComponentGetsNoFrames) {
-    ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"A","components":[{"type":"Recorder","enabled":false}]}]})"));
+    ASSERT_TRUE(
+        w.loadScene(R"({"objects":[{"name":"A","components":[{"type":"Recorder","enabled":false}]}]})"));
     EXPECT_EQ(take(), (Journal{"A.onCreate"}));
     auto* r = w.object("/A").getComponent<Recorder>();
     w.frames(5);
@@ -115,7 +116,8 @@ TEST_F(Lifecycle, DestroyIsDeferredAndReferencesReadEmptyAfterIt) {
 }
 
 TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
-    ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"A","components":[{"type":"Recorder"},{"type":"Test.Marker"}]}]})"));
+    ASSERT_TRUE(w.loadScene(
+        R"({"objects":[{"name":"A","components":[{"type":"Recorder"},{"type":"Test.Marker"}]}]})"));
     auto& a = w.object("/A");
     engine::Ref<Recorder> r(a.getComponent<Recorder>());
     take();
@@ -139,10 +141,12 @@ TEST_F(Lifecycle, ComponentAddedAtRunTimeStartsAtOnce) {
 
 TEST_F(Lifecycle, SceneLoadKeepsOnlyPersistentObjects) {
     ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"Keep","components":[{"type":"Recorder"}]},
-                                          {"name":"Drop","components":[{"type":"Recorder"}]}]})", "first.json"));
+                                          {"name":"Drop","components":[{"type":"Recorder"}]}]})",
+                            "first.json"));
     w->keepAcrossLoads(&w.object("/Keep"));
     take();
-    ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"New","components":[{"type":"Recorder"}]}]})", "second.json"));
+    ASSERT_TRUE(
+        w.loadScene(R"({"objects":[{"name":"New","components":[{"type":"Recorder"}]}]})", "second.json"));
     EXPECT_EQ(take(), (Journal{"Drop.onDisable", "Drop.onDestroy", "New.onCreate", "New.onEnable"}));
     EXPECT_EQ(w->sceneName(), "second");
     EXPECT_NE(w->find("Keep"), nullptr);

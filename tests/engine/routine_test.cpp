@@ -14,7 +14,7 @@ struct Steps {
 };
 
 class Routines : public ::testing::Test {
-protected:
+  protected:
     Routines() : w(testing_support::testRegistry()) {
         EXPECT_TRUE(w.loadScene(R"({"objects":[{"name":"A","components":[{"type":"Recorder"}]},
                                               {"name":"B","components":[{"type":"Recorder"}]}]})"));

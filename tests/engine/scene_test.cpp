@@ -59,7 +59,8 @@ class SceneErrors : public ::testing::TestWithParam<BadScene> {};
 
 TEST_P(SceneErrors, LeaveThePreviousSceneRunning) {
     TestWorld w(testing_support::testRegistry(), kTestContent);
-    ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"Keep","components":[{"type":"Recorder"}]}]})", "good.json"));
+    ASSERT_TRUE(
+        w.loadScene(R"({"objects":[{"name":"Keep","components":[{"type":"Recorder"}]}]})", "good.json"));
     auto* keep = w.object("/Keep").getComponent<Recorder>();
     w.frames(2);
 
@@ -95,34 +96,48 @@ INSTANTIATE_TEST_SUITE_P(
                  "/objects/0/components/0/type: unknown component type 'Rocket'"},
         BadScene{"UnknownField", R"({"objects":[{"name":"A","components":[{"type":"Recorder","fuel":3}]}]})",
                  "/objects/0/components/0/fuel: unknown field 'fuel' of Recorder"},
-        BadScene{"UnresolvedReference",
-                 R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Recorder","other":"A/C"}]}]}]})",
-                 "/objects/0/children/0/components/0/other: reference 'A/C' does not resolve"},
-        BadScene{"MissingComponentOnTarget", R"({"objects":[{"name":"A","components":[{"type":"Recorder","peer":"A/B"}]},
-                  {"name":"X"}]})", "reference 'A/B' does not resolve"},
-        BadScene{"ReferenceWithoutComponent", R"({"objects":[{"name":"A","components":[{"type":"Recorder","peer":"X"}]},
-                  {"name":"X"}]})", "/objects/0/components/0/peer: object 'X' has no Recorder"},
-        BadScene{"WrongKind", R"({"objects":[{"name":"A","components":[{"type":"Recorder","total":"many"}]}]})",
+        BadScene{
+            "UnresolvedReference",
+            R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Recorder","other":"A/C"}]}]}]})",
+            "/objects/0/children/0/components/0/other: reference 'A/C' does not resolve"},
+        BadScene{"MissingComponentOnTarget",
+                 R"({"objects":[{"name":"A","components":[{"type":"Recorder","peer":"A/B"}]},
+                  {"name":"X"}]})",
+                 "reference 'A/B' does not resolve"},
+        BadScene{"ReferenceWithoutComponent",
+                 R"({"objects":[{"name":"A","components":[{"type":"Recorder","peer":"X"}]},
+                  {"name":"X"}]})",
+                 "/objects/0/components/0/peer: object 'X' has no Recorder"},
+        BadScene{"WrongKind",
+                 R"({"objects":[{"name":"A","components":[{"type":"Recorder","total":"many"}]}]})",
                  "/objects/0/components/0/total: expected a whole number"},
-        BadScene{"OutOfRange", R"({"objects":[{"name":"A","components":[{"type":"Recorder","total":4294967296}]}]})",
+        BadScene{"OutOfRange",
+                 R"({"objects":[{"name":"A","components":[{"type":"Recorder","total":4294967296}]}]})",
                  "number out of range"},
         BadScene{"BadEnum", R"({"objects":[{"name":"A","components":[{"type":"Recorder","mood":"Angry"}]}]})",
                  "expected one of Calm, Busy, Gone"},
-        BadScene{"BadListElement", R"({"objects":[{"name":"A","components":[{"type":"Recorder","numbers":[1,"x"]}]}]})",
+        BadScene{"BadListElement",
+                 R"({"objects":[{"name":"A","components":[{"type":"Recorder","numbers":[1,"x"]}]}]})",
                  "/objects/0/components/0/numbers/1: expected a whole number"},
-        BadScene{"MissingAsset", R"({"objects":[{"name":"A","components":[{"type":"Recorder","prefab":"template:Nope"}]}]})",
+        BadScene{"MissingAsset",
+                 R"({"objects":[{"name":"A","components":[{"type":"Recorder","prefab":"template:Nope"}]}]})",
                  "missing asset 'template:Nope'"},
-        BadScene{"AssetPathEscape", R"({"objects":[{"name":"A","components":[{"type":"Recorder","prefab":"template:../scenes/First"}]}]})",
-                 "missing asset"},
-        BadScene{"UnknownObjectKey", R"({"objects":[{"name":"A","colour":"red"}]})", "/objects/0/colour: unknown key"},
-        BadScene{"NamelessObject", R"({"objects":[{"tag":"x"}]})", "/objects/0/name: every object needs a name"},
+        BadScene{
+            "AssetPathEscape",
+            R"({"objects":[{"name":"A","components":[{"type":"Recorder","prefab":"template:../scenes/First"}]}]})",
+            "missing asset"},
+        BadScene{"UnknownObjectKey", R"({"objects":[{"name":"A","colour":"red"}]})",
+                 "/objects/0/colour: unknown key"},
+        BadScene{"NamelessObject", R"({"objects":[{"tag":"x"}]})",
+                 "/objects/0/name: every object needs a name"},
         BadScene{"BadLayer", R"({"objects":[{"name":"A","layer":"Sky"}]})", "/objects/0/layer"},
         BadScene{"LayerBeyond32Bits", R"({"objects":[{"name":"A","layer":1099511627776}]})",
                  "/objects/0/layer: expected a layer number 0-31"},
         BadScene{"LayerBeyond64Bits", R"({"objects":[{"name":"A","layer":18446744073709551615}]})",
                  "/objects/0/layer: expected a layer number 0-31"},
         BadScene{"NegativeLayer", R"({"objects":[{"name":"A","layer":-1}]})", "/objects/0/layer"},
-        BadScene{"FloatBeyondAFloat", R"({"objects":[{"name":"A","components":[{"type":"Recorder","ratio":1e300}]}]})",
+        BadScene{"FloatBeyondAFloat",
+                 R"({"objects":[{"name":"A","components":[{"type":"Recorder","ratio":1e300}]}]})",
                  "/objects/0/components/0/ratio: number out of range"},
         BadScene{"VectorBeyondAFloat", R"({"objects":[{"name":"A","position":[0,-1e39,0]}]})",
                  "/objects/0/position: number out of range"}),
@@ -160,16 +175,19 @@ TEST_P(HostileSceneFiles, AreLoadErrorsNotCrashes) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HostileSceneFiles,
     ::testing::Values(
-        HostileScene{"NumberBeyondADouble", R"({"objects":[{"name":"A","components":[{"type":"Recorder","ratio":1e999}]}]})",
+        HostileScene{"NumberBeyondADouble",
+                     R"({"objects":[{"name":"A","components":[{"type":"Recorder","ratio":1e999}]}]})",
                      "number overflow parsing '1e999'"},
-        HostileScene{"ChildrenTooDeepForTheReader", nestedChildren(100000), "line 1, column 1525: nested deeper than 128"},
-        HostileScene{"ChildrenTooDeepForObjects", nestedChildren(60),
-                     "objects nest deeper than 48"},
-        HostileScene{"DeepArrayUnderAnUnknownKey",
-                     R"({"objects":[{"name":"A","x":)" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
-                     "nested deeper than 128"},
+        HostileScene{"ChildrenTooDeepForTheReader", nestedChildren(100000),
+                     "line 1, column 1525: nested deeper than 128"},
+        HostileScene{"ChildrenTooDeepForObjects", nestedChildren(60), "objects nest deeper than 48"},
+        HostileScene{
+            "DeepArrayUnderAnUnknownKey",
+            R"({"objects":[{"name":"A","x":)" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
+            "nested deeper than 128"},
         HostileScene{"BracketsInStringsDoNotCount",
-                     R"({"objects":[{"name":")" + std::string(1000, '[') + R"(","colour":1}]})", "/objects/0/colour: unknown key"},
+                     R"({"objects":[{"name":")" + std::string(1000, '[') + R"(","colour":1}]})",
+                     "/objects/0/colour: unknown key"},
         HostileScene{"NulThenGarbage", std::string(R"({"objects":[]})") + std::string(1, '\0') + "garbage",
                      "line 1, column 15: a NUL byte"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -213,7 +231,8 @@ TEST(SceneFile, LoadsByNameAndBuildIndexAtTheEndOfTheFrame) {
     w->loadScene("Broken");
     w.frames(1);
     EXPECT_EQ(w->sceneName(), "First");
-    EXPECT_NE(w.log().lines().back().text.find("Broken.json: /objects/0/components/0/other"), std::string::npos);
+    EXPECT_NE(w.log().lines().back().text.find("Broken.json: /objects/0/components/0/other"),
+              std::string::npos);
 }
 
 TEST(SceneFile, TemplatesInstantiateAtAPoseWithTheirOwnReferences) {
@@ -260,7 +279,8 @@ TEST(SceneFile, BadIncludesAreLoadErrors) {
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(w.loadScene(c.json, "inc.json")) << c.json;
-        EXPECT_NE(w.log().lines().back().text.find(c.message), std::string::npos) << w.log().lines().back().text;
+        EXPECT_NE(w.log().lines().back().text.find(c.message), std::string::npos)
+            << w.log().lines().back().text;
     }
 }
 

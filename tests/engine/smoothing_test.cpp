@@ -24,8 +24,8 @@ TEST(Smoothing, LerpAngleTakesTheShorterArc) {
         float from, to, t, expected;
     };
     const Row rows[] = {
-        {10, 30, 0.5f, 20},    {350, 10, 0.5f, 360}, {10, 350, 0.5f, 0},
-        {0, 270, 1.0f, -90},  {90, 90, 0.5f, 90},   {0, 180, 2.0f, 180},
+        {10, 30, 0.5f, 20},  {350, 10, 0.5f, 360}, {10, 350, 0.5f, 0},
+        {0, 270, 1.0f, -90}, {90, 90, 0.5f, 90},   {0, 180, 2.0f, 180},
     };
     for (const Row& r : rows)
         EXPECT_NEAR(m::lerpAngle(r.from, r.to, r.t), r.expected, 1e-4f) << r.from << " -> " << r.to;

@@ -34,7 +34,9 @@ struct Round {
     int before = 0;        // the value on disk when the child started
     int lastStarted = 0;   // the last flush begun (0: none)
     int lastFinished = 0;  // the last flush completed (0: none)
-    bool acceptable(int v) const { return v == (lastFinished ? lastFinished : before) || (lastStarted && v == lastStarted); }
+    bool acceptable(int v) const {
+        return v == (lastFinished ? lastFinished : before) || (lastStarted && v == lastStarted);
+    }
 };
 
 Round killAfter(const std::string& file, int before, std::chrono::microseconds delay) {
@@ -53,7 +55,8 @@ Round killAfter(const std::string& file, int before, std::chrono::microseconds d
     Round r;
     r.before = before;
     int n = 0;
-    while (::read(pipeFds[0], &n, sizeof n) == sizeof n) (n > 0 ? r.lastStarted : r.lastFinished) = n > 0 ? n : -n;
+    while (::read(pipeFds[0], &n, sizeof n) == sizeof n)
+        (n > 0 ? r.lastStarted : r.lastFinished) = n > 0 ? n : -n;
     ::close(pipeFds[0]);
     return r;
 }
@@ -91,7 +94,8 @@ TEST(StoreKill, EveryFileLeftIsWholeAndHoldsTheOldOrTheNewValue) {
                                      << r.lastStarted << ", finished up to " << r.lastFinished;
         // The last good copy is written after the file, so it may still hold the copy before.
         const int b = backup.getInt("n", -1);
-        ASSERT_TRUE(b == backupBefore || r.acceptable(b)) << "kill " << i << ": the last good copy holds " << b;
+        ASSERT_TRUE(b == backupBefore || r.acceptable(b))
+            << "kill " << i << ": the last good copy holds " << b;
         backupBefore = b;
         for (const auto& [key, value] : main.entries()) ASSERT_EQ(value, v) << "kill " << i << ": " << key;
         before = v;

@@ -22,7 +22,7 @@ std::string readFile(const std::filesystem::path& p) {
 }
 
 class Store : public ::testing::Test {
-protected:
+  protected:
     Store() : scope(capture) {}
     std::string file() const { return (dir / "prefs.json").string(); }
     TempDir dir;
@@ -118,7 +118,8 @@ TEST_F(Store, AFlushWritesOnlyWhatTheFilesDoNotHoldYet) {
         {"a key that is not there deleted", [] {}, [](KeyValueStore& s) { s.deleteKey("coins"); }, false},
         {"everything deleted", [] {}, [](KeyValueStore& s) { s.deleteAll(); }, true},
         {"the last good copy missing", [&] { std::filesystem::remove(copy); }, [](KeyValueStore&) {}, true},
-        {"the last good copy older", [&] { std::ofstream(copy) << R"({"level": 1})"; }, [](KeyValueStore&) {}, true},
+        {"the last good copy older", [&] { std::ofstream(copy) << R"({"level": 1})"; }, [](KeyValueStore&) {},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,7 +143,9 @@ struct Corruption {
     std::string content;
 };
 
-std::string deepArray(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string deepArray(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 // Every progress file that is not the store's format is set aside, whatever is wrong with it.
 class CorruptStore : public Store, public ::testing::WithParamInterface<Corruption> {};
@@ -166,22 +169,18 @@ TEST_P(CorruptStore, IsSetAsideAndTheLastGoodCopyComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CorruptStore,
-    ::testing::Values(Corruption{"Truncated", "{\"levelUnlock\": 7, \"lev"},
-                      Corruption{"Garbage", "\x01\x02not json"},
-                      Corruption{"NotAnObject", "[1, 2, 3]"},
-                      Corruption{"NotAnInteger", "{\"levelUnlock\": \"seven\"}"},
-                      Corruption{"TooLarge", "{\"levelUnlock\": 99999999999}"},
-                      Corruption{"Empty", ""},
-                      Corruption{"BeyondADouble", "{\"level\": 1e999}"},
-                      Corruption{"BelowADouble", "{\"level\": -1e400}"},
-                      Corruption{"Beyond64Bits", "{\"level\": 18446744073709551615}"},
-                      Corruption{"Beyond32BitsUnsigned", "{\"level\": 4294967295}"},
-                      Corruption{"Fraction", "{\"level\": 2.5}"},
-                      Corruption{"Nested", "{\"level\": {\"a\": 1}}"},
-                      Corruption{"DeepArrayThenAKey", "{\"a\": " + deepArray(100000) + ", \"b\": 1}"},
-                      Corruption{"DeepObjects", std::string(100000, '{')},
-                      Corruption{"NulThenGarbage", "{\"levelUnlock\": 7}\0garbage"s},
-                      Corruption{"TrailingGarbage", "{\"levelUnlock\": 7} x"}),
+    ::testing::Values(
+        Corruption{"Truncated", "{\"levelUnlock\": 7, \"lev"}, Corruption{"Garbage", "\x01\x02not json"},
+        Corruption{"NotAnObject", "[1, 2, 3]"}, Corruption{"NotAnInteger", "{\"levelUnlock\": \"seven\"}"},
+        Corruption{"TooLarge", "{\"levelUnlock\": 99999999999}"}, Corruption{"Empty", ""},
+        Corruption{"BeyondADouble", "{\"level\": 1e999}"}, Corruption{"BelowADouble", "{\"level\": -1e400}"},
+        Corruption{"Beyond64Bits", "{\"level\": 18446744073709551615}"},
+        Corruption{"Beyond32BitsUnsigned", "{\"level\": 4294967295}"},
+        Corruption{"Fraction", "{\"level\": 2.5}"}, Corruption{"Nested", "{\"level\": {\"a\": 1}}"},
+        Corruption{"DeepArrayThenAKey", "{\"a\": " + deepArray(100000) + ", \"b\": 1}"},
+        Corruption{"DeepObjects", std::string(100000, '{')},
+        Corruption{"NulThenGarbage", "{\"levelUnlock\": 7}\0garbage"s},
+        Corruption{"TrailingGarbage", "{\"levelUnlock\": 7} x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Loading and saving take time linear in the keys: a large file is read in well under the test's
@@ -190,7 +189,8 @@ TEST_F(Store, ManyKeysLoadAndSaveInLinearTime) {
     constexpr int kKeys = 300000;
     {
         std::string text = "{";
-        for (int i = 0; i < kKeys; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+        for (int i = 0; i < kKeys; ++i)
+            text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
         text += "}";
         std::ofstream(file(), std::ios::binary) << text;
     }

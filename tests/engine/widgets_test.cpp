@@ -33,7 +33,7 @@ const char* kUi = R"({"objects": [
       {"type": "Button", "onClick": [{"target": "Target", "handler": "ping"}]}]}]}]})";
 
 class Widgets : public ::testing::Test {
-protected:
+  protected:
     Widgets() : world(testing_support::testRegistry()) { EXPECT_TRUE(world.loadScene(kUi)); }
     engine::SceneObject& at(const std::string& path) { return world.object(path); }
     engine::Button* button(const std::string& path) { return at(path).getComponent<engine::Button>(); }
@@ -62,7 +62,7 @@ TEST_F(Widgets, TheLayoutScalesByTheSmallerRatioAndHonoursAnchors) {
     } cases[] = {
         {{1280, 720}, {540, 260, 400, 300}, {1200, 640, 80, 80}},
         {{640, 360}, {270, 130, 200, 150}, {600, 320, 40, 40}},
-        {{2400, 1080}, {1050, 390, 600, 450}, {2280, 960, 120, 120}},  // height ratio 1.5
+        {{2400, 1080}, {1050, 390, 600, 450}, {2280, 960, 120, 120}},     // height ratio 1.5
         {{800, 600}, {337.5f, 237.5f, 250, 187.5f}, {750, 550, 50, 50}},  // width ratio 0.625
     };
     for (const auto& c : cases) {
@@ -167,8 +167,10 @@ TEST(WidgetBindings, ABindingMustNameAHandlerWithTheRightArgument) {
     };
     for (const auto& c : cases) {
         TestWorld world(testing_support::testRegistry());
-        const std::string scene = std::string(R"({"objects": [{"name": "Target", "components": [{"type": "Recorder"}]},
-            {"name": "B", "components": [{"type": "Button", "onClick": [)") + c.onClick + "]}]}]}";
+        const std::string scene =
+            std::string(R"({"objects": [{"name": "Target", "components": [{"type": "Recorder"}]},
+            {"name": "B", "components": [{"type": "Button", "onClick": [)") +
+            c.onClick + "]}]}]}";
         EXPECT_FALSE(world.loadScene(scene)) << c.onClick;
         bool found = false;
         for (const auto& line : world.log().lines()) found |= line.text.find(c.message) != std::string::npos;

@@ -10,7 +10,7 @@ using testing_support::TestWorld;
 namespace {
 
 class AdNetworkTest : public ::testing::Test {
-protected:
+  protected:
     ads::AdNetwork& network() { return ads::AdNetwork::of(world.world()); }
     TestWorld world;
 };
@@ -101,7 +101,8 @@ TEST_F(AdNetworkTest, TheFrequencyCapFillsOneFullScreenAdPerPeriodAndFailsTheRes
             ad->LoadAd(ads::AdRequest{});
             keep = ad;
         } else {
-            auto ad = ads::BannerView::Create(world.world(), "ban", ads::AdSize::SmartBanner(), ads::AdPosition::Top);
+            auto ad = ads::BannerView::Create(world.world(), "ban", ads::AdSize::SmartBanner(),
+                                              ads::AdPosition::Top);
             ad->OnAdFailedToLoad.subscribe(onFail);
             ad->OnAdLoaded.subscribe(onLoad);
             ad->LoadAd(ads::AdRequest{});
@@ -162,7 +163,8 @@ TEST_F(AdNetworkTest, ARewardedAdEarnsItsRewardBeforeItCloses) {
         events.push_back("reward " + r.Type + " " + std::to_string(static_cast<int>(r.Amount)));
     });
     ad->OnAdClosed.subscribe([&](const void*, ads::EventArgs) { events.push_back("closed"); });
-    ad->OnAdFailedToShow.subscribe([&](const void*, ads::AdErrorEventArgs e) { events.push_back("failed " + e.Message); });
+    ad->OnAdFailedToShow.subscribe(
+        [&](const void*, ads::AdErrorEventArgs e) { events.push_back("failed " + e.Message); });
     ad->Show();
     ad->LoadAd(ads::AdRequest{});
     world.advance(1.1);
@@ -172,14 +174,18 @@ TEST_F(AdNetworkTest, ARewardedAdEarnsItsRewardBeforeItCloses) {
     world.advance(1.1);
     ad->Show();
     network().closeShowing(std::nullopt);
-    EXPECT_EQ(events, (std::vector<std::string>{"failed Ad is not ready", "reward coins 10", "closed", "closed"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"failed Ad is not ready", "reward coins 10", "closed", "closed"}));
 }
 
 TEST_F(AdNetworkTest, BannersShowOnceLoadedInTheirPositionUntilHidden) {
     const std::pair<const char*, ads::AdPosition> positions[] = {
-        {"Top", ads::AdPosition::Top},           {"Bottom", ads::AdPosition::Bottom},
-        {"TopLeft", ads::AdPosition::TopLeft},   {"TopRight", ads::AdPosition::TopRight},
-        {"BottomLeft", ads::AdPosition::BottomLeft}, {"BottomRight", ads::AdPosition::BottomRight},
+        {"Top", ads::AdPosition::Top},
+        {"Bottom", ads::AdPosition::Bottom},
+        {"TopLeft", ads::AdPosition::TopLeft},
+        {"TopRight", ads::AdPosition::TopRight},
+        {"BottomLeft", ads::AdPosition::BottomLeft},
+        {"BottomRight", ads::AdPosition::BottomRight},
         {"Center", ads::AdPosition::Center}};
     const auto entries = ads::enumEntries(static_cast<ads::AdPosition*>(nullptr));
     ASSERT_EQ(entries.size(), 7u);
@@ -188,13 +194,15 @@ TEST_F(AdNetworkTest, BannersShowOnceLoadedInTheirPositionUntilHidden) {
         EXPECT_EQ(entries[i].value, static_cast<int>(positions[i].second));
         EXPECT_EQ(entries[i].value, static_cast<int>(i));
     }
-    auto a = ads::BannerView::Create(world.world(), "ban", ads::AdSize::SmartBanner(), ads::AdPosition::BottomLeft);
+    auto a = ads::BannerView::Create(world.world(), "ban", ads::AdSize::SmartBanner(),
+                                     ads::AdPosition::BottomLeft);
     a->LoadAd(ads::AdRequest{});
     EXPECT_FALSE(a->visible());
     world.advance(1.1);
     EXPECT_TRUE(a->visible());
     EXPECT_EQ(a->position(), ads::AdPosition::BottomLeft);
-    auto b = ads::BannerView::Create(world.world(), "ban", ads::AdSize::SmartBanner(), ads::AdPosition::Center);
+    auto b =
+        ads::BannerView::Create(world.world(), "ban", ads::AdSize::SmartBanner(), ads::AdPosition::Center);
     b->LoadAd(ads::AdRequest{});
     world.advance(1.1);
     b->Hide();
@@ -229,13 +237,15 @@ TEST_F(AdNetworkTest, TheSplashShowsAtMostOncePerRunAndTheAdapterInitialises) {
 
 // The ads manager over the simulated network.
 class AdsManager : public ::testing::Test {
-protected:
+  protected:
     AdsManager() { AdmobMediation::OnRewardedVideoCompletedEvent.clear(); }
     ~AdsManager() override { AdmobMediation::OnRewardedVideoCompletedEvent.clear(); }
     static std::string scene(const std::string& name, bool rewarded) {
         return R"({"objects": [{"name": ")" + name + R"(", "components": [{"type": "AdmobMediation",
-            "isRewardedUsed": )" + (rewarded ? "true" : "false") + R"(, "admobBannerID": "ban", "admobInterstitialID": "int",
-            "admobRewardedID": "rv", "AdmobLoadingID": "load", "GPStartAppID": ")" + name + R"("}]}]})";
+            "isRewardedUsed": )" +
+               (rewarded ? "true" : "false") + R"(, "admobBannerID": "ban", "admobInterstitialID": "int",
+            "admobRewardedID": "rv", "AdmobLoadingID": "load", "GPStartAppID": ")" +
+               name + R"("}]}]})";
     }
     AdmobMediation& manager() { return *AdmobMediation::Instance(world.world()); }
     ads::AdNetwork& network() { return ads::AdNetwork::of(world.world()); }

@@ -35,7 +35,7 @@ constexpr const char* kScene = R"({"objects":[
             {"name":"txtMission","components":[{"type":"LayoutRect"},{"type":"TextLabel"}]}]}]}]})";
 
 class BriefingTest : public ::testing::Test {
-protected:
+  protected:
     void start(int level) {
         Preferences::Instance().Level(level);
         ASSERT_TRUE(w.loadScene(kScene));
@@ -54,8 +54,9 @@ protected:
     }
     int completions() {
         const auto& lines = w.log().lines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [](const engine::LogLine& l) { return l.text == "Level Complete Fun"; }));
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const engine::LogLine& l) {
+            return l.text == "Level Complete Fun";
+        }));
     }
     using Handler = void (Tutorial::*)();
     static constexpr Handler kHandlers[Tutorial::kSteps] = {
@@ -246,7 +247,9 @@ TEST(TypedTutorial, MessagesTypeThemselvesInGameTimeAndTheBriefingStandsWhole) {
     Preferences::Instance().Level(1);
     ASSERT_TRUE(w.loadScene(kTypedScene));
     w.frames(1);
-    auto text = [&](const std::string& path) { return w.object(path).getComponent<engine::TextLabel>()->text; };
+    auto text = [&](const std::string& path) {
+        return w.object(path).getComponent<engine::TextLabel>()->text;
+    };
     EXPECT_EQ(text("/Canvas/pnMission/txtMission"), "Park the car in the bay.");
     // The briefing holds time still: the first letter is there at once, the rest waits.
     EXPECT_EQ(text("/Canvas/T0/Text"), "W");

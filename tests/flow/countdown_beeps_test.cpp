@@ -13,7 +13,8 @@ TEST(CountdownBeeps, OneBeepForEachOfTheLastTenSeconds) {
     const struct {
         float left;
         int second;
-    } cases[] = {{120, 0}, {10.5f, 0}, {10.0f, 10}, {9.99f, 10}, {9.0f, 9}, {0.01f, 1}, {0.0f, 0}, {-1.0f, 0}};
+    } cases[] = {{120, 0},  {10.5f, 0}, {10.0f, 10}, {9.99f, 10},
+                 {9.0f, 9}, {0.01f, 1}, {0.0f, 0},   {-1.0f, 0}};
     for (const auto& c : cases) EXPECT_EQ(CountdownBeeps::beepSecond(c.left), c.second) << c.left;
 }
 

@@ -10,7 +10,7 @@ using testing_support::TestWorld;
 namespace {
 
 class Keys : public ::testing::Test {
-protected:
+  protected:
     void open(const char* scene) {
         world->store().setInt("levelUnlock", 3);
         ASSERT_TRUE(world->loadSceneNow(scene));
@@ -25,7 +25,9 @@ protected:
         world.frames(1);
     }
     bool active(const std::string& path) { return world.object(path).activeInHierarchy(); }
-    engine::Button& button(const std::string& path) { return *world.object(path).getComponent<engine::Button>(); }
+    engine::Button& button(const std::string& path) {
+        return *world.object(path).getComponent<engine::Button>();
+    }
 
     TestWorld world;
 };
@@ -79,7 +81,8 @@ TEST_F(Keys, TheConsentScreenTakesTheArrowsAndEnter) {
         focused += button(std::string("/Canvas/ConsentScreen/") + b).focused ? 1 : 0;
     EXPECT_EQ(focused, 1);
     world->app().setSetting("open-links", "fail");
-    for (int i = 0; i < 3 && !button("/Canvas/ConsentScreen/PrivacyButton").focused; ++i) press(input::kKeyDownArrow);
+    for (int i = 0; i < 3 && !button("/Canvas/ConsentScreen/PrivacyButton").focused; ++i)
+        press(input::kKeyDownArrow);
     ASSERT_TRUE(button("/Canvas/ConsentScreen/PrivacyButton").focused);
     press(input::kKeyReturn);
     EXPECT_EQ(world->app().openedURLs().size(), 1u);

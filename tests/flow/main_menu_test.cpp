@@ -14,7 +14,7 @@ namespace {
 
 // The game's own main menu scene, with `levelUnlock` stored before it loads.
 class MainMenuScene : public ::testing::Test {
-protected:
+  protected:
     void open(int levelUnlock) {
         world->store().setInt("levelUnlock", levelUnlock);
         ASSERT_TRUE(world->loadSceneNow("MainMenu"));
@@ -31,9 +31,7 @@ protected:
 };
 
 TEST(LevelLocks, LevelsAboveTheHighestUnlockedOneAreLockedWhenTheSelectionFirstOpens) {
-    const struct {
-        int levelUnlock, firstLocked;
-    } cases[] = {{1, 2}, {3, 4}, {8, 9}, {9, 10}, {12, 10}};
+    const struct { int levelUnlock, firstLocked; } cases[] = {{1, 2}, {3, 4}, {8, 9}, {9, 10}, {12, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE("levelUnlock " + std::to_string(c.levelUnlock));
         TestWorld world;  // a fresh store and progress for each case
@@ -46,7 +44,8 @@ TEST(LevelLocks, LevelsAboveTheHighestUnlockedOneAreLockedWhenTheSelectionFirstO
             const std::string button = "/Canvas/LevelPanel/Level" + std::to_string(level);
             engine::SceneObject& lock = world.object(button + "/lock");
             const bool locked = level >= c.firstLocked;
-            EXPECT_EQ(world.object(button).getComponent<engine::Button>()->interactable, !locked) << "level " << level;
+            EXPECT_EQ(world.object(button).getComponent<engine::Button>()->interactable, !locked)
+                << "level " << level;
             EXPECT_EQ(lock.activeSelf(), locked) << "level " << level;
             if (locked) {
                 EXPECT_EQ(lock.getComponent<engine::Image>()->sprite.name, "lock") << "level " << level;
@@ -82,7 +81,8 @@ TEST_F(MainMenuScene, FirstFrameCountsTheVisitAndLeavesTheMenuUnpausedAndAudible
     EXPECT_FALSE(world->store().hasKey("rateUs"));
     open(1);
     EXPECT_EQ(world->store().getInt("rateUs"), 2);
-    for (const char* key : {"level", "levelUnlock", "score", "control", "swordSelected", "sword1Unlock", "sword2Unlock"})
+    for (const char* key :
+         {"level", "levelUnlock", "score", "control", "swordSelected", "sword1Unlock", "sword2Unlock"})
         EXPECT_TRUE(world->store().hasKey(key)) << key;
     EXPECT_EQ(world->time().scale(), 1.0f);
     EXPECT_FALSE(world->audio().paused());
@@ -107,9 +107,11 @@ TEST_F(MainMenuScene, EveryHandlerSwitchesItsPanelsAndPlaysTheClick) {
     } cases[] = {
         {"btn_Play", nullptr, false, &MainMenuUI::btn_Play, false, true, false, false, false},
         {"btn_help", nullptr, false, &MainMenuUI::btn_help, false, false, true, false, false},
-        {"btn_help_Back", &MainMenuUI::btn_help, false, &MainMenuUI::btn_help_Back, true, false, false, false, false},
+        {"btn_help_Back", &MainMenuUI::btn_help, false, &MainMenuUI::btn_help_Back, true, false, false, false,
+         false},
         {"btn_Exit", nullptr, false, &MainMenuUI::btn_Exit, true, false, false, true, false},
-        {"btn_Exit_No", &MainMenuUI::btn_Exit, false, &MainMenuUI::btn_Exit_No, true, false, false, false, false},
+        {"btn_Exit_No", &MainMenuUI::btn_Exit, false, &MainMenuUI::btn_Exit_No, true, false, false, false,
+         false},
         {"btn_rate_Later", nullptr, true, &MainMenuUI::btn_rate_Later, true, false, false, false, false},
         {"btn_rate_Now", nullptr, true, &MainMenuUI::btn_rate_Now, true, false, false, false, false},
         {"btn_More_Fun", nullptr, false, &MainMenuUI::btn_More_Fun, true, false, false, false, false},
@@ -153,27 +155,33 @@ TEST_F(MainMenuScene, BackFromTheLevelSelectionShowsTheMenuWithTheClick) {
 
 // A small level selection over a content folder of its own, for the per-level lock pictures.
 class LockPictures : public ::testing::Test {
-protected:
+  protected:
     static std::filesystem::path makeContent(const TempDir& dir) {
         std::filesystem::create_directories(dir.path() / "sprites");
-        for (const char* name : {"lock", "lock1", "lock2", "lock3"}) std::ofstream(dir.path() / "sprites" / (std::string(name) + ".png"));
+        for (const char* name : {"lock", "lock1", "lock2", "lock3"})
+            std::ofstream(dir.path() / "sprites" / (std::string(name) + ".png"));
         return dir.path();
     }
     static std::string scene(const std::string& lockSprites, bool lockOfLevel3Active = true) {
         std::string buttons, paths;
         for (int i = 1; i <= 3; ++i) {
             const bool active = i != 3 || lockOfLevel3Active;
-            buttons += std::string(i > 1 ? "," : "") + R"({"name": "L)" + std::to_string(i) +
-                       R"(", "components": [{"type": "LayoutRect"}, {"type": "Button"}], "children": [{"name": "lock", "active": )" +
-                       (active ? "true" : "false") + R"(, "components": [{"type": "Image"}]}]})";
+            buttons +=
+                std::string(i > 1 ? "," : "") + R"({"name": "L)" + std::to_string(i) +
+                R"(", "components": [{"type": "LayoutRect"}, {"type": "Button"}], "children": [{"name": "lock", "active": )" +
+                (active ? "true" : "false") + R"(, "components": [{"type": "Image"}]}]})";
             paths += std::string(i > 1 ? "," : "") + "\"Panel/L" + std::to_string(i) + "\"";
         }
         return R"({"objects": [{"name": "Panel", "components": [{"type": "LevelSelection", "levelSelection": "Panel",
-            "levels": [)" + paths + R"(], "lockSprite": "sprite:lock", "multipleLocks": true,
-            "multipleLockSprite": [)" + lockSprites + R"(]}], "children": [)" + buttons + "]}]}";
+            "levels": [)" +
+               paths + R"(], "lockSprite": "sprite:lock", "multipleLocks": true,
+            "multipleLockSprite": [)" +
+               lockSprites + R"(]}], "children": [)" + buttons + "]}]}";
     }
     std::string lockOf(int level) {
-        return world.object("/Panel/L" + std::to_string(level) + "/lock").getComponent<engine::Image>()->sprite.name;
+        return world.object("/Panel/L" + std::to_string(level) + "/lock")
+            .getComponent<engine::Image>()
+            ->sprite.name;
     }
 
     TempDir content;
@@ -216,8 +224,10 @@ TEST_F(MainMenuScene, TheLevelToPlayNextRocksWhileTheOthersStandStill) {
     for (int level = 1; level <= 9; ++level) {
         const engine::SceneObject& button = at("/Canvas/LevelPanel/Level" + std::to_string(level));
         EXPECT_EQ(button.getComponent<LevelButtonRotate>()->enabled(), level == 3) << "level " << level;
-        if (level == 3) EXPECT_GT(button.getComponent<engine::LayoutRect>()->rotation, 0.0f);
-        else EXPECT_EQ(button.getComponent<engine::LayoutRect>()->rotation, 0.0f) << "level " << level;
+        if (level == 3)
+            EXPECT_GT(button.getComponent<engine::LayoutRect>()->rotation, 0.0f);
+        else
+            EXPECT_EQ(button.getComponent<engine::LayoutRect>()->rotation, 0.0f) << "level " << level;
     }
 }
 

@@ -5,19 +5,22 @@
 
 namespace {
 
-
 // Every field and operation of the menu behaviours is reachable by its own name.
 TEST(MenuRegistration, EveryNamedFieldAndOperationIsRegistered) {
     const std::vector<support::RegisteredNames> all = {
         {"MainMenuUI",
-         {"BtnClickClip", "srcBtnClick", "MainMenu", "panelLevel", "helpScreen", "exit_Panel", "rate_Us_Panel"},
-         {"PlaySound", "btn_Play", "btn_help", "btn_help_Back", "btn_More_Fun", "btn_rate_Now", "btn_rate_Later",
-          "btn_Exit", "btn_Exit_Yes", "btn_Exit_No"}},
+         {"BtnClickClip", "srcBtnClick", "MainMenu", "panelLevel", "helpScreen", "exit_Panel",
+          "rate_Us_Panel"},
+         {"PlaySound", "btn_Play", "btn_help", "btn_help_Back", "btn_More_Fun", "btn_rate_Now",
+          "btn_rate_Later", "btn_Exit", "btn_Exit_Yes", "btn_Exit_No"}},
         {"LevelSelection",
-         {"mainMenu", "levelSelection", "levels", "lockSprite", "multipleLocks", "multipleLockSprite", "lockNotice"},
+         {"mainMenu", "levelSelection", "levels", "lockSprite", "multipleLocks", "multipleLockSprite",
+          "lockNotice"},
          {"PlaySound", "btn_back", "btnSelectLevel", "btnLockedLevel", "startDialog"}},
         {"PanelSwitch", {"show", "hide"}, {"Switch"}},
-        {"PrivacyPolicyController", {}, {"OnClickQuitButton", "OnClickContinueButton", "OnClickPrivayButton"}},
+        {"PrivacyPolicyController",
+         {},
+         {"OnClickQuitButton", "OnClickContinueButton", "OnClickPrivayButton"}},
         {"SplashScene", {}, {}},
         {"Loading", {}, {}},
         {"LoadingScene", {}, {}},
@@ -31,11 +34,15 @@ TEST(MenuRegistration, EveryNamedFieldAndOperationIsRegistered) {
         {"TimeLeftLabel", {"label"}, {}},
         {"Notice", {"card", "label", "seconds", "linkFailedText"}, {}},
         {"CountdownBeeps", {"beep"}, {}},
-        {"VehicleSound", {"engine", "tyres", "crash", "idlePitch", "topPitch", "topSpeed", "crashSpeedLoss"}, {}},
+        {"VehicleSound",
+         {"engine", "tyres", "crash", "idlePitch", "topPitch", "topSpeed", "crashSpeedLoss"},
+         {}},
     };
     support::expectRegistered(all);
-    EXPECT_EQ(app::gameRegistry().find("LevelSelection")->handler("btnSelectLevel")->arg, engine::ArgKind::Int);
-    EXPECT_EQ(app::gameRegistry().find("LevelSelection")->handler("btnLockedLevel")->arg, engine::ArgKind::Int);
+    EXPECT_EQ(app::gameRegistry().find("LevelSelection")->handler("btnSelectLevel")->arg,
+              engine::ArgKind::Int);
+    EXPECT_EQ(app::gameRegistry().find("LevelSelection")->handler("btnLockedLevel")->arg,
+              engine::ArgKind::Int);
     EXPECT_NE(app::gameRegistry().find("SplashScene")->routine("lateStart"), nullptr);
 }
 

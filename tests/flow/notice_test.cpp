@@ -24,7 +24,9 @@ struct NoticeWorld {
         notice = world.object("/Canvas/Notice").getComponent<Notice>();
     }
     bool cardShown() { return world.object("/Canvas/Notice/Card").activeInHierarchy(); }
-    std::string text() { return world.object("/Canvas/Notice/Card/Text").getComponent<engine::TextLabel>()->text; }
+    std::string text() {
+        return world.object("/Canvas/Notice/Card/Text").getComponent<engine::TextLabel>()->text;
+    }
 };
 
 TEST(Notice, TheCardStartsHiddenAndAShownTextGoesAfterItsSecondsOfRealTime) {
@@ -61,9 +63,9 @@ TEST(Notice, ALinkTheApplicationCannotOpenIsNoticed) {
         bool noticed;
     } cases[] = {
         {"https://example.com/page", false, false},
-        {"market://details?id=x", false, true},   // refused: not a web link
-        {"", false, true},                        // an empty link from a feed or a setting
-        {"https://example.com/page", true, true}, // the system has nothing to open links with
+        {"market://details?id=x", false, true},    // refused: not a web link
+        {"", false, true},                         // an empty link from a feed or a setting
+        {"https://example.com/page", true, true},  // the system has nothing to open links with
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);

@@ -11,7 +11,7 @@ namespace {
 using Entries = std::vector<std::pair<std::string, int>>;
 
 class PreferencesStore : public ::testing::Test {
-protected:
+  protected:
     PreferencesStore() : scope(capture) {}
     std::string file() const { return (dir / "prefs.json").string(); }
     /// What a later launch would read from the file.

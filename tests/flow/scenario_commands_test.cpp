@@ -29,17 +29,21 @@ TEST_P(FlowCommands, ExitCodeAndMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FlowCommands,
     ::testing::Values(
-        ScriptCase{"ClickRunsTheBindings", PLAY "click /Canvas/pnGamePlay/PauseButton\nexpect timescale 0\n", 0, ""},
+        ScriptCase{"ClickRunsTheBindings", PLAY "click /Canvas/pnGamePlay/PauseButton\nexpect timescale 0\n",
+                   0, ""},
         ScriptCase{"ClickOnAnInactiveButton", PLAY "click /Canvas/pnPause/ResumeButton\n", 1,
                    "t.play:4: expected /Canvas/pnPause/ResumeButton active to click, got inactive"},
-        ScriptCase{"ClickOnANonInteractableButton",
-                   PLAY "set /Canvas/pnGamePlay/PauseButton.interactable false\nclick /Canvas/pnGamePlay/PauseButton\n", 1,
-                   "t.play:5: expected /Canvas/pnGamePlay/PauseButton interactable, got not interactable"},
+        ScriptCase{
+            "ClickOnANonInteractableButton",
+            PLAY
+            "set /Canvas/pnGamePlay/PauseButton.interactable false\nclick /Canvas/pnGamePlay/PauseButton\n",
+            1, "t.play:5: expected /Canvas/pnGamePlay/PauseButton interactable, got not interactable"},
         ScriptCase{"ClickOnSomethingWithoutAButton", PLAY "click /Canvas/pnGamePlay/timerBG\n", 1,
                    "t.play:4: expected /Canvas/pnGamePlay/timerBG to have a Button, got none"},
-        ScriptCase{"ExpectTextMismatch", PLAY "expect text /Canvas/pnGamePlay/timerBG/TimerText \" 1:00\"\n", 1,
-                   "t.play:4: expected text \" 1:00\", got \" 2:00\""},
-        ScriptCase{"ExpectEnabledMismatch", PLAY "expect enabled /Canvas/pnGamePlay/PauseButton Button false\n", 1,
+        ScriptCase{"ExpectTextMismatch", PLAY "expect text /Canvas/pnGamePlay/timerBG/TimerText \" 1:00\"\n",
+                   1, "t.play:4: expected text \" 1:00\", got \" 2:00\""},
+        ScriptCase{"ExpectEnabledMismatch",
+                   PLAY "expect enabled /Canvas/pnGamePlay/PauseButton Button false\n", 1,
                    "t.play:4: expected /Canvas/pnGamePlay/PauseButton Button enabled false, got true"},
         ScriptCase{"ExpectAdsShownMismatch", PLAY "expect ads interstitial shown 1\n", 1,
                    "t.play:4: expected interstitial shown 1, got 0"},
@@ -57,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"BadExpectAds", "expect ads banner shown\n", 2,
                    "t.play:1: expect ads takes KIND shown N, banner visible|hidden, or KIND unit \"ID\""},
         ScriptCase{"LoadDelaySetting",
-                   "ads load-delay 3\n" PLAY "advance 2.5\nexpect ads interstitial shown 0\ncall GameManager.btn_pause\n"
+                   "ads load-delay 3\n" PLAY
+                   "advance 2.5\nexpect ads interstitial shown 0\ncall GameManager.btn_pause\n"
                    "expect ads interstitial shown 0\ncall GameManager.btn_resume\nadvance 3.1\n"
                    "call GameManager.btn_pause\nexpect ads interstitial shown 1\n",
                    0, ""}),

@@ -21,7 +21,7 @@ std::string fileText(const std::filesystem::path& file) {
 }
 
 class KeptObjects : public ::testing::Test {
-protected:
+  protected:
     TestWorld world;
 };
 
@@ -46,7 +46,9 @@ TEST_F(KeptObjects, OnlyTheFirstCarrierSurvivesInTheSameSceneAndInLaterOnes) {
     ASSERT_EQ(world->persistentRoots().size(), 1u);
     EXPECT_EQ(world->persistentRoots()[0]->name(), "A");
     const auto& lines = world.log().lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.text == "Dont destroy : A"; }), 2);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.text == "Dont destroy : A"; }),
+        2);
 }
 
 TEST(TimeKeys, TheFirstKeyDownInDeclarationOrderSetsTheTimeScale) {
@@ -54,13 +56,14 @@ TEST(TimeKeys, TheFirstKeyDownInDeclarationOrderSetsTheTimeScale) {
         std::vector<int> keys;
         float scale;
     } cases[] = {
-        {{'7'}, 0.0f}, {{'8'}, 0.05f}, {{'9'}, 0.3f}, {{'0'}, 1.0f}, {{'9', '7'}, 0.0f}, {{'0', '8'}, 0.05f},
-        {{'5'}, 0.5f},  // not one of the four: the scale stays
+        {{'7'}, 0.0f},      {{'8'}, 0.05f},      {{'9'}, 0.3f}, {{'0'}, 1.0f},
+        {{'9', '7'}, 0.0f}, {{'0', '8'}, 0.05f}, {{'5'}, 0.5f},  // not one of the four: the scale stays
     };
     for (const auto& c : cases) {
         TestWorld world;
         world->app().setDevelopment(true);
-        ASSERT_TRUE(world.loadScene(R"({"objects": [{"name": "Keys", "components": [{"type": "KeyPressPaused"}]}]})"));
+        ASSERT_TRUE(world.loadScene(
+            R"({"objects": [{"name": "Keys", "components": [{"type": "KeyPressPaused"}]}]})"));
         world.frames(1);
         world->time().setScale(0.5f);
         for (int k : c.keys) input::inputOf(world.world())->setKey(k, true);
@@ -85,7 +88,8 @@ TEST(TimeKeys, TheSceneMayChooseOtherKeys) {
 
 TEST(TimeKeys, OutsideADevelopmentRunNoKeyIsRead) {
     TestWorld world;
-    ASSERT_TRUE(world.loadScene(R"({"objects": [{"name": "Keys", "components": [{"type": "KeyPressPaused"}]}]})"));
+    ASSERT_TRUE(
+        world.loadScene(R"({"objects": [{"name": "Keys", "components": [{"type": "KeyPressPaused"}]}]})"));
     world.frames(1);
     world->time().setScale(0);
     input::inputOf(world.world())->setKey('0', true);

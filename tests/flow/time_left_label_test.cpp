@@ -15,7 +15,7 @@ TEST(TimeLeftLabel, SaysWhatWasLeftOfTheCountdownInWholeSeconds) {
         const char* text;
     } cases[] = {
         {true, 83.9f, "Time left 1:23"}, {true, 120.0f, "Time left 2:00"}, {true, 9.0f, "Time left 0:09"},
-        {true, 0.0f, "Time left 0:00"},  {true, -0.5f, "Time left 0:00"}, {false, 50.0f, "No time limit"},
+        {true, 0.0f, "Time left 0:00"},  {true, -0.5f, "Time left 0:00"},  {false, 50.0f, "No time limit"},
     };
     for (const auto& c : cases) EXPECT_EQ(TimeLeftLabel::textFor(c.ran, c.left), c.text) << c.left;
 }
@@ -30,7 +30,8 @@ TEST(TimeLeftLabel, TheResultPanelsShowTheCountdownLeftWhenTheyOpen) {
     game.m_leftTime = 75.5f;
     game.LevelComplete();
     world.advance(1.5);
-    EXPECT_EQ(world.object("/Canvas/pnLevelComplete/TimeLeft").getComponent<engine::TextLabel>()->text, "Time left 1:15");
+    EXPECT_EQ(world.object("/Canvas/pnLevelComplete/TimeLeft").getComponent<engine::TextLabel>()->text,
+              "Time left 1:15");
 }
 
 }  // namespace

@@ -15,11 +15,11 @@ TEST(TweenEasing, CurvesHaveTheirShapes) {
         tween::Ease ease;
         float t, value;
     } cases[] = {
-        {tween::Ease::Linear, 0.25f, 0.25f},     {tween::Ease::OutQuad, 0.5f, 0.75f},
-        {tween::Ease::InQuad, 0.5f, 0.25f},      {tween::Ease::OutQuad, 1.0f, 1.0f},
-        {tween::Ease::OutBounce, 0.0f, 0.0f},    {tween::Ease::OutBounce, 1.0f / 2.75f, 1.0f},
-        {tween::Ease::OutBounce, 1.0f, 1.0f},    {tween::Ease::OutBounce, 0.2f, 0.3025f},
-        {tween::Ease::OutCubic, 0.5f, 0.875f},   {tween::Ease::InOutQuad, 0.5f, 0.5f},
+        {tween::Ease::Linear, 0.25f, 0.25f},   {tween::Ease::OutQuad, 0.5f, 0.75f},
+        {tween::Ease::InQuad, 0.5f, 0.25f},    {tween::Ease::OutQuad, 1.0f, 1.0f},
+        {tween::Ease::OutBounce, 0.0f, 0.0f},  {tween::Ease::OutBounce, 1.0f / 2.75f, 1.0f},
+        {tween::Ease::OutBounce, 1.0f, 1.0f},  {tween::Ease::OutBounce, 0.2f, 0.3025f},
+        {tween::Ease::OutCubic, 0.5f, 0.875f}, {tween::Ease::InOutQuad, 0.5f, 0.5f},
         {tween::Ease::Linear, 1.5f, 1.0f},  // clamped
     };
     for (const auto& c : cases)
@@ -45,7 +45,7 @@ TEST(TweenEasing, OutBounceHopsBackFromTheTargetWithoutPassingIt) {
 }
 
 class Tweens : public ::testing::Test {
-protected:
+  protected:
     Tweens() {
         world->random().seed(7);
         target = world->createObject("Target");
@@ -93,8 +93,8 @@ TEST_F(Tweens, RotationTakesTheShortestWay) {
     const Vec3 forward = target->transform().forward();
     EXPECT_NEAR(forward.z, -1.0f, 1e-3);  // through 180 degrees, not through 0
     world.frames(31);
-    EXPECT_NEAR(glm::degrees(std::atan2(target->transform().forward().x, target->transform().forward().z)), -170.0f,
-                1e-2);
+    EXPECT_NEAR(glm::degrees(std::atan2(target->transform().forward().x, target->transform().forward().z)),
+                -170.0f, 1e-2);
 }
 
 TEST_F(Tweens, RectRotationTakesTheShortestWay) {
@@ -148,7 +148,8 @@ TEST_F(Tweens, ShakeWithoutFadeKeepsSwingingToTheEnd) {
     float lateLargest = 0;
     for (int frame = 1; frame <= 120; ++frame) {
         world.frames(1);
-        if (frame > 96 && frame < 114) lateLargest = std::max(lateLargest, glm::length(target->transform().localPosition()));
+        if (frame > 96 && frame < 114)
+            lateLargest = std::max(lateLargest, glm::length(target->transform().localPosition()));
     }
     EXPECT_GT(lateLargest, 25.0f);
 }

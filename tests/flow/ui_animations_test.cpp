@@ -9,16 +9,17 @@ namespace {
 
 // One canvas with an element at anchored (300, 400), carrying the behaviour under test.
 engine::SceneObject& loadElement(TestWorld& world, const std::string& behaviourJson) {
-    const std::string scene = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    const std::string scene =
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Element", "components": [{"type": "LayoutRect", "anchoredPosition": [300, 400]},
                                            {"type": "TextLabel"}, )" +
-                              behaviourJson + R"(]}]}]})";
+        behaviourJson + R"(]}]}]})";
     EXPECT_TRUE(world.loadScene(scene));
     return world.object("/Canvas/Element");
 }
 
 class UiAnimations : public ::testing::Test {
-protected:
+  protected:
     template <class T>
     T& element(const std::string& behaviourJson) {
         return *loadElement(world, behaviourJson).getComponent<T>();
@@ -80,7 +81,8 @@ TEST(UiAnimationTimes, AZeroTimeMovesToTheTargetAtOnceAfterTheDelay) {
 }
 
 TEST_F(UiAnimations, TheSlideMovesOnlyXWithTheDefaultOutQuadAndWithoutSnapping) {
-    element<LevelButtonsAnimation>(R"({"type": "LevelButtonsAnimation", "xAxis": -101, "time": 1, "delay": 0})");
+    element<LevelButtonsAnimation>(
+        R"({"type": "LevelButtonsAnimation", "xAxis": -101, "time": 1, "delay": 0})");
     world.frames(30);  // the first frame starts and advances the tween: 30 frames are half its time
     EXPECT_NEAR(rect().anchoredPosition.x, 300.0f + (-101.0f - 300.0f) * 0.75f, 0.5f);
     world.frames(40);

@@ -8,8 +8,8 @@
 #include "flow/game_manager.h"
 #include "flow/main_menu.h"
 #include "flow/mission_ui.h"
-#include "platform/window/ad_screen.h"
 #include "platform/input.h"
+#include "platform/window/ad_screen.h"
 #include "support/test_world.h"
 
 using engine::SceneObject;
@@ -76,9 +76,8 @@ UiRect textBox(const SceneObject& o, const engine::TextLabel& label, Vec2 screen
     int lines = 0;
     std::istringstream in(label.text);
     for (std::string line; std::getline(in, line);) {
-        const auto letters = static_cast<float>(std::count_if(line.begin(), line.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        }));
+        const auto letters = static_cast<float>(std::count_if(
+            line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
         const float width = letters * size * 0.56f;
         const int pieces = r.width > 0 ? std::max(1, static_cast<int>(std::ceil(width / r.width))) : 1;
         widest = std::max(widest, std::min(width, r.width));
@@ -92,13 +91,15 @@ bool isOpaquePicture(const SceneObject& o) {
     const float group = engine::effectiveAlpha(o);
     if (const auto* i = o.getComponent<engine::Image>(); i && engine::isShown(o, i))
         return i->color.w * group >= 0.95f && i->fillAmount >= 1.0f;
-    if (const auto* r = o.getComponent<engine::RawImage>(); r && engine::isShown(o, r)) return r->color.w * group >= 0.95f;
+    if (const auto* r = o.getComponent<engine::RawImage>(); r && engine::isShown(o, r))
+        return r->color.w * group >= 0.95f;
     return false;
 }
 
 // Checks one state of a scene, as it stands, at every window size.
 void expectLaidOut(engine::World& world, const std::string& state) {
-    const auto banner = ads::BannerView::Create(world, "layout", ads::AdSize::SmartBanner(), ads::AdPosition::Top);
+    const auto banner =
+        ads::BannerView::Create(world, "layout", ads::AdSize::SmartBanner(), ads::AdPosition::Top);
     for (const Vec2 screen : kScreens) {
         SCOPED_TRACE(state + " at " + std::to_string(static_cast<int>(screen.x)) + "x" +
                      std::to_string(static_cast<int>(screen.y)));
@@ -110,17 +111,20 @@ void expectLaidOut(engine::World& world, const std::string& state) {
         std::vector<SceneObject*> reachable;
         for (SceneObject* o : drawn) {
             if (!isInteractable(*o)) continue;
-            const SceneObject* top = engine::tapTargetAt(world, engine::screenRect(*o, screen).center(), screen);
+            const SceneObject* top =
+                engine::tapTargetAt(world, engine::screenRect(*o, screen).center(), screen);
             if (!top || panelOf(*top) == panelOf(*o)) reachable.push_back(o);
         }
         const UiRect bannerArea = ads::bannerRect(*banner, screen);
         for (std::size_t i = 0; i < reachable.size(); ++i) {
             const UiRect a = engine::screenRect(*reachable[i], screen);
-            EXPECT_TRUE(covers(UiRect{0, 0, screen.x, screen.y}, a)) << pathOf(*reachable[i]) << " leaves the window";
+            EXPECT_TRUE(covers(UiRect{0, 0, screen.x, screen.y}, a))
+                << pathOf(*reachable[i]) << " leaves the window";
             EXPECT_EQ(overlapArea(a, bannerArea), 0.0f) << pathOf(*reachable[i]) << " lies under the banner";
             for (std::size_t j = i + 1; j < reachable.size(); ++j) {
                 if (panelOf(*reachable[i]) != panelOf(*reachable[j])) continue;
-                if (isAncestor(*reachable[i], *reachable[j]) || isAncestor(*reachable[j], *reachable[i])) continue;
+                if (isAncestor(*reachable[i], *reachable[j]) || isAncestor(*reachable[j], *reachable[i]))
+                    continue;
                 EXPECT_LT(overlapArea(a, engine::screenRect(*reachable[j], screen)), 1.0f)
                     << pathOf(*reachable[i]) << " overlaps " << pathOf(*reachable[j]);
             }
@@ -141,16 +145,22 @@ void expectLaidOut(engine::World& world, const std::string& state) {
                 if (shared.width <= 0 || shared.height <= 0) continue;
                 bool hidden = false;
                 for (std::size_t k = lower + 1; k <= upper && !hidden; ++k)
-                    hidden = isOpaquePicture(*drawn[k]) && covers(engine::screenRect(*drawn[k], screen), shared);
-                EXPECT_TRUE(hidden) << "\"" << top->text << "\" (" << pathOf(*drawn[upper]) << ") is drawn over \""
-                                    << below->text << "\" (" << pathOf(*drawn[lower]) << ")";
+                    hidden =
+                        isOpaquePicture(*drawn[k]) && covers(engine::screenRect(*drawn[k], screen), shared);
+                EXPECT_TRUE(hidden) << "\"" << top->text << "\" (" << pathOf(*drawn[upper])
+                                    << ") is drawn over \"" << below->text << "\" (" << pathOf(*drawn[lower])
+                                    << ")";
             }
         }
     }
 }
 
-MissionUI& briefing(engine::World& world) { return *world.findObjectOfType<MissionUI>(); }
-GameManager& play(engine::World& world) { return *world.findObjectOfType<GameManager>(); }
+MissionUI& briefing(engine::World& world) {
+    return *world.findObjectOfType<MissionUI>();
+}
+GameManager& play(engine::World& world) {
+    return *world.findObjectOfType<GameManager>();
+}
 
 TEST(UiLayout, TheScenesAroundPlayLayOutOnEveryWindowSize) {
     for (const char* scene : {"Consent", "Splash", "LoadingScene"}) {

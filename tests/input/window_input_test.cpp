@@ -32,7 +32,8 @@ TEST(WindowInput, KeysBecomeEngineCodes) {
         {GLFW_KEY_F1, input::kKeyNone},
         {GLFW_KEY_UNKNOWN, input::kKeyNone},
     };
-    for (const auto& c : cases) EXPECT_EQ(input::keyFromWindow(c.window), c.engine) << "window key " << c.window;
+    for (const auto& c : cases)
+        EXPECT_EQ(input::keyFromWindow(c.window), c.engine) << "window key " << c.window;
 }
 
 TEST(WindowInput, GamepadSticksPointUpAndTriggersStartAtZero) {
@@ -63,7 +64,8 @@ TEST(WindowInput, GamepadSticksPointUpAndTriggersStartAtZero) {
 
 TEST(WindowInput, TouchControlsFollowTheScreenSize) {
     TestWorld w;
-    ASSERT_TRUE(w.loadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    ASSERT_TRUE(
+        w.loadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Gas", "components": [
           {"type": "LayoutRect", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "size": [100, 100]},
           {"type": "TouchButton", "axis": "Throttle", "value": 1}]}]}]})"));

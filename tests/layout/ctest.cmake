@@ -9,3 +9,7 @@ endforeach()
 add_test(NAME layout/include_graph
   COMMAND ${M120_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/include_graph_test.py --src ${CMAKE_SOURCE_DIR}/src --uses ${M120_USES_ARGS})
 add_test(NAME layout/include_graph_check COMMAND ${M120_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/include_graph_test.py --selftest)
+# The C++ sources follow .clang-format (run `clang-format -i FILE` on what it lists).
+find_program(M120_CLANG_FORMAT clang-format REQUIRED)
+add_test(NAME layout/clang_format COMMAND ${CMAKE_CURRENT_LIST_DIR}/format_test.sh)
+set_tests_properties(layout/clang_format PROPERTIES ENVIRONMENT "CLANG_FORMAT=${M120_CLANG_FORMAT}")

@@ -26,7 +26,9 @@ constexpr const char* kCars = R"({"objects":[
 class CarControlsTest : public ::testing::Test {
   protected:
     CarControlsTest() { EXPECT_TRUE(w.loadScene(kCars)); }
-    VehicleController& car(const char* name) { return *w.object(std::string("/") + name).getComponent<VehicleController>(); }
+    VehicleController& car(const char* name) {
+        return *w.object(std::string("/") + name).getComponent<VehicleController>();
+    }
     CarControls& controls() { return *w.object("/Controls").getComponent<CarControls>(); }
     void hold(const char* axis, float v) { input::inputOf(w.world())->holdAxis(axis, v); }
     TestWorld w;

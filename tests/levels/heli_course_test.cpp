@@ -63,7 +63,9 @@ TEST_F(HeliCourseTest, GatesAreFlownInOrderOneAtATime) {
     }
     flyTo(30);
     const auto& lines = w.log().lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const engine::LogLine& l) { return l.text == "Activate"; }), 3);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const engine::LogLine& l) { return l.text == "Activate"; }),
+              3);
     EXPECT_FALSE(active("/G1"));
     EXPECT_FALSE(active("/G2"));
     EXPECT_FALSE(active("/G3"));
@@ -101,7 +103,8 @@ TEST(HeliPanel, RaisesTheHeldKeysEveryStepAndOnlySwitchesMusicOn) {
         {"name":"Panel","components":[{"type":"ControlPanel","MusicSound":"Music"}]}]})"));
     auto& panel = *w.object("/Panel").getComponent<ControlPanel>();
     std::vector<std::vector<PressedKeyCode>> calls;
-    panel.KeyPressed.subscribe([&](std::span<const PressedKeyCode> keys) { calls.emplace_back(keys.begin(), keys.end()); });
+    panel.KeyPressed.subscribe(
+        [&](std::span<const PressedKeyCode> keys) { calls.emplace_back(keys.begin(), keys.end()); });
     w.advance(0.1);
     ASSERT_FALSE(calls.empty());
     EXPECT_TRUE(calls.back().empty());
@@ -110,8 +113,8 @@ TEST(HeliPanel, RaisesTheHeldKeysEveryStepAndOnlySwitchesMusicOn) {
     calls.clear();
     w.advance(0.1);
     EXPECT_GE(calls.size(), 4u);  // one call per physics step
-    const std::vector<PressedKeyCode> expected = {PressedKeyCode::SpeedUpPressed, PressedKeyCode::ForwardPressed,
-                                                  PressedKeyCode::TurnRightPressed};
+    const std::vector<PressedKeyCode> expected = {
+        PressedKeyCode::SpeedUpPressed, PressedKeyCode::ForwardPressed, PressedKeyCode::TurnRightPressed};
     EXPECT_EQ(calls.back(), expected);
     auto& music = *w.object("/Music").getComponent<engine::AudioSource>();
     EXPECT_EQ(music.volume, 1.0f);
@@ -140,9 +143,12 @@ TEST(HeliHud, InfoPanelHidesTheReadoutAndButtons) {
         bool show;
     };
     for (const Case c : {Case{true}, Case{false}, Case{true}}) {
-        if (c.show) hud.ShowInfo();
-        else hud.HideInfo();
-        for (const char* o : {"/Engine", "/Restart", "/Info"}) EXPECT_EQ(w.object(o).activeSelf(), !c.show) << o;
+        if (c.show)
+            hud.ShowInfo();
+        else
+            hud.HideInfo();
+        for (const char* o : {"/Engine", "/Restart", "/Info"})
+            EXPECT_EQ(w.object(o).activeSelf(), !c.show) << o;
         EXPECT_EQ(w.object("/Panel").activeSelf(), c.show);
     }
 }
@@ -165,20 +171,24 @@ TEST(HeliRig, FollowsTheTargetAndItsLevelHeading) {
 TEST(HeliRegistration, EveryNamedFieldAndOperationIsRegistered) {
     const std::vector<support::RegisteredNames> all = {
         {"ControlPanel",
-         {"MusicSound", "SpeedUp", "SpeedDown", "Forward", "Back", "Left", "Right", "TurnLeft", "TurnRight", "MusicOffOn",
-          "keyCodes", "KeyPressed"},
+         {"MusicSound", "SpeedUp", "SpeedDown", "Forward", "Back", "Left", "Right", "TurnLeft", "TurnRight",
+          "MusicOffOn", "keyCodes", "KeyPressed"},
          {}},
         {"HelicopterController",
-         {"ControlPanel", "HelicopterModel", "MainRotorController", "SubRotorController", "TurnForce", "ForwardForce",
-          "ForwardTiltForce", "TurnTiltForce", "EffectiveHeight", "turnTiltForcePercent", "turnForcePercent",
-          "_engineForce", "hMove", "hTilt", "hTurn", "IsOnGround"},
+         {"ControlPanel", "HelicopterModel", "MainRotorController", "SubRotorController", "TurnForce",
+          "ForwardForce", "ForwardTiltForce", "TurnTiltForce", "EffectiveHeight", "turnTiltForcePercent",
+          "turnForcePercent", "_engineForce", "hMove", "hTilt", "hTurn", "IsOnGround"},
          {"EngineForce", "LiftProcess", "MoveProcess", "TiltProcess"}},
-        {"HeliRotorController", {"RotateAxis", "_rotarSpeed", "rotateDegree", "OriginalRotate"}, {"RotarSpeed"}},
-        {"UIGameController", {"EngineForceView", "RestartButton", "InfoButton", "InfoPanel", "runtime"},
+        {"HeliRotorController",
+         {"RotateAxis", "_rotarSpeed", "rotateDegree", "OriginalRotate"},
+         {"RotarSpeed"}},
+        {"UIGameController",
+         {"EngineForceView", "RestartButton", "InfoButton", "InfoPanel", "runtime"},
          {"ShowInfoPanel", "ShowInfo", "HideInfo", "RestartGame"}},
         {"FollowTargetCamera", {"Target", "PositionFolowForce", "RotationFolowForce"}, {}},
         {"LookAtTargetController", {"Target", "smooth", "damping"}, {}},
-        {"CheckpointController", {"CheckpointsList", "Arrow", "CurrentCheckpoint", "CheckpointId"},
+        {"CheckpointController",
+         {"CheckpointsList", "Arrow", "CurrentCheckpoint", "CheckpointId"},
          {"CheckpointActivated"}},
         {"Checkpoint", {"CheckpointActivated"}, {}},
     };

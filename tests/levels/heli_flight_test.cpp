@@ -79,7 +79,8 @@ TEST_F(HeliFlightTest, SpeedDownNeverGoesBelowZero) {
 }
 
 TEST_F(HeliFlightTest, DirectionKeysActOnlyInTheAirAndAxesReturnToCentre) {
-    const Keys all = {PressedKeyCode::ForwardPressed, PressedKeyCode::RightPressed, PressedKeyCode::TurnLeftPressed};
+    const Keys all = {PressedKeyCode::ForwardPressed, PressedKeyCode::RightPressed,
+                      PressedKeyCode::TurnLeftPressed};
     press(all, 10);
     EXPECT_EQ(heli().input(), engine::Vec2(0, 0));
     airborne();
@@ -161,7 +162,8 @@ TEST_F(HeliFlightTest, RotorSpinsAboutItsAxisFromItsFirstAngles) {
     const float degree = tail.typeInfo()->field("rotateDegree")->write(&tail).get<float>();
     EXPECT_NEAR(degree, 90.0f, 2.0f);
     const engine::Quat expected = engine::math::fromEuler(Vec3(degree, 30, 10));
-    EXPECT_NEAR(std::abs(glm::dot(w.object("/Heli/Tail").transform().localRotation(), expected)), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(w.object("/Heli/Tail").transform().localRotation(), expected)), 1.0f,
+                1e-5f);
     tail.setRotarSpeed(-5);
     EXPECT_EQ(tail.RotarSpeed(), 0.0f);
 }

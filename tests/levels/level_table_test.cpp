@@ -26,20 +26,23 @@ std::vector<std::string> names(const engine::Json& fields) {
 
 /// A level root carrying `part`'s component, each scene-object field aimed at a child of its own name.
 class PartWorld {
-public:
+  public:
     explicit PartWorld(const engine::Json& part) : part_(part) {
         engine::Json component = {{"type", part["type"]}};
         engine::Json children = engine::Json::array();
         for (const std::string& field : names(part["fields"])) {
             if (field == "missionbtn") continue;
             component[field] = "Level/" + field;
-            children.push_back({{"name", field}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "box"}}}}});
+            children.push_back(
+                {{"name", field}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "box"}}}}});
         }
-        engine::Json scene = {{"objects", {{{"name", "Level"}, {"components", {component}}, {"children", children}}}}};
+        engine::Json scene = {
+            {"objects", {{{"name", "Level"}, {"components", {component}}, {"children", children}}}}};
         EXPECT_TRUE(w.loadScene(scene.dump()));
         type = app::gameRegistry().find(part["type"].get<std::string>());
         for (const auto& c : w.object("/Level").components())
-            if (app::gameRegistry().find(typeid(*c)) == type) behaviour = dynamic_cast<engine::Behaviour*>(c.get());
+            if (app::gameRegistry().find(typeid(*c)) == type)
+                behaviour = dynamic_cast<engine::Behaviour*>(c.get());
     }
 
     /// Applies `switches` to the expected states and compares them with the scene.
@@ -48,8 +51,10 @@ public:
             const std::string text = s.get<std::string>();
             const std::string field = text.substr(0, text.find(' '));
             const std::string turn = text.substr(text.find(' ') + 1);
-            if (turn == "hidden") hidden_[field] = true;
-            else active_[field] = turn == "on";
+            if (turn == "hidden")
+                hidden_[field] = true;
+            else
+                active_[field] = turn == "on";
         }
         for (const std::string& field : names(part_["fields"])) {
             if (field == "missionbtn") continue;
@@ -65,7 +70,7 @@ public:
     const engine::TypeInfo* type = nullptr;
     engine::Behaviour* behaviour = nullptr;
 
-private:
+  private:
     const engine::Json& part_;
     std::map<std::string, bool> active_, hidden_;
 };
@@ -119,7 +124,8 @@ TEST(LevelTable, ZonesSwitchWhatTheTableSaysAndWaitItsTime) {
         ASSERT_NE(p.behaviour, nullptr) << zone["type"];
         p.w.frames(1);
         p.expectAfter(zone["firstFrame"], "on the first frame");
-        ASSERT_TRUE(p.behaviour->startRoutine(zone["routine"].get<std::string>(), std::nullopt)) << zone["type"];
+        ASSERT_TRUE(p.behaviour->startRoutine(zone["routine"].get<std::string>(), std::nullopt))
+            << zone["type"];
         p.expectAfter(zone["closing"], "at the entry");
         p.w.advance(zone["wait"].get<double>() - 0.1);
         p.expectAfter(engine::Json::array(), "during the wait");

@@ -23,7 +23,7 @@ std::string yardScene() {
 // The mission yard: a play controller, a player carrying the bomb, three active soldiers and one in
 // reserve, the debris the blast throws about, and the in-play panel with the weapon, joystick and clock.
 class MissionAITest : public ::testing::Test {
-protected:
+  protected:
     MissionAITest() { EXPECT_TRUE(w.loadScene(yardScene(), "mission_yard.json")); }
 
     MissionAI& director() { return *w.object("/Mission").getComponent<MissionAI>(); }
@@ -47,9 +47,12 @@ TEST_F(MissionAITest, EachKindSetsUpItsControlsClockAndCount) {
         int timer, enemies;
     };
     const Case cases[] = {
-        {Mission::Mission1, true, false, true, false, 0, 0},    {Mission::Mission2, false, true, true, true, 30, 0},
-        {Mission::Mission3, true, false, false, false, 0, 3},   {Mission::Mission4, true, true, true, true, 120, 0},
-        {Mission::Mission5, false, false, true, false, 0, 0},   {Mission::Mission6, true, false, true, false, 0, 3},
+        {Mission::Mission1, true, false, true, false, 0, 0},
+        {Mission::Mission2, false, true, true, true, 30, 0},
+        {Mission::Mission3, true, false, false, false, 0, 3},
+        {Mission::Mission4, true, true, true, true, 120, 0},
+        {Mission::Mission5, false, false, true, false, 0, 0},
+        {Mission::Mission6, true, false, true, false, 0, 3},
     };
     for (const Case& c : cases) {
         TestWorld fresh;

@@ -18,17 +18,19 @@ std::string visitor(const std::string& name, const std::string& tag, float x) {
 }
 
 class TriggerTest : public ::testing::Test {
-protected:
+  protected:
     void load(const std::string& objects) {
-        ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"GameManager","components":[{"type":"GameManager"}]},)" + objects +
-                                "]}"));
+        ASSERT_TRUE(w.loadScene(
+            R"({"objects":[{"name":"GameManager","components":[{"type":"GameManager"}]},)" + objects + "]}"));
         step();
     }
     /// One frame holding exactly one physics step.
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) w->runFrame(0.02f);
     }
-    void move(const std::string& path, float x) { w.object(path).transform().setPosition(engine::Vec3(x, 0, 0)); }
+    void move(const std::string& path, float x) {
+        w.object(path).transform().setPosition(engine::Vec3(x, 0, 0));
+    }
     bool active(const std::string& path) { return w.object(path).activeSelf(); }
     GameManager& manager() { return *w.object("/GameManager").getComponent<GameManager>(); }
     TestWorld w;
@@ -44,10 +46,12 @@ constexpr const char* kShootingZone = R"(
         {"name":"Health","components":[{"type":"LayoutRect"},{"type":"Image"}]}]},)";
 
 class ShootingZoneTest : public TriggerTest {
-protected:
+  protected:
     void SetUp() override { load(std::string(kShootingZone) + visitor("Player", "Player", 20)); }
     float health() { return w.object("/Canvas/Health").getComponent<engine::Image>()->fillAmount; }
-    void setHealth(float fill) { w.object("/Canvas/Health").getComponent<engine::Image>()->fillAmount = fill; }
+    void setHealth(float fill) {
+        w.object("/Canvas/Health").getComponent<engine::Image>()->fillAmount = fill;
+    }
     bool firing() { return w.object("/Zone").getComponent<engine::AudioSource>()->isPlaying(); }
 };
 
@@ -117,7 +121,8 @@ TEST_F(TriggerTest, SittTriggerSeatsEachPrisonerByTagAndThePolicemanWithTheThird
          visitor("P3", "Prisoner3", 30) + "," + visitor("Car", "Player", 40));
     const auto states = [&] {
         std::string s;
-        for (const char* o : {"W1", "W2", "W3", "S1", "S2", "S3", "Standing", "Sitting"}) s += active(std::string("/") + o) ? '1' : '0';
+        for (const char* o : {"W1", "W2", "W3", "S1", "S2", "S3", "Standing", "Sitting"})
+            s += active(std::string("/") + o) ? '1' : '0';
         return s;
     };
     EXPECT_EQ(states(), "11100010");  // everyone walking or standing at the first frame
@@ -136,13 +141,14 @@ TEST_F(TriggerTest, SittTriggerSeatsEachPrisonerByTagAndThePolicemanWithTheThird
 }
 
 TEST_F(TriggerTest, PlayerTriggersActOnlyOnThePlayer) {
-    load(R"({"name":"Prisoner","components":[{"type":"BoxCollider","isTrigger":true,"size":[2,2,2]},{"type":"PrisonerScripts"}]},
+    load(
+        R"({"name":"Prisoner","components":[{"type":"BoxCollider","isTrigger":true,"size":[2,2,2]},{"type":"PrisonerScripts"}]},
             {"name":"Prompt","position":[0,0,50],"components":[{"type":"BoxCollider","isTrigger":true,"size":[2,2,2]},
                 {"type":"TutScript","Tutorial":"Tip"}]},
             {"name":"Tip","active":false},
             {"name":"Searchlight","position":[0,0,100],"components":[{"type":"BoxCollider","isTrigger":true,"size":[2,2,2]},
                 {"type":"ontrigger"}]},)" +
-         visitor("Crate", "Untagged", 20) + "," + visitor("Car", "Player", 40));
+        visitor("Crate", "Untagged", 20) + "," + visitor("Car", "Player", 40));
     for (float z : {0.0f, 50.0f, 100.0f}) {
         w.object("/Crate").transform().setPosition(engine::Vec3(0, 0, z));
         step(2);
@@ -170,7 +176,8 @@ TEST_F(TriggerTest, PathPointsTurnPedestriansWhoseParentLooks) {
             {"name":"Next","position":[0,0,-30]},{"name":"Start","position":[30,0,30]},
             {"name":"Walker","position":[10,0,0],"components":[{"type":"PeopleLookAt","startTarget":"Start"}],"children":[)" +
          visitor("Body", "people", 0) + R"(]},
-            {"name":"Loner","position":[0,0,20],"children":[)" + visitor("Body", "people", 0) + "]}");
+            {"name":"Loner","position":[0,0,20],"children":[)" +
+         visitor("Body", "people", 0) + "]}");
     auto forward = [&](const char* path) { return w.object(path).transform().forward(); };
     EXPECT_NEAR(forward("/Walker").x, 0.5547f, 1e-3);  // faces Start: (20, 0, 30) from where it stands
     EXPECT_NEAR(forward("/Walker").z, 0.8321f, 1e-3);
@@ -184,7 +191,8 @@ TEST_F(TriggerTest, PathPointsTurnPedestriansWhoseParentLooks) {
 }
 
 TEST_F(TriggerTest, WaterBlowsUpThePlaneAndNothingElseDoes) {
-    load(R"({"name":"Sea","tag":"Water","components":[{"type":"BoxCollider","isTrigger":true,"size":[10,1,10]}]},
+    load(
+        R"({"name":"Sea","tag":"Water","components":[{"type":"BoxCollider","isTrigger":true,"size":[10,1,10]}]},
             {"name":"Ground","position":[0,0,50],"components":[{"type":"BoxCollider","isTrigger":true,"size":[10,1,10]}]},
             {"name":"Plane","position":[0,10,0],"components":[{"type":"RigidBody","isKinematic":true},
                 {"type":"BoxCollider","size":[2,1,2]},

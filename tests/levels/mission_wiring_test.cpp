@@ -14,7 +14,7 @@ constexpr const char* kHead = R"({"objects":[{"name":"GameManager","components":
     {"name":"Mission","components":[{"type":"MissionAI","mission":"Mission1"}]},)";
 
 class WiringTest : public ::testing::Test {
-protected:
+  protected:
     void load(const std::string& objects) {
         ASSERT_TRUE(w.loadScene(kHead + objects + "]}"));
         w.frames(1);
@@ -50,7 +50,8 @@ TEST_F(WiringTest, APlayerZoneCallsItsBindingsOnce) {
     EXPECT_TRUE(w.object("/Bay").getComponent<PlayerTrigger>()->entered);
 }
 
-constexpr const char* kChase = R"({"name":"Getaway","components":[{"type":"GetawayCar","speed":10,"player":"Car",
+constexpr const char* kChase =
+    R"({"name":"Getaway","components":[{"type":"GetawayCar","speed":10,"player":"Car",
         "mission":"Mission","route":["P1","P2"]}]},
     {"name":"P1","position":[0,0,50]},{"name":"P2","position":[50,0,50]},
     {"name":"Car","position":[0,0,-40]})";
@@ -89,7 +90,8 @@ TEST_F(WiringTest, TouchingOrStayingCloseCatchesTheGetawayCar) {
             fresh.object("/Car").transform().setPosition(p - engine::Vec3(0, 0, c.behind));
             fresh.frames(1);
         }
-        EXPECT_EQ(getaway.getComponent<GetawayCar>()->caught, c.caught) << c.behind << " m for " << c.seconds << " s";
+        EXPECT_EQ(getaway.getComponent<GetawayCar>()->caught, c.caught)
+            << c.behind << " m for " << c.seconds << " s";
         EXPECT_EQ(fresh.logged("Level Complete Fun"), c.caught) << c.behind;
     }
 }
@@ -109,7 +111,8 @@ TEST_F(WiringTest, ThePlantButtonShowsNearTheSpotWhileTheBombIsCarried) {
 }
 
 TEST_F(WiringTest, EveryoneSeatedReportsOnce) {
-    load(R"({"name":"Count","components":[{"type":"PassengerCount","mission":"Mission","seated":["S1","S2"]}]},
+    load(
+        R"({"name":"Count","components":[{"type":"PassengerCount","mission":"Mission","seated":["S1","S2"]}]},
             {"name":"S1","active":false},{"name":"S2","active":false})");
     w.object("/S2").setActive(true);
     w.frames(1);
@@ -133,7 +136,8 @@ TEST_F(WiringTest, AWreckEndsTheLevelAfterItsDelay) {
 // The arrow turns to the first leg still to go; a leg may be watched through another object (the
 // bomb still on deck), and with every leg done the arrow is put away.
 TEST_F(WiringTest, TheGuideArrowPointsAtTheFirstLegStillToGo) {
-    load(R"({"name":"Guide","components":[{"type":"GuideArrow","arrow":"Ship/Arrow","targets":["Pier","Stop2","Safe"],
+    load(
+        R"({"name":"Guide","components":[{"type":"GuideArrow","arrow":"Ship/Arrow","targets":["Pier","Stop2","Safe"],
                 "until":["Ship/Bomb"]}]},
             {"name":"Pier","position":[0,0,100]},{"name":"Stop2","position":[100,0,0]},{"name":"Safe","position":[-100,0,0]},
             {"name":"Ship","children":[{"name":"Bomb"},
@@ -142,8 +146,11 @@ TEST_F(WiringTest, TheGuideArrowPointsAtTheFirstLegStillToGo) {
         const char* off;  // switched off before the frame
         int leg;
         const char* target;
-    } steps[] = {{nullptr, 0, "/Pier"}, {"/Pier", 0, "/Pier"}, {"/Ship/Bomb", 1, "/Stop2"},
-                 {"/Stop2", 2, "/Safe"}, {"/Safe", 3, nullptr}};
+    } steps[] = {{nullptr, 0, "/Pier"},
+                 {"/Pier", 0, "/Pier"},
+                 {"/Ship/Bomb", 1, "/Stop2"},
+                 {"/Stop2", 2, "/Safe"},
+                 {"/Safe", 3, nullptr}};
     auto& guide = *w.object("/Guide").getComponent<GuideArrow>();
     auto& arrow = *w.object("/Ship/Arrow").getComponent<LookAtTargetController>();
     for (const auto& step : steps) {

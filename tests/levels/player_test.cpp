@@ -129,7 +129,9 @@ TEST_F(PlayerTest, WeaponWithoutCameraSaysSoOnceAndPlayGoesOn) {
     EXPECT_FALSE(gun.Fire());
     const std::string line = "Weapon: Gun has no camera to aim from; it does not fire";
     const auto& lines = w.log().lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const engine::LogLine& l) { return l.text == line; }), 1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [&](const engine::LogLine& l) { return l.text == line; }),
+        1);
     EXPECT_EQ(gun.shotCount(), 0);
     w.frames(5);
 }

@@ -11,7 +11,9 @@ using testing_support::TestWorld;
 
 namespace {
 
-engine::Json field(engine::Component& c, const char* name) { return c.typeInfo()->field(name)->write(&c); }
+engine::Json field(engine::Component& c, const char* name) {
+    return c.typeInfo()->field(name)->write(&c);
+}
 
 TEST(GangsterChase, TurnsTowardsAPlayerNearerThanThirtyMetres) {
     const struct {
@@ -22,7 +24,8 @@ TEST(GangsterChase, TurnsTowardsAPlayerNearerThanThirtyMetres) {
         TestWorld w;
         ASSERT_TRUE(w.loadScene(R"({"objects":[
             {"name":"Gangster","components":[{"type":"GangsterChase","player":"Player"}]},
-            {"name":"Player","position":[)" + std::to_string(c.distance) + R"(,0,0]}]})"));
+            {"name":"Player","position":[)" +
+                                std::to_string(c.distance) + R"(,0,0]}]})"));
         w.frames(1);
         const engine::Vec3 f = w.object("/Gangster").transform().forward();
         EXPECT_EQ(f.x > 0.01f, c.turns) << c.distance;
@@ -56,8 +59,9 @@ TEST(WheelMover, SpinsAboutTheChosenLocalAxesPerFrame) {
     };
     for (const auto& c : cases) {
         TestWorld w;
-        ASSERT_TRUE(w.loadScene(std::string(R"({"objects":[{"name":"Wheel","components":[{"type":"WheelMover","direction":-1,)") +
-                                c.flags + "}]}]}"));
+        ASSERT_TRUE(w.loadScene(
+            std::string(R"({"objects":[{"name":"Wheel","components":[{"type":"WheelMover","direction":-1,)") +
+            c.flags + "}]}]}"));
         w.frames(3);
         const engine::Vec3 e = w.object("/Wheel").transform().localEulerAngles();
         EXPECT_NEAR(e.x, c.afterThreeFrames.x, 1e-3) << c.flags;
@@ -75,7 +79,8 @@ TEST(WheelMover, DefaultsTurnTenDegreesForward) {
 
 TEST(Ponit, IsUnassignedFromItsFirstFrame) {
     TestWorld w;
-    ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"Marker","components":[{"type":"Ponit","Assigned":true}]}]})"));
+    ASSERT_TRUE(
+        w.loadScene(R"({"objects":[{"name":"Marker","components":[{"type":"Ponit","Assigned":true}]}]})"));
     w.frames(1);
     EXPECT_FALSE(w.object("/Marker").getComponent<Ponit>()->Assigned);
 }
@@ -87,7 +92,8 @@ void loadFollower(TestWorld& w, float distance) {
         {"name":"Follower","position":[0,1.0,0],"components":[{"type":"CharacterController"},{"type":"Animation"},
             {"type":"PlayerFollower","Idle":"animation:Figure_Idle","Walk":"animation:Figure_Walk",
              "targetPlayer":"Player"}]},
-        {"name":"Player","position":[)" + std::to_string(distance) + R"(,1.0,0]}]})"));
+        {"name":"Player","position":[)" +
+                            std::to_string(distance) + R"(,1.0,0]}]})"));
 }
 
 /// Frames holding exactly one physics step each.
@@ -96,7 +102,7 @@ void steps(TestWorld& w, int n) {
 }
 
 class FollowerTest : public ::testing::Test {
-protected:
+  protected:
     void load(float distance) { loadFollower(w, distance); }
     PlayerFollower& follower() { return *w.object("/Follower").getComponent<PlayerFollower>(); }
     engine::Animation& animation() { return *w.object("/Follower").getComponent<engine::Animation>(); }
@@ -122,7 +128,11 @@ TEST(PlayerFollower, WalksOnlyBetweenThreeMetresAndTheFollowRange) {
     const struct {
         float distance;
         bool walks, near;
-    } cases[] = {{3.0f, false, true}, {2.0f, false, true}, {4.0f, true, false}, {20.0f, true, false}, {21.0f, false, false}};
+    } cases[] = {{3.0f, false, true},
+                 {2.0f, false, true},
+                 {4.0f, true, false},
+                 {20.0f, true, false},
+                 {21.0f, false, false}};
     for (const auto& c : cases) {
         TestWorld w;
         loadFollower(w, c.distance);

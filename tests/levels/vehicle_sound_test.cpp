@@ -7,13 +7,9 @@ namespace {
 
 TEST(VehicleSound, TheEnginesPitchFollowsTheSpeedAndTheTyresTheSlide) {
     VehicleSound sound;
-    const struct {
-        float speed, pitch;
-    } pitches[] = {{0, 0.7f}, {12.5f, 1.35f}, {25, 2.0f}, {60, 2.0f}};
+    const struct { float speed, pitch; } pitches[] = {{0, 0.7f}, {12.5f, 1.35f}, {25, 2.0f}, {60, 2.0f}};
     for (const auto& p : pitches) EXPECT_FLOAT_EQ(sound.pitchAt(p.speed), p.pitch) << p.speed;
-    const struct {
-        float slip, volume;
-    } squeals[] = {{0, 0}, {2, 0}, {5, 0.4f}, {8, 0.8f}, {20, 0.8f}};
+    const struct { float slip, volume; } squeals[] = {{0, 0}, {2, 0}, {5, 0.4f}, {8, 0.8f}, {20, 0.8f}};
     for (const auto& s : squeals) EXPECT_FLOAT_EQ(VehicleSound::squealAt(s.slip), s.volume) << s.slip;
 }
 

@@ -23,7 +23,8 @@ class AnimationTest : public ::testing::Test {
     // Whether a log line ends with `tail` (lines start with the file name, which varies by checkout).
     bool loggedEnding(const std::string& tail) const {
         for (const auto& line : w.log().lines())
-            if (line.text.size() >= tail.size() && line.text.compare(line.text.size() - tail.size(), tail.size(), tail) == 0)
+            if (line.text.size() >= tail.size() &&
+                line.text.compare(line.text.size() - tail.size(), tail.size(), tail) == 0)
                 return true;
         return false;
     }
@@ -73,10 +74,12 @@ TEST_F(AnimationTest, LoopWrapsRotatesByKeysInTimeOrderAndAnimatesChildrenByPath
     for (const auto& c : cases) {
         seconds(c.after);
         const Vec3 f = arm.localRotation() * Vec3(0, 0, 1);
-        EXPECT_NEAR(std::atan2(f.x, f.z) / engine::math::kDeg2Rad, c.yaw, 0.5f) << "at " << animation("/Rig").time();
+        EXPECT_NEAR(std::atan2(f.x, f.z) / engine::math::kDeg2Rad, c.yaw, 0.5f)
+            << "at " << animation("/Rig").time();
         EXPECT_TRUE(animation("/Rig").isPlaying());
     }
-    EXPECT_EQ(w.object("/Rig").transform().localRotation(), engine::Quat(1, 0, 0, 0));  // the root has no track
+    EXPECT_EQ(w.object("/Rig").transform().localRotation(),
+              engine::Quat(1, 0, 0, 0));  // the root has no track
 }
 
 TEST_F(AnimationTest, CodeChoosesTheClipAndWrapModeThenPlays) {
@@ -95,7 +98,8 @@ TEST_F(AnimationTest, CodeChoosesTheClipAndWrapModeThenPlays) {
 }
 
 TEST_F(AnimationTest, MissingAndMalformedClipsAreErrorsNotCrashes) {
-    EXPECT_FALSE(w.loadScene(R"({"objects":[{"name":"A","components":[{"type":"Animation","clip":"animation:none"}]}]})"));
+    EXPECT_FALSE(w.loadScene(
+        R"({"objects":[{"name":"A","components":[{"type":"Animation","clip":"animation:none"}]}]})"));
     EXPECT_TRUE(loggedEnding("missing asset 'animation:none'"));
     ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"A","components":[
         {"type":"Animation","clip":"animation:broken","playAutomatically":false}]},
@@ -122,7 +126,8 @@ TEST_F(AnimationTest, AnimatorKeepsNamedFloatAndBoolParameters) {
     EXPECT_FLOAT_EQ(anim.getFloat("Direction"), -1);
     EXPECT_FLOAT_EQ(anim.getFloat("Speed"), 1);
     EXPECT_FALSE(anim.getBool("Grounded"));
-    EXPECT_FALSE(w.loadScene(R"({"objects":[{"name":"R","components":[{"type":"Animator","floats":{"Speed":"fast"}}]}]})"));
+    EXPECT_FALSE(w.loadScene(
+        R"({"objects":[{"name":"R","components":[{"type":"Animator","floats":{"Speed":"fast"}}]}]})"));
 }
 
 TEST(MinimapTest, FoundByItsTagAndPointedAtTheTarget) {

@@ -140,7 +140,8 @@ std::uint64_t driveAndHash() {
     TestWorld t;
     EXPECT_TRUE(t.loadScene(kFlatGround));
     auto& c = *t.object("/Car").getComponent<VehicleController>();
-    const float script[][4] = {{1, 0, 0, 0}, {1, 0, 0.6f, 0}, {0.5f, 0, -1, 1}, {-1, 1, 0, 0}, {-1, 0, 0.4f, 0}};
+    const float script[][4] = {
+        {1, 0, 0, 0}, {1, 0, 0.6f, 0}, {0.5f, 0, -1, 1}, {-1, 1, 0, 0}, {-1, 0, 0.4f, 0}};
     for (const auto& s : script) {
         c.gasInput = s[0];
         c.brakeInput = s[1];

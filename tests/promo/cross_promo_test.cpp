@@ -6,8 +6,12 @@
 #include "support/test_world.h"
 
 struct CrossPromoTestAccess {
-    static bool count(CrossPromo& p, const xml::Document& d) { return p.ProcessGamesCount(d.select("games/count")); }
-    static bool games(CrossPromo& p, const xml::Document& d) { return p.ProcessGames(d.select("games/game")); }
+    static bool count(CrossPromo& p, const xml::Document& d) {
+        return p.ProcessGamesCount(d.select("games/count"));
+    }
+    static bool games(CrossPromo& p, const xml::Document& d) {
+        return p.ProcessGames(d.select("games/game"));
+    }
     static int& countAds(CrossPromo& p) { return p.countAds; }
     static std::string& promoText(CrossPromo& p) { return p.promoText; }
     static std::string& link(CrossPromo& p) { return p.link; }
@@ -18,16 +22,17 @@ namespace {
 using A = CrossPromoTestAccess;
 using testing_support::TestWorld;
 
-const char* const kScene = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+const char* const kScene =
+    R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Promo", "components": [{"type": "CanvasGroup"}, {"type": "CrossPromo", "crossPromoXMLUrlWeb": ""}]}]}]})";
 
 std::string game(int id, const std::string& title, const std::string& link = "https://store.example/") {
-    return "<game id='" + std::to_string(id) + "'><promoText>" + title + "</promoText><thumbURL>t</thumbURL><Link>" +
-           link + title + "</Link></game>";
+    return "<game id='" + std::to_string(id) + "'><promoText>" + title +
+           "</promoText><thumbURL>t</thumbURL><Link>" + link + title + "</Link></game>";
 }
 
 class Rotation : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(tw.loadScene(kScene));
         promo = tw->findObjectOfType<CrossPromo>();
@@ -81,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RotationCase{"ZeroAlwaysPicksOne", "<count id='0'/>" + kTwo, 1, 1, "A"},
                       RotationCase{"NegativeAlwaysPicksOne", "<count id='-4'/>" + kTwo, 0, 1, "A"},
                       RotationCase{"SmallerCountRestarts", "<count id='2'/>" + kTwo, 7, 1, "A"},
-                      RotationCase{"LargerCountSelectsNothingPastTheGames", "<count id='5'/>" + kTwo, 2, 3, "-"},
+                      RotationCase{"LargerCountSelectsNothingPastTheGames", "<count id='5'/>" + kTwo, 2, 3,
+                                   "-"},
                       RotationCase{"LastCountWins", "<count id='1'/><count id='2'/>" + kTwo, 1, 2, "B"},
                       RotationCase{"SameIdTwiceTheFirstWins", game(1, "A") + game(1, "Z"), 0, 1, "A"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -103,14 +109,15 @@ TEST_P(FeedFault, EndsTheProcessingAndSelectsNothingAfterIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FeedFault,
-    ::testing::Values(FaultCase{"CountWithoutId", "<count/>" + kTwo, 0},
-                      FaultCase{"CountOutOfRange", "<count id='40000'/>" + kTwo, 0},
-                      FaultCase{"GameWithoutId", "<game/>" + kTwo, 1},
-                      FaultCase{"GameIdNotANumber", "<game id='one'/>" + kTwo, 1},
-                      FaultCase{"SelectedGameWithoutLink",
-                                "<game id='1'><promoText>A</promoText><thumbURL>t</thumbURL></game>", 1},
-                      FaultCase{"SelectedGameWithLowerCaseLink",
-                                "<game id='1'><promoText>A</promoText><thumbURL>t</thumbURL><link>x</link></game>", 1}),
+    ::testing::Values(
+        FaultCase{"CountWithoutId", "<count/>" + kTwo, 0},
+        FaultCase{"CountOutOfRange", "<count id='40000'/>" + kTwo, 0},
+        FaultCase{"GameWithoutId", "<game/>" + kTwo, 1},
+        FaultCase{"GameIdNotANumber", "<game id='one'/>" + kTwo, 1},
+        FaultCase{"SelectedGameWithoutLink",
+                  "<game id='1'><promoText>A</promoText><thumbURL>t</thumbURL></game>", 1},
+        FaultCase{"SelectedGameWithLowerCaseLink",
+                  "<game id='1'><promoText>A</promoText><thumbURL>t</thumbURL><link>x</link></game>", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Rotation, ASelfMatchLogsAndFetchesAgainWithoutTakingLaterNodes) {

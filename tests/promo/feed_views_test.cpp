@@ -23,14 +23,16 @@ struct ViewCase {
 };
 
 std::string sceneFor(const ViewCase& view, const std::string& feedUrl) {
-    const std::string urls = R"("crossPromoXMLUrlWeb": ")" + feedUrl + R"(", "crossPromoXMLUrlAndroid": ")" + feedUrl +
-                             R"(", "crossPromoXMLUrlIOS": ")" + feedUrl + R"(")";
+    const std::string urls = R"("crossPromoXMLUrlWeb": ")" + feedUrl + R"(", "crossPromoXMLUrlAndroid": ")" +
+                             feedUrl + R"(", "crossPromoXMLUrlIOS": ")" + feedUrl + R"(")";
     const std::string type = view.type;
     std::string component;
-    if (type == "CrossPromo") component = R"({"type": "CrossPromo", )" + urls + "}";
+    if (type == "CrossPromo")
+        component = R"({"type": "CrossPromo", )" + urls + "}";
     else if (type == "PromoBanner")
-        component = R"({"type": "PromoBanner", "bannerText": "Canvas/View/_t8t_title", "promoImage": "Canvas/View/_promo512", )" +
-                    urls + "}";
+        component =
+            R"({"type": "PromoBanner", "bannerText": "Canvas/View/_t8t_title", "promoImage": "Canvas/View/_promo512", )" +
+            urls + "}";
     else
         component =
             R"({"type": "PromoIcon", "gameName": "Canvas/View/_t8t_title", "promoImage": "Canvas/View/_promo512", )" +
@@ -45,12 +47,13 @@ std::string sceneFor(const ViewCase& view, const std::string& feedUrl) {
 const std::string kLink = "https://store.example/details?id=com.publisher.harbour";
 
 std::string gameEntry(const std::string& around) {
-    return "<game id=\"1\">\n  <promoText>Harbour Run</promoText>\n  <thumbURL>" + around + "${http}/game1.png" +
-           around + "</thumbURL>\n  <Link>" + around + kLink + around + "</Link>\n</game>\n";
+    return "<game id=\"1\">\n  <promoText>Harbour Run</promoText>\n  <thumbURL>" + around +
+           "${http}/game1.png" + around + "</thumbURL>\n  <Link>" + around + kLink + around +
+           "</Link>\n</game>\n";
 }
 
 class FeedViews : public ::testing::TestWithParam<ViewCase> {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::copy_file(std::filesystem::path(M120_TEST_DIR) / "scenes/promo/feed/game1.png",
                                    files / "game1.png");
@@ -66,7 +69,8 @@ protected:
     TestWorld& tw() { return *world_; }
 
     void serveFeed(const std::string& games) {
-        std::ofstream(files / "feed.xml") << "<?xml version=\"1.0\"?>\n<games>\n  <count id=\"3\"/>\n" << games << "</games>\n";
+        std::ofstream(files / "feed.xml") << "<?xml version=\"1.0\"?>\n<games>\n  <count id=\"3\"/>\n"
+                                          << games << "</games>\n";
     }
     void loadView() { ASSERT_TRUE(tw().loadScene(sceneFor(GetParam(), base + "/feed.xml"))); }
     engine::SceneObject& view() { return tw().object("/Canvas/View"); }
@@ -87,7 +91,8 @@ protected:
     }
     float alpha() { return view().getComponent<engine::CanvasGroup>()->alpha; }
     bool pictureArrived() {
-        return tw().object("/Canvas/View/_promo512").getComponent<engine::RawImage>()->runtimeTexture != nullptr;
+        return tw().object("/Canvas/View/_promo512").getComponent<engine::RawImage>()->runtimeTexture !=
+               nullptr;
     }
     int requests() { return http::HttpModule::of(tw().world()).server()->requests(); }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
 #include <stb_image_write.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -16,7 +16,9 @@ namespace {
 using testing_support::TempDir;
 using testing_support::TestWorld;
 
-void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void write(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
 
 // A PNG of 2×1 pixels: red, then half-transparent blue.
 const std::string kPng = [] {
@@ -24,14 +26,15 @@ const std::string kPng = [] {
     std::string out;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                       static_cast<std::size_t>(size));
         },
         &out, 2, 1, 4, rgba, 8);
     return out;
 }();
 
 class Http : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         write(files / "feed.xml", "<games><game><thumbURL>${http}/pic.png</thumbURL></game></games>");
         write(files / "pic.png", kPng);
@@ -117,9 +120,10 @@ TEST_P(Refused, FinishesWithAnErrorInTheNextFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Refused,
-                         ::testing::Values("", "ftp://127.0.0.1/feed.xml", "javascript:alert(1)", "file:///etc/passwd",
-                                           "http://", "http:///feed.xml", "http://127.0.0.1/a b",
-                                           "http://127.0.0.1/\r\nHost: x", "gopher://127.0.0.1/"));
+                         ::testing::Values("", "ftp://127.0.0.1/feed.xml", "javascript:alert(1)",
+                                           "file:///etc/passwd", "http://", "http:///feed.xml",
+                                           "http://127.0.0.1/a b", "http://127.0.0.1/\r\nHost: x",
+                                           "gopher://127.0.0.1/"));
 
 TEST_F(Http, BundledFilesOnlyWhenAskedFor) {
     const std::string url = "file://" + (outside / "secret.txt").string();
@@ -184,7 +188,9 @@ struct PictureCase {
     const char* file;
     int width, height;
 };
-void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class PictureFiles : public ::testing::TestWithParam<PictureCase> {};
 

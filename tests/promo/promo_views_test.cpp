@@ -15,8 +15,9 @@ class PromoViewRegistration : public ::testing::TestWithParam<ViewCase> {};
 TEST_P(PromoViewRegistration, EveryFieldAndOperationHasItsName) {
     const engine::TypeInfo* t = app::gameRegistry().find(GetParam().type);
     ASSERT_TRUE(t);
-    for (const char* f : {"promoText", "thumbURL", "link", GetParam().labelField, "crossPromoXMLUrlIOS",
-                          "crossPromoXMLUrlWeb", "crossPromoXMLUrlAndroid", "promoImage", "countAds", "pickGame"})
+    for (const char* f :
+         {"promoText", "thumbURL", "link", GetParam().labelField, "crossPromoXMLUrlIOS",
+          "crossPromoXMLUrlWeb", "crossPromoXMLUrlAndroid", "promoImage", "countAds", "pickGame"})
         EXPECT_TRUE(t->field(f)) << f;
     EXPECT_TRUE(t->handler("goPromoGame"));
     EXPECT_TRUE(t->routine("setThumb"));
@@ -24,6 +25,7 @@ TEST_P(PromoViewRegistration, EveryFieldAndOperationHasItsName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PromoViewRegistration,
-                         ::testing::Values(ViewCase{"PromoBanner", "bannerText"}, ViewCase{"PromoIcon", "gameName"}));
+                         ::testing::Values(ViewCase{"PromoBanner", "bannerText"},
+                                           ViewCase{"PromoIcon", "gameName"}));
 
 }  // namespace

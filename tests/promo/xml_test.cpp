@@ -14,7 +14,9 @@ struct IntCase {
 
 class Int16Parse : public ::testing::TestWithParam<IntCase> {};
 
-TEST_P(Int16Parse, ReadsDecimalTextInRangeOnly) { EXPECT_EQ(xml::parseInt16(GetParam().text), GetParam().value); }
+TEST_P(Int16Parse, ReadsDecimalTextInRangeOnly) {
+    EXPECT_EQ(xml::parseInt16(GetParam().text), GetParam().value);
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, Int16Parse,
                          ::testing::Values(IntCase{"1", 1}, IntCase{" 42\n", 42}, IntCase{"+7", 7},
@@ -75,8 +77,9 @@ TEST_P(Malformed, IsRefusedWithAReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Malformed,
-                         ::testing::Values("", "just text", "<games>", "<games></game>", "<games id='1></games>",
-                                           "<games><game id='1' id='2'/></games>", "<a/><b/>", "\xff\xfe<"));
+                         ::testing::Values("", "just text", "<games>", "<games></game>",
+                                           "<games id='1></games>", "<games><game id='1' id='2'/></games>",
+                                           "<a/><b/>", "\xff\xfe<"));
 
 TEST(Xml, DeepNestingParsesWithoutExhaustingTheStack) {
     std::string text;

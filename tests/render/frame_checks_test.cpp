@@ -2,8 +2,8 @@
 // minimap inset go on screens of different sizes, and what closing a test ad earns.
 #include <gtest/gtest.h>
 
-#include "platform/window/ad_screen.h"
 #include "platform/engine/render/picture.h"
+#include "platform/window/ad_screen.h"
 #include "platform/window/minimap_inset.h"
 #include "platform/window/window.h"
 #include "support/test_world.h"
@@ -28,12 +28,12 @@ TEST(FrameChecks, ATranslucentColourMatchesWhatItCanGiveOverAnything) {
         float alpha;
         float want;
     } cases[] = {
-        {54, 74, 92, {0, 0, 0}, 0.6f, 1},      // sky under a 60% black panel
-        {135, 184, 230, {0, 0, 0}, 0.6f, 0},   // the sky itself: no panel over it
+        {54, 74, 92, {0, 0, 0}, 0.6f, 1},     // sky under a 60% black panel
+        {135, 184, 230, {0, 0, 0}, 0.6f, 0},  // the sky itself: no panel over it
         {51, 102, 204, {0.2f, 0.4f, 0.8f}, 1, 1},
         {60, 102, 204, {0.2f, 0.4f, 0.8f}, 1, 0},  // opaque: only the colour itself
         {255, 255, 255, {1, 1, 1}, 0.3f, 1},
-        {0, 0, 0, {1, 1, 1}, 0.3f, 0},         // white at 30% never gives black
+        {0, 0, 0, {1, 1, 1}, 0.3f, 0},  // white at 30% never gives black
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(engine::coverageOver(filled(4, 4, c.r, c.g, c.b), all, c.colour, c.alpha, 4), c.want)
@@ -66,18 +66,19 @@ TEST(FrameChecks, ASoftwareRendererDrawsOneSampleUnlessItIsAskedForMore) {
         int want;
     } cases[] = {
         {asked4, card, 8, 4},
-        {asked4, card, 2, 2},       // the context allows fewer
-        {asked4, card, 0, 0},       // no multisampled targets at all
+        {asked4, card, 2, 2},  // the context allows fewer
+        {asked4, card, 0, 0},  // no multisampled targets at all
         {asked4, llvmpipe, 4, 0},
         {asked4, "softpipe", 4, 0},
         {asked4, "Google SwiftShader", 4, 0},
         {asked4, "Apple Software Renderer", 4, 0},
         {forced4, llvmpipe, 4, 4},
         {forced4, card, 8, 4},
-        {none, card, 8, 0},         // one sample is no multisampling
+        {none, card, 8, 0},  // one sample is no multisampling
     };
     for (const auto& c : cases)
-        EXPECT_EQ(engine::samplesToDraw(c.options, c.renderer, c.maxSamples), c.want) << c.renderer << " max " << c.maxSamples;
+        EXPECT_EQ(engine::samplesToDraw(c.options, c.renderer, c.maxSamples), c.want)
+            << c.renderer << " max " << c.maxSamples;
 }
 
 TEST(FrameChecks, BannersSitAtTheirPositionAndScaleWithTheScreen) {
@@ -99,7 +100,8 @@ TEST(FrameChecks, BannersSitAtTheirPositionAndScaleWithTheScreen) {
         auto banner = ads::BannerView::Create(w.world(), "unit", c.size, c.position);
         EXPECT_EQ(ads::bannerRect(*banner, screen), c.want) << static_cast<int>(c.position);
     }
-    auto wide = ads::BannerView::Create(w.world(), "unit", ads::AdSize::SmartBanner(), ads::AdPosition::Bottom);
+    auto wide =
+        ads::BannerView::Create(w.world(), "unit", ads::AdSize::SmartBanner(), ads::AdPosition::Bottom);
     EXPECT_EQ(ads::bannerRect(*wide, {2560, 1440}), (engine::UiRect{0, 0, 2560, 200}));
 }
 

@@ -22,9 +22,9 @@ std::vector<fs::path> winningScenarios() {
     std::vector<fs::path> out;
     for (const auto& e : fs::directory_iterator(M120_TEST_DIR "/scenarios")) {
         const std::string name = e.path().filename().string();
-        if (name.starts_with("level") && (name.ends_with("_goal.play") || name.ends_with("_sniper.play") ||
-                                          name.ends_with("_good_run.play") ||
-                                          name == "level7_flight.play" || name == "level9_plane.play"))
+        if (name.starts_with("level") &&
+            (name.ends_with("_goal.play") || name.ends_with("_sniper.play") ||
+             name.ends_with("_good_run.play") || name == "level7_flight.play" || name == "level9_plane.play"))
             out.push_back(e.path());
     }
     std::sort(out.begin(), out.end());

@@ -10,12 +10,14 @@ void TestDroneBody::describe(engine::Describe<TestDroneBody>& d) {
         .field("heightOfGround", &TestDroneBody::heightOfGround);
 }
 
-std::filesystem::path droneContentDir() { return std::filesystem::path(M120_TEST_DIR) / "scenes" / "drone"; }
+std::filesystem::path droneContentDir() {
+    return std::filesystem::path(M120_TEST_DIR) / "scenes" / "drone";
+}
 
 namespace {
 
 class NoReferences : public engine::LoadContext {
-public:
+  public:
     using LoadContext::LoadContext;
     engine::SceneObject* resolveObject(std::string_view) override { return nullptr; }
     bool assetExists(std::string_view, std::string_view) override { return true; }

@@ -22,7 +22,7 @@ namespace testing_support {
 
 /// A drone body with fixed ground readings, for drones that need one.
 class TestDroneBody : public FlyingDroneSpecificScript {
-public:
+  public:
     bool OnGround() override { return onGround; }
     float DistanceFromGround() override { return distanceFromGround; }
     float HeightOfGround() override { return heightOfGround; }
@@ -44,7 +44,7 @@ const engine::Registry& droneTestRegistry();
 
 /// A world with helpers to lay out waypoint graphs and drones.
 class DroneWorld : public TestWorld {
-public:
+  public:
     explicit DroneWorld(std::filesystem::path contentDir = M120_CONTENT_DIR)
         : TestWorld(droneTestRegistry(), std::move(contentDir)) {}
 

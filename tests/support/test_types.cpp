@@ -7,7 +7,9 @@ namespace {
 constexpr engine::EnumEntry kMoods[] = {{"Calm", 0}, {"Busy", 3}, {"Gone", 7}};
 }
 
-std::span<const engine::EnumEntry> enumEntries(Mood*) { return kMoods; }
+std::span<const engine::EnumEntry> enumEntries(Mood*) {
+    return kMoods;
+}
 
 int Recorder::instances = 0;
 

@@ -5,8 +5,8 @@
 
 #include "app/game.h"
 #include "platform/describe.h"
-#include "support/test_world.h"
 #include "platform/engine.h"
+#include "support/test_world.h"
 
 namespace testing_support {
 
@@ -15,7 +15,7 @@ std::span<const engine::EnumEntry> enumEntries(Mood*);
 
 /// Every hook it receives goes into one shared journal as "NAME.hook".
 class Recorder : public engine::Behaviour {
-public:
+  public:
     static std::vector<std::string>& journal();
     static void describe(engine::Describe<Recorder>& d);
 
@@ -62,13 +62,13 @@ public:
     int frames = 0;
     static int instances;
 
-private:
+  private:
     void note(const char* hook) { journal().push_back(object().name() + "." + hook); }
 };
 
 /// A plain behaviour of another type, for lookups by type.
 class Marker : public engine::Behaviour {
-public:
+  public:
     static void describe(engine::Describe<Marker>& d) { d.field("id", &Marker::id); }
     int id = 0;
 };

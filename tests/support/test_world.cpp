@@ -43,7 +43,9 @@ void TestWorld::frames(int n) {
     for (int i = 0; i < n; ++i) world_->runFrame(1.0f / 60.0f);
 }
 
-void TestWorld::advance(double seconds) { frames(static_cast<int>(std::ceil(seconds * 60.0 - 1e-6))); }
+void TestWorld::advance(double seconds) {
+    frames(static_cast<int>(std::ceil(seconds * 60.0 - 1e-6)));
+}
 
 engine::SceneObject& TestWorld::object(const std::string& path) {
     engine::SceneObject* o = world_->findByPath(path);

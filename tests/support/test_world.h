@@ -12,18 +12,18 @@ namespace testing_support {
 
 /// A temporary folder removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 class TestWorld {
-public:
+  public:
     /// A world over `registry` (the game's by default) with the real content folder.
     explicit TestWorld(const engine::Registry& registry = app::gameRegistry(),
                        std::filesystem::path contentDir = M120_CONTENT_DIR);
@@ -43,7 +43,7 @@ public:
     /// The first object with this path ("/Root/Child").
     engine::SceneObject& object(const std::string& path);
 
-private:
+  private:
     TempDir temp_;
     engine::CaptureLogSink capture_;
     engine::ScopedLogSink scope_;

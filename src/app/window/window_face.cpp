@@ -12,7 +12,8 @@
 
 namespace app {
 
-std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registry, engine::WorldOptions options,
+std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registry,
+                                                 engine::WorldOptions options,
                                                  const engine::WindowOptions& window) {
     options.headless = false;
     auto world = std::make_unique<engine::World>(registry, std::move(options));

@@ -13,7 +13,8 @@ namespace app {
 
 /// A world with the modules of the window face (the window, sound, the same frame modules); null,
 /// with an error line, when no window opens.
-std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registry, engine::WorldOptions options,
+std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registry,
+                                                 engine::WorldOptions options,
                                                  const engine::WindowOptions& window = {});
 
 /// What the window face adds beside the drawing: the window's keyboard, mouse and gamepad into the

@@ -5,13 +5,16 @@
 namespace ads {
 
 namespace {
-const engine::EnumEntry kPositions[] = {{"Top", 0},     {"Bottom", 1},      {"TopLeft", 2},    {"TopRight", 3},
-                                        {"BottomLeft", 4}, {"BottomRight", 5}, {"Center", 6}};
+const engine::EnumEntry kPositions[] = {{"Top", 0},      {"Bottom", 1},     {"TopLeft", 2},
+                                        {"TopRight", 3}, {"BottomLeft", 4}, {"BottomRight", 5},
+                                        {"Center", 6}};
 const char* const kNoFill = "No fill";
 const char* const kCapped = "Frequency cap reached";
 }  // namespace
 
-std::span<const engine::EnumEntry> enumEntries(AdPosition*) { return kPositions; }
+std::span<const engine::EnumEntry> enumEntries(AdPosition*) {
+    return kPositions;
+}
 
 Ad::Ad(engine::World& world, AdKind kind, std::string unitId)
     : network_(&AdNetwork::of(world)), kind_(kind), unitId_(std::move(unitId)) {}
@@ -33,7 +36,9 @@ void MobileAds::Initialize(engine::World& world, std::function<void(Initializati
     if (!n.manualInit_) n.completeInitialization();
 }
 
-void MediationAdapter::Initialize(engine::World& world) { AdNetwork::of(world).adapterInitialized_ = true; }
+void MediationAdapter::Initialize(engine::World& world) {
+    AdNetwork::of(world).adapterInitialized_ = true;
+}
 
 std::shared_ptr<InterstitialAd> InterstitialAd::Create(engine::World& world, std::string adUnitId) {
     std::shared_ptr<InterstitialAd> ad(new InterstitialAd(world, AdKind::Interstitial, std::move(adUnitId)));
@@ -41,7 +46,9 @@ std::shared_ptr<InterstitialAd> InterstitialAd::Create(engine::World& world, std
     return ad;
 }
 
-void InterstitialAd::LoadAd(const AdRequest&) { requestLoad(); }
+void InterstitialAd::LoadAd(const AdRequest&) {
+    requestLoad();
+}
 
 void InterstitialAd::Show() {
     // One full-screen ad at a time: it covers the game until closed.
@@ -55,8 +62,10 @@ void InterstitialAd::Destroy() {
 }
 
 void InterstitialAd::loadFinished(bool filled, const std::string& message) {
-    if (filled) OnAdLoaded.raise(this, EventArgs{});
-    else OnAdFailedToLoad.raise(this, AdErrorEventArgs{message});
+    if (filled)
+        OnAdLoaded.raise(this, EventArgs{});
+    else
+        OnAdFailedToLoad.raise(this, AdErrorEventArgs{message});
 }
 
 std::shared_ptr<RewardedAd> RewardedAd::Create(engine::World& world, std::string adUnitId) {
@@ -65,7 +74,9 @@ std::shared_ptr<RewardedAd> RewardedAd::Create(engine::World& world, std::string
     return ad;
 }
 
-void RewardedAd::LoadAd(const AdRequest&) { requestLoad(); }
+void RewardedAd::LoadAd(const AdRequest&) {
+    requestLoad();
+}
 
 void RewardedAd::Show() {
     if (!IsLoaded()) {
@@ -81,8 +92,10 @@ void RewardedAd::Show() {
 }
 
 void RewardedAd::loadFinished(bool filled, const std::string& message) {
-    if (filled) OnAdLoaded.raise(this, EventArgs{});
-    else OnAdFailedToLoad.raise(this, AdErrorEventArgs{message});
+    if (filled)
+        OnAdLoaded.raise(this, EventArgs{});
+    else
+        OnAdFailedToLoad.raise(this, AdErrorEventArgs{message});
 }
 
 std::shared_ptr<BannerView> BannerView::Create(engine::World& world, std::string adUnitId, AdSize size,
@@ -97,7 +110,9 @@ std::shared_ptr<BannerView> BannerView::Create(engine::World& world, std::string
     return ad;
 }
 
-void BannerView::LoadAd(const AdRequest&) { requestLoad(); }
+void BannerView::LoadAd(const AdRequest&) {
+    requestLoad();
+}
 
 void BannerView::Destroy() {
     markDestroyed();
@@ -188,9 +203,13 @@ bool AdNetwork::fills(AdKind kind, double now) const {
     return now - *lastFullScreenFill_ >= frequencyCap_ - 1e-9;
 }
 
-std::optional<std::string> AdNetwork::newestUnit(AdKind kind) const { return newestUnit_[static_cast<int>(kind)]; }
+std::optional<std::string> AdNetwork::newestUnit(AdKind kind) const {
+    return newestUnit_[static_cast<int>(kind)];
+}
 
-Ad* AdNetwork::showing() const { return showing_.get(); }
+Ad* AdNetwork::showing() const {
+    return showing_.get();
+}
 
 bool AdNetwork::closeShowing(std::optional<Reward> reward) {
     std::shared_ptr<Ad> ad = std::move(showing_);

@@ -14,20 +14,27 @@ namespace engine {
 
 const char* runtimePlatformName(RuntimePlatform p) {
     switch (p) {
-        case RuntimePlatform::Android: return "android";
-        case RuntimePlatform::IPhonePlayer: return "ios";
-        case RuntimePlatform::Other: return "other";
+        case RuntimePlatform::Android:
+            return "android";
+        case RuntimePlatform::IPhonePlayer:
+            return "ios";
+        case RuntimePlatform::Other:
+            return "other";
     }
     return "other";
 }
 
 bool isWebURL(std::string_view url) {
     std::string lower(url.substr(0, 8));
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     std::size_t hostStart = 0;
-    if (lower.rfind("https://", 0) == 0) hostStart = 8;
-    else if (lower.rfind("http://", 0) == 0) hostStart = 7;
-    else return false;
+    if (lower.rfind("https://", 0) == 0)
+        hostStart = 8;
+    else if (lower.rfind("http://", 0) == 0)
+        hostStart = 7;
+    else
+        return false;
     if (url.size() <= hostStart || url[hostStart] == '/') return false;
     // No control characters or spaces: the URL goes to another program as one argument.
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
@@ -70,7 +77,8 @@ void Application::reapLaunched() {
     for (int pid : launched_) {
         int status = 0;
         const int reaped = waitpid(pid, &status, WNOHANG);
-        if (reaped == 0) running.push_back(pid);
+        if (reaped == 0)
+            running.push_back(pid);
         else if (reaped == pid && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
             Log::error("app: the system could not open a link (xdg-open failed)");
             ++failedLinks_;
@@ -84,7 +92,9 @@ int Application::failedLinks() {
     return failedLinks_;
 }
 
-Application::~Application() { reapLaunched(); }
+Application::~Application() {
+    reapLaunched();
+}
 
 void Application::quit() {
     if (!quit_) Log::info("app: quit requested");

@@ -13,7 +13,7 @@ enum class RuntimePlatform { Android, IPhonePlayer, Other };
 const char* runtimePlatformName(RuntimePlatform p);
 
 class Application {
-public:
+  public:
     Application() = default;
     ~Application();
     Application(const Application&) = delete;
@@ -65,7 +65,7 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
-private:
+  private:
     std::string identifier_ = "com.mission120.game";
     RuntimePlatform platform_ = RuntimePlatform::Other;
     bool headless_ = true;

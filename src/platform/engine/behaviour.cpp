@@ -19,10 +19,16 @@ bool Behaviour::startRoutine(std::string_view name, std::optional<double> arg) {
     return true;
 }
 
-void Behaviour::stopRoutine(std::string_view name) { world().stopRoutines(*this, name); }
-void Behaviour::stopAllRoutines() { world().stopRoutines(*this, {}); }
+void Behaviour::stopRoutine(std::string_view name) {
+    world().stopRoutines(*this, name);
+}
+void Behaviour::stopAllRoutines() {
+    world().stopRoutines(*this, {});
+}
 
-void Behaviour::invoke(std::string_view name, float delay) { world().scheduleCall(*this, name, delay, -1.0); }
+void Behaviour::invoke(std::string_view name, float delay) {
+    world().scheduleCall(*this, name, delay, -1.0);
+}
 
 void Behaviour::invokeRepeating(std::string_view name, float delay, float period) {
     if (period <= 0) {
@@ -32,9 +38,15 @@ void Behaviour::invokeRepeating(std::string_view name, float delay, float period
     world().scheduleCall(*this, name, delay, period);
 }
 
-void Behaviour::cancelInvoke(std::string_view name) { world().cancelCalls(*this, name); }
-bool Behaviour::isInvoking(std::string_view name) const { return world().hasCalls(*this, name); }
+void Behaviour::cancelInvoke(std::string_view name) {
+    world().cancelCalls(*this, name);
+}
+bool Behaviour::isInvoking(std::string_view name) const {
+    return world().hasCalls(*this, name);
+}
 
-Time& Behaviour::time() const { return world().time(); }
+Time& Behaviour::time() const {
+    return world().time();
+}
 
 }  // namespace engine

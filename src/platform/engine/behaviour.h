@@ -1,9 +1,9 @@
 #pragma once
 // Behaviour: the base of the game's components, with the frame hooks, routines and scheduled calls.
 #include <optional>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
@@ -17,10 +17,16 @@ class Time;
 /// A component of game code. Every hook is optional; a behaviour is live while it is enabled and its
 /// object is active in the hierarchy. onCreate, onEnable, onDisable and onDestroy come from Component.
 /// The per-frame hooks a behaviour type overrides; the world calls each hook only on those that do.
-enum HookBits : unsigned { kHookPhysicsStep = 1, kHookFrame = 2, kHookAfterFrame = 4, kHookGui = 8, kAllHooks = 15 };
+enum HookBits : unsigned {
+    kHookPhysicsStep = 1,
+    kHookFrame = 2,
+    kHookAfterFrame = 4,
+    kHookGui = 8,
+    kAllHooks = 15
+};
 
 class Behaviour : public Component {
-public:
+  public:
     /// Once, before its first onPhysicsStep/onFrame, at the next phase boundary after it became live.
     virtual void onFirstFrame() {}
     /// Every physics step while live.
@@ -60,7 +66,7 @@ public:
 
     bool hasStarted() const { return started_; }
 
-private:
+  private:
     friend class World;
     bool started_ = false;
     bool firstFrameQueued_ = false;

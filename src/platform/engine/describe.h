@@ -22,9 +22,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static constexpr const char* kKind = sizeof(T) > 4 ? "int64" : "int";
     static void read(const Json& j, T& out, LoadContext& ctx) {
         long double v = 0;
-        if (j.is_number_unsigned()) v = static_cast<long double>(j.get<unsigned long long>());
-        else if (j.is_number_integer()) v = static_cast<long double>(j.get<long long>());
-        else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) v = j.get<double>();
+        if (j.is_number_unsigned())
+            v = static_cast<long double>(j.get<unsigned long long>());
+        else if (j.is_number_integer())
+            v = static_cast<long double>(j.get<long long>());
+        else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
+            v = j.get<double>();
         else {
             ctx.fail("expected a whole number");
             return;
@@ -133,7 +136,8 @@ struct FieldCodec<E> : PlainCodec {
     static std::span<const EnumEntry> entries() { return enumEntries(static_cast<E*>(nullptr)); }
     static void read(const Json& j, E& out, LoadContext& ctx) {
         for (const EnumEntry& e : entries()) {
-            if ((j.is_string() && j.get<std::string>() == e.name) || (j.is_number_integer() && j.get<long long>() == e.value)) {
+            if ((j.is_string() && j.get<std::string>() == e.name) ||
+                (j.is_number_integer() && j.get<long long>() == e.value)) {
                 out = static_cast<E>(e.value);
                 return;
             }
@@ -194,7 +198,8 @@ struct FieldCodec<Ref<T>> {
         if constexpr (std::is_same_v<T, SceneObject>) {
             if (auto it = m.objects.find(p); it != m.objects.end()) r = Ref<T>(it->second);
         } else {
-            if (auto it = m.components.find(p); it != m.components.end()) r = Ref<T>(static_cast<T*>(it->second));
+            if (auto it = m.components.find(p); it != m.components.end())
+                r = Ref<T>(static_cast<T*>(it->second));
         }
     }
     static bool target(const Ref<T>& r, std::optional<std::size_t> index, Target& out) {
@@ -216,7 +221,9 @@ struct FieldCodec<WorldStatic<V>> {
     using Inner = FieldCodec<V>;
     static constexpr const char* kKind = Inner::kKind;
     static constexpr bool kReference = Inner::kReference;
-    static void read(const Json& j, WorldStatic<V>& out, LoadContext& ctx) { Inner::read(j, out.value(), ctx); }
+    static void read(const Json& j, WorldStatic<V>& out, LoadContext& ctx) {
+        Inner::read(j, out.value(), ctx);
+    }
     static Json write(const WorldStatic<V>& v) { return Inner::write(v.value()); }
     static bool target(const WorldStatic<V>& v, std::optional<std::size_t> index, Target& out) {
         return Inner::target(v.value(), index, out);
@@ -311,23 +318,27 @@ struct FieldCodec<std::vector<T>> {
 template <class A>
 constexpr ArgKind argKindOf() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_integral_v<D>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, double>) return ArgKind::Double;
-    else static_assert(sizeof(D) == 0, "handlers and routines take no argument or one number");
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<D>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, double>)
+        return ArgKind::Double;
+    else
+        static_assert(sizeof(D) == 0, "handlers and routines take no argument or one number");
 }
 
 /// Filled by a type's `static void describe(Describe<T>&)`.
 template <class T>
 class Describe {
-public:
+  public:
     explicit Describe(TypeInfo& info) : info_(info) {}
 
     /// A field of the component (public or private, scene-configured or working state).
     template <class C, class M>
-        requires std::is_base_of_v<C, T>
-    Describe& field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, T> Describe& field(std::string name, M C::*member) {
         using Codec = FieldCodec<M>;
         FieldInfo f;
         f.name = std::move(name);
@@ -336,7 +347,9 @@ public:
         f.read = [member](Component* c, const Json& j, LoadContext& ctx) {
             Codec::read(j, static_cast<C&>(*c).*member, ctx);
         };
-        f.write = [member](const Component* c) { return Json(Codec::write(static_cast<const C&>(*c).*member)); };
+        f.write = [member](const Component* c) {
+            return Json(Codec::write(static_cast<const C&>(*c).*member));
+        };
         f.copy = [member](const Component& src, Component& dst, const Remap& m) {
             auto& d = static_cast<C&>(dst).*member;
             d = static_cast<const C&>(src).*member;
@@ -358,7 +371,9 @@ public:
         f.kind = Codec::kKind;
         f.isStatic = true;
         f.isReference = Codec::kReference;
-        f.read = [staticMember](Component*, const Json& j, LoadContext& ctx) { Codec::read(j, *staticMember, ctx); };
+        f.read = [staticMember](Component*, const Json& j, LoadContext& ctx) {
+            Codec::read(j, *staticMember, ctx);
+        };
         f.write = [staticMember](const Component*) { return Json(Codec::write(*staticMember)); };
         f.target = [staticMember](const Component*, std::optional<std::size_t> i, Target& out) {
             return Codec::target(*staticMember, i, out);
@@ -369,13 +384,11 @@ public:
 
     /// An operation reachable by name: no argument or one number; a number it returns is kept.
     template <class C, class R, class... A>
-        requires std::is_base_of_v<C, T>
-    Describe& handler(std::string name, R (C::*fn)(A...)) {
+    requires std::is_base_of_v<C, T> Describe& handler(std::string name, R (C::*fn)(A...)) {
         return addHandler<C, R, A...>(std::move(name), [fn](C& c, auto... a) { return (c.*fn)(a...); });
     }
     template <class C, class R, class... A>
-        requires std::is_base_of_v<C, T>
-    Describe& handler(std::string name, R (C::*fn)(A...) const) {
+    requires std::is_base_of_v<C, T> Describe& handler(std::string name, R (C::*fn)(A...) const) {
         return addHandler<C, R, A...>(std::move(name), [fn](C& c, auto... a) { return (c.*fn)(a...); });
     }
     /// A message target by name (sendMessage); the same table as the handlers.
@@ -386,14 +399,15 @@ public:
 
     /// A routine that can be started by name.
     template <class C, class... A>
-        requires std::is_base_of_v<C, T>
-    Describe& routine(std::string name, Routine (C::*fn)(A...)) {
+    requires std::is_base_of_v<C, T> Describe& routine(std::string name, Routine (C::*fn)(A...)) {
         static_assert(sizeof...(A) <= 1, "routines take no argument or one number");
         RoutineInfo r;
         r.name = std::move(name);
         if constexpr (sizeof...(A) == 1) {
             r.arg = argKindOf<A...>();
-            r.make = [fn](Component& c, double a) { return (static_cast<C&>(c).*fn)(static_cast<std::decay_t<A>>(a)...); };
+            r.make = [fn](Component& c, double a) {
+                return (static_cast<C&>(c).*fn)(static_cast<std::decay_t<A>>(a)...);
+            };
         } else {
             r.make = [fn](Component& c, double) { return (static_cast<C&>(c).*fn)(); };
         }
@@ -403,14 +417,13 @@ public:
 
     /// Adds everything a base type describes.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    Describe& inherit() {
+    requires std::is_base_of_v<B, T> Describe& inherit() {
         Describe<B> base(info_);
         B::describe(base);
         return *this;
     }
 
-private:
+  private:
     void add(FieldInfo f) {
         for (auto& existing : info_.fields)
             if (existing.name == f.name) {
@@ -451,7 +464,9 @@ private:
 };
 
 template <class T>
-concept Describable = requires(Describe<T>& d) { T::describe(d); };
+concept Describable = requires(Describe<T>& d) {
+    T::describe(d);
+};
 
 template <class T>
 TypeInfo& Registry::add(std::string name) {

@@ -12,7 +12,7 @@ struct GuiRect {
 /// What onGui(Gui&) draws with. The window draws through Dear ImGui; headless runs answer from the
 /// scenario's choices.
 class Gui {
-public:
+  public:
     virtual ~Gui() = default;
     /// A row of buttons; returns the index of the button pressed this pass, else `selected`.
     virtual int toolbar(const GuiRect& area, int selected, const std::vector<std::string>& labels) = 0;
@@ -24,7 +24,7 @@ public:
 /// The headless GUI: nothing is drawn; a label chosen with select() is pressed in the next pass that
 /// shows it (toolbar entry or button).
 class ScriptedGui : public Gui {
-public:
+  public:
     void select(std::string label) { pending_ = std::move(label); }
     int toolbar(const GuiRect& area, int selected, const std::vector<std::string>& labels) override;
     void label(const GuiRect&, const std::string& text) override { lastLabels_.push_back(text); }
@@ -33,7 +33,7 @@ public:
     void beginPass() { lastLabels_.clear(); }
     const std::vector<std::string>& labels() const { return lastLabels_; }
 
-private:
+  private:
     std::string pending_;
     std::vector<std::string> lastLabels_;
 };

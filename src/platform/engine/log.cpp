@@ -14,16 +14,25 @@ std::vector<LogSink*>& sinks() {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     const LogLine line{level, std::string(text)};
@@ -32,7 +41,9 @@ void Log::write(LogLevel level, std::string_view text) {
     for (LogSink* s : current) s->write(line);
 }
 
-void Log::attach(LogSink* sink) { sinks().push_back(sink); }
+void Log::attach(LogSink* sink) {
+    sinks().push_back(sink);
+}
 
 void Log::detach(LogSink* sink) {
     auto& list = sinks();

@@ -19,7 +19,7 @@ struct LogLine {
 };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     /// Receives every line written while the sink is attached.
     virtual void write(const LogLine& line) = 0;
@@ -27,7 +27,7 @@ public:
 
 /// The process-wide log. Sinks attach and detach themselves (see ScopedLogSink).
 class Log {
-public:
+  public:
     static void info(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);
@@ -40,43 +40,43 @@ public:
 
 /// Attaches a sink for the lifetime of this object.
 class ScopedLogSink {
-public:
+  public:
     explicit ScopedLogSink(LogSink& sink) : sink_(&sink) { Log::attach(sink_); }
     ~ScopedLogSink() { Log::detach(sink_); }
     ScopedLogSink(const ScopedLogSink&) = delete;
     ScopedLogSink& operator=(const ScopedLogSink&) = delete;
 
-private:
+  private:
     LogSink* sink_;
 };
 
 /// Prints "[level] text" lines to standard error.
 class StderrLogSink : public LogSink {
-public:
+  public:
     void write(const LogLine& line) override;
 };
 
 /// Appends "[level] text" lines to a file; the file is opened on construction.
 class FileLogSink : public LogSink {
-public:
+  public:
     explicit FileLogSink(const std::string& path);
     ~FileLogSink() override;
     bool isOpen() const { return file_ != nullptr; }
     void write(const LogLine& line) override;
 
-private:
+  private:
     std::FILE* file_ = nullptr;
 };
 
 /// Keeps every line in memory, for tests and the scenario runner.
 class CaptureLogSink : public LogSink {
-public:
+  public:
     void write(const LogLine& line) override { lines_.push_back(line); }
     const std::vector<LogLine>& lines() const { return lines_; }
     bool contains(std::string_view text) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
 };
 

@@ -80,6 +80,8 @@ float wrapAngle(float degrees) {
     return a;
 }
 
-float deltaAngle(float from, float to) { return wrapAngle(to - from); }
+float deltaAngle(float from, float to) {
+    return wrapAngle(to - from);
+}
 
 }  // namespace engine::math

@@ -11,12 +11,18 @@ namespace engine {
 
 std::string_view layerName(int layer) {
     switch (layer) {
-        case 0: return "Default";
-        case 1: return "TransparentFX";
-        case 2: return "Ignore Raycast";
-        case 4: return "Water";
-        case 5: return "UI";
-        default: return "";
+        case 0:
+            return "Default";
+        case 1:
+            return "TransparentFX";
+        case 2:
+            return "Ignore Raycast";
+        case 4:
+            return "Water";
+        case 5:
+            return "UI";
+        default:
+            return "";
     }
 }
 
@@ -91,11 +97,15 @@ void Transform::translate(const Vec3& delta, Space space) {
 
 void Transform::rotate(const Vec3& eulerDegrees, Space space) {
     const Quat r = math::fromEuler(eulerDegrees);
-    if (space == Space::Self) setLocalRotation(localRotation_ * r);
-    else setRotation(r * rotation());
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * r);
+    else
+        setRotation(r * rotation());
 }
 
-Vec3 Transform::transformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::transformPoint(const Vec3& p) const {
+    return Vec3(localToWorldMatrix() * Vec4(p, 1.0f));
+}
 
 Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
     return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1.0f));
@@ -110,7 +120,9 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     owner_->setParent(parent ? &parent->object() : nullptr, worldPositionStays);
 }
 
-std::size_t Transform::childCount() const { return owner_->children().size(); }
+std::size_t Transform::childCount() const {
+    return owner_->children().size();
+}
 
 Transform* Transform::child(std::size_t index) const {
     const auto& ch = owner_->children();
@@ -124,8 +136,12 @@ Transform* Transform::find(std::string_view path) const {
 
 // Component
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -133,7 +149,9 @@ void Component::setEnabled(bool on) {
     if (object_ && object_->inWorld_ && !destroyed_) object_->world().setComponentEnabled(*this, on);
 }
 
-std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name) : "component"; }
+std::string_view Component::typeName() const {
+    return type_ ? std::string_view(type_->name) : "component";
+}
 
 // SceneObject
 
@@ -151,7 +169,9 @@ const std::string* internTag(std::string tag) {
 SceneObject::SceneObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), tag_(internTag("Untagged")), transform_(*this) {}
 
-void SceneObject::setTag(std::string tag) { tag_ = internTag(std::move(tag)); }
+void SceneObject::setTag(std::string tag) {
+    tag_ = internTag(std::move(tag));
+}
 
 void SceneObject::countStatics(int delta) {
     physicsStatics = static_cast<std::uint16_t>(physicsStatics + delta);
@@ -211,20 +231,24 @@ void SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
     auto take = [&](std::vector<std::shared_ptr<SceneObject>>& list) {
         list.erase(std::remove(list.begin(), list.end(), self), list.end());
     };
-    if (parent_) take(parent_->children_);
+    if (parent_)
+        take(parent_->children_);
     else if (inWorld_) {
         take(world_->roots_);
         take(world_->persistent_);
     }
     parent_ = parent;
-    if (parent) parent->children_.push_back(self);
-    else if (inWorld_) world_->roots_.push_back(self);
+    if (parent)
+        parent->children_.push_back(self);
+    else if (inWorld_)
+        world_->roots_.push_back(self);
 
     if (worldPositionStays) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);
         const Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3(1);
-        transform_.setLocalScale(Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+        transform_.setLocalScale(Vec3(ps.x != 0 ? scale.x / ps.x : scale.x,
+                                      ps.y != 0 ? scale.y / ps.y : scale.y,
                                       ps.z != 0 ? scale.z / ps.z : scale.z));
     }
     noteMoved(true);

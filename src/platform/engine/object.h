@@ -28,7 +28,7 @@ enum class Space { World, Self };
 /// Position, rotation and scale of a scene object relative to its parent.
 /// Lives inside its SceneObject; the hierarchy itself is kept by the objects.
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
     SceneObject& object() const { return *owner_; }
@@ -79,7 +79,7 @@ public:
     /// Bumped on every change of this transform's pose; the physics uses it to follow code moves.
     std::uint64_t version() const { return version_; }
 
-private:
+  private:
     SceneObject* owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
@@ -89,7 +89,7 @@ private:
 
 /// The base of every component: the engine's own and the game's behaviours.
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -118,7 +118,7 @@ public:
     /// state built from them can follow.
     virtual void fieldsChanged() {}
 
-protected:
+  protected:
     /// Once, the first time the object is active in the hierarchy.
     virtual void onCreate() {}
     /// Each time the component becomes live / stops being live.
@@ -127,7 +127,7 @@ protected:
     /// When the object or component is destroyed, or its scene unloads (only after onCreate).
     virtual void onDestroy() {}
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
@@ -141,7 +141,7 @@ private:
 
 /// A node of a scene: name, tag, layer, activation, a transform, components and children.
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
-public:
+  public:
     SceneObject(World& world, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -201,7 +201,7 @@ public:
     /// Internal: counts statics added (1) or removed (-1) here, in this object and its parents.
     void countStatics(int delta);
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Component;

@@ -9,7 +9,7 @@ namespace engine {
 /// Never dangles: after the target's destruction at the end of its frame, get() returns nullptr.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     /// `target` must be owned by the engine (created through a World), or null.
@@ -17,8 +17,7 @@ public:
         if (target) ptr_ = std::static_pointer_cast<T>(target->sharedSelf());
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     /// The target, or nullptr when none was set or it has been destroyed.
     T* get() const {
@@ -49,7 +48,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     std::weak_ptr<T> ptr_;
     T* raw_ = nullptr;
 };

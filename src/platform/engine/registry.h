@@ -5,8 +5,8 @@
 // type's describe() is defined or types are registered.
 #include <cmath>
 #include <concepts>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -51,7 +51,7 @@ struct Remap {
 
 /// What a field reader needs from its surroundings: reference and asset lookup, and a place for errors.
 class LoadContext {
-public:
+  public:
     explicit LoadContext(const Registry& registry) : registry_(registry) {}
     virtual ~LoadContext() = default;
 
@@ -74,15 +74,15 @@ public:
 
     /// Pushes a JSON path segment for the lifetime of the scope.
     class Scope {
-    public:
+      public:
         Scope(LoadContext& ctx, std::string segment) : ctx_(ctx) { ctx_.push(std::move(segment)); }
         ~Scope() { ctx_.pop(); }
 
-    private:
+      private:
         LoadContext& ctx_;
     };
 
-private:
+  private:
     const Registry& registry_;
     std::vector<std::string> path_;
     bool failed_ = false;
@@ -169,7 +169,7 @@ class Describe;
 
 /// Every component type the game and the engine know by name.
 class Registry {
-public:
+  public:
     /// Registers T under `name` ("GameManager", "Level_3.PArking"); runs T::describe when it has one.
     template <class T>
     TypeInfo& add(std::string name);
@@ -183,7 +183,7 @@ public:
     /// Every type, in registration order.
     std::vector<const TypeInfo*> types() const;
 
-private:
+  private:
     TypeInfo& insert(std::unique_ptr<TypeInfo> info);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, const TypeInfo*> byName_;

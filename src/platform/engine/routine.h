@@ -9,7 +9,7 @@ namespace engine {
 /// A routine's coroutine object. Create one by calling a member function that returns Routine and
 /// hand it to Behaviour::startRoutine, which owns it from then on.
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -57,7 +57,7 @@ public:
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{release()}; }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -80,16 +80,23 @@ struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
-        h.promise().wait = Routine::Wait{Routine::Wait::Kind::Until, 0, 0, false, 0, std::move(predicate), {}};
+        h.promise().wait =
+            Routine::Wait{Routine::Wait::Kind::Until, 0, 0, false, 0, std::move(predicate), {}};
     }
     void await_resume() const noexcept {}
 };
 
 /// Resumes once `seconds` of scaled game time have passed (never in the same frame).
-inline WaitSeconds waitSeconds(float seconds) { return WaitSeconds{seconds}; }
+inline WaitSeconds waitSeconds(float seconds) {
+    return WaitSeconds{seconds};
+}
 /// Resumes in the next frame.
-inline WaitNextFrame nextFrame() { return WaitNextFrame{}; }
+inline WaitNextFrame nextFrame() {
+    return WaitNextFrame{};
+}
 /// Resumes in the first later frame in which `predicate` holds.
-inline WaitUntil waitUntil(std::function<bool()> predicate) { return WaitUntil{std::move(predicate)}; }
+inline WaitUntil waitUntil(std::function<bool()> predicate) {
+    return WaitUntil{std::move(predicate)};
+}
 
 }  // namespace engine

@@ -17,15 +17,20 @@ std::size_t tooDeepAt(std::string_view text, int limit) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > limit) return i;
-        } else if ((c == ']' || c == '}') && depth > 0) --depth;
+        } else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
     }
     return std::string_view::npos;
 }
@@ -36,7 +41,8 @@ std::string placeOf(std::string_view text, std::size_t offset) {
         if (text[i] == '\n') {
             ++line;
             column = 1;
-        } else ++column;
+        } else
+            ++column;
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
@@ -75,7 +81,7 @@ struct PendingComponent {
 
 /// Resolves "Root/Child" paths among the roots being loaded.
 class SceneContext : public LoadContext {
-public:
+  public:
     SceneContext(World& world, const std::vector<std::shared_ptr<SceneObject>>& roots)
         : LoadContext(world.registry()), world_(world), roots_(roots) {}
 
@@ -83,7 +89,8 @@ public:
         while (!ref.empty() && ref.front() == '/') ref.remove_prefix(1);
         const auto slash = ref.find('/');
         const std::string_view first = ref.substr(0, slash);
-        const std::string_view rest = slash == std::string_view::npos ? std::string_view() : ref.substr(slash + 1);
+        const std::string_view rest =
+            slash == std::string_view::npos ? std::string_view() : ref.substr(slash + 1);
         for (const auto& r : roots_) {
             if (r->name() != first) continue;
             if (rest.empty()) return r.get();
@@ -102,13 +109,13 @@ public:
     int includeDepth = 0;
     int objectDepth = 0;
 
-private:
+  private:
     std::vector<std::unique_ptr<Json>> included_;
     World& world_;
     const std::vector<std::shared_ptr<SceneObject>>& roots_;
 };
 
-const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position",
+const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",  "position",
                                    "rotation", "scale", "components", "children"};
 
 bool readVec3(const Json& j, Vec3& out, LoadContext& ctx) {
@@ -134,7 +141,8 @@ std::shared_ptr<SceneObject> buildIncluded(World& world, const Json& j, SceneCon
     LoadContext::Scope s(ctx, "include");
     const Json& name = j["include"];
     if (!name.is_string() || name.get<std::string>().empty() || name.get<std::string>().front() == '/' ||
-        name.get<std::string>().find("..") != std::string::npos || !name.get<std::string>().ends_with(".json")) {
+        name.get<std::string>().find("..") != std::string::npos ||
+        !name.get<std::string>().ends_with(".json")) {
         ctx.fail("expected a .json file below content/scenes");
         return nullptr;
     }
@@ -199,9 +207,12 @@ std::shared_ptr<SceneObject> buildObject(World& world, const Json& j, SceneConte
         LoadContext::Scope s(ctx, "layer");
         const Json& l = j["layer"];
         long long layer = -1;
-        if (l.is_string()) layer = layerByName(l.get<std::string>());
-        else if (l.is_number_unsigned()) layer = l.get<unsigned long long>() > 31 ? -1 : l.get<long long>();
-        else if (l.is_number_integer()) layer = l.get<long long>();
+        if (l.is_string())
+            layer = layerByName(l.get<std::string>());
+        else if (l.is_number_unsigned())
+            layer = l.get<unsigned long long>() > 31 ? -1 : l.get<long long>();
+        else if (l.is_number_integer())
+            layer = l.get<long long>();
         if (layer < 0 || layer > 31) {
             ctx.fail("expected a layer number 0-31 or a layer name");
             return nullptr;
@@ -312,7 +323,8 @@ Error describeError(const std::string& file, const LoadContext& ctx) {
 
 }  // namespace
 
-Result<std::vector<std::shared_ptr<SceneObject>>> SceneLoader::loadScene(const Json& doc, const std::string& file) {
+Result<std::vector<std::shared_ptr<SceneObject>>> SceneLoader::loadScene(const Json& doc,
+                                                                         const std::string& file) {
     std::vector<std::shared_ptr<SceneObject>> roots;
     SceneContext ctx(world_, roots);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {

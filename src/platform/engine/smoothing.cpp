@@ -28,7 +28,9 @@ Vec3 normalizeOrZero(const Vec3& v) {
     return v / len;
 }
 
-Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 float lerpAngle(float from, float to, float t) {
     return from + deltaAngle(from, to) * std::clamp(t, 0.0f, 1.0f);

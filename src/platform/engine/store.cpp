@@ -19,8 +19,10 @@ namespace engine {
 namespace fs = std::filesystem;
 
 std::string defaultStorePath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/mission120/prefs.json";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/mission120/prefs.json";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/mission120/prefs.json";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/mission120/prefs.json";
     return "mission120-prefs.json";
 }
 
@@ -64,7 +66,9 @@ void KeyValueStore::requestFlush() {
     storesAwaitingFlush().push_back(this);
 }
 
-bool KeyValueStore::flushIfRequested() { return !flushRequested_ || flush(); }
+bool KeyValueStore::flushIfRequested() {
+    return !flushRequested_ || flush();
+}
 
 int KeyValueStore::getInt(std::string_view key, int defaultValue) const {
     const auto it = index_.find(std::string(key));
@@ -83,13 +87,16 @@ void KeyValueStore::setInt(std::string_view key, int value) {
     held = value;
 }
 
-bool KeyValueStore::hasKey(std::string_view key) const { return index_.count(std::string(key)) != 0; }
+bool KeyValueStore::hasKey(std::string_view key) const {
+    return index_.count(std::string(key)) != 0;
+}
 
 void KeyValueStore::deleteKey(std::string_view key) {
     if (!hasKey(key)) return;
     unwritten_ = true;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; }),
+        entries_.end());
     reindex();
 }
 
@@ -109,7 +116,7 @@ namespace {
 // Reads the store's flat object in one pass: anything nested, any value that is not a 32-bit
 // integer, and every parse error (a number too large for a double among them) stops it at once.
 class StoreReader final : public nlohmann::json_sax<nlohmann::json> {
-public:
+  public:
     std::vector<std::pair<std::string, int>> entries;
     std::string why;
 
@@ -145,7 +152,7 @@ public:
         return refuse(what);
     }
 
-private:
+  private:
     bool refuse(std::string reason) {
         if (why.empty()) why = std::move(reason);
         return false;
@@ -158,8 +165,10 @@ private:
         if (depth_ != 1 || !inRange) return notAnInteger();
         // A repeated key keeps its first place and its last value, as a JSON object reads.
         auto [it, added] = seen_.try_emplace(key_, entries.size());
-        if (added) entries.emplace_back(key_, static_cast<int>(v));
-        else entries[it->second].second = static_cast<int>(v);
+        if (added)
+            entries.emplace_back(key_, static_cast<int>(v));
+        else
+            entries[it->second].second = static_cast<int>(v);
         return true;
     }
 
@@ -287,7 +296,8 @@ bool KeyValueStore::flush() {
     std::string text = "{";
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         text += i == 0 ? "\n  " : ",\n  ";
-        text += nlohmann::json(entries_[i].first).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        text +=
+            nlohmann::json(entries_[i].first).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         text += ": ";
         text += std::to_string(entries_[i].second);
     }

@@ -1,17 +1,17 @@
 #pragma once
 // The persistent key-value store: integers by key in a JSON file, flushed atomically.
 #include <functional>
-#include "platform/engine/result.h"
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+#include "platform/engine/result.h"
 
 namespace engine {
 
 class KeyValueStore {
-public:
+  public:
     /// Loads `path` (an empty path keeps the store in memory only). A file that is not the store's
     /// format (see parse) is set aside as "PATH.corrupt-N" with a warning, and the store starts from
     /// the last good copy ("PATH.bak") or empty. Loading takes time linear in the file's size.
@@ -27,9 +27,9 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
     /// Writes the store to its file atomically (temporary file, fsync, rename), then refreshes the last
-    /// good copy the same way, then fsyncs the folder once. Returns false, with an error line, when it cannot. When both
-    /// files already hold exactly these values (loaded clean and unchanged, or flushed since) it
-    /// writes nothing and returns true.
+    /// good copy the same way, then fsyncs the folder once. Returns false, with an error line, when it
+    /// cannot. When both files already hold exactly these values (loaded clean and unchanged, or flushed
+    /// since) it writes nothing and returns true.
     bool flush();
     /// Asks for a flush soon, so that writes made one after another coalesce into one flush: the world
     /// carries it out at the end of the frame, after a scene load and when it closes. A store opened
@@ -47,7 +47,7 @@ public:
     /// simulates the process dying at that point.
     std::function<void(std::string_view step)> faultHook;
 
-private:
+  private:
     void load();
     /// The store's format: one JSON object of keys to 32-bit integers, nothing nested, nothing after it
     /// (no NUL bytes either). Anything else is refused with the reason.

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     /// Scaled time of this frame (the physics step inside onPhysicsStep).
     float delta() const { return inPhysicsStep_ ? physicsDelta_ : delta_; }
     float unscaledDelta() const { return unscaledDelta_; }
@@ -21,7 +21,7 @@ public:
     void setScale(float s) { scale_ = s < 0 ? 0 : s; }
     std::uint64_t frameCount() const { return frame_; }
 
-private:
+  private:
     friend class World;
     float delta_ = 0;
     float unscaledDelta_ = 0;
@@ -35,7 +35,7 @@ private:
 
 /// The game's random numbers; `seed` makes a run repeatable.
 class Random {
-public:
+  public:
     void seed(std::uint32_t s) { engine_.seed(s); }
     /// Uniform in [0, 1].
     float value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine_); }
@@ -47,17 +47,17 @@ public:
         return std::uniform_int_distribution<int>(min, max - 1)(engine_);
     }
 
-private:
+  private:
     std::mt19937 engine_{12345u};
 };
 
 /// The global audio pause, read by every audio source.
 class Audio {
-public:
+  public:
     void setPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
 
-private:
+  private:
     bool paused_ = false;
 };
 

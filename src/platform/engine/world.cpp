@@ -229,8 +229,10 @@ void World::refreshActive(SceneObject& o, bool parentActive) {
 
 void World::setComponentEnabled(Component& c, bool on) {
     if (!c.object_->activeInHierarchy_) return;
-    if (on && !c.live_) makeLive(c);
-    else if (!on && c.live_) makeDormant(c);
+    if (on && !c.live_)
+        makeLive(c);
+    else if (!on && c.live_)
+        makeDormant(c);
 }
 
 void World::componentBecameAttached(SceneObject& o, Component& c) {
@@ -263,7 +265,8 @@ void World::tearDownComponent(Component& c) {
         stopRoutines(*b, {});
         cancelCalls(*b, {});
         if (b->firstFrameQueued_) {
-            pendingFirst_.erase(std::remove(pendingFirst_.begin(), pendingFirst_.end(), b), pendingFirst_.end());
+            pendingFirst_.erase(std::remove(pendingFirst_.begin(), pendingFirst_.end(), b),
+                                pendingFirst_.end());
             b->firstFrameQueued_ = false;
         }
         removeFromHookLists(*b);
@@ -346,9 +349,10 @@ bool World::admitInstances(std::size_t count, const std::string& name) {
         return true;
     }
     if (!instancesRefusedThisFrame_ && !instancesRefusedLastFrame_)
-        Log::warning("instantiate: '" + name + "' not made: " +
-                     (perFrame ? "more than " + std::to_string(kMaxInstancesPerFrame) + " objects in one frame"
-                               : "more than " + std::to_string(kMaxInstancesAlive) + " instantiated objects alive"));
+        Log::warning(
+            "instantiate: '" + name + "' not made: " +
+            (perFrame ? "more than " + std::to_string(kMaxInstancesPerFrame) + " objects in one frame"
+                      : "more than " + std::to_string(kMaxInstancesAlive) + " instantiated objects alive"));
     instancesRefusedThisFrame_ = true;
     return false;
 }
@@ -456,7 +460,8 @@ void World::finishDestroys() {
             auto take = [&](std::vector<std::shared_ptr<SceneObject>>& list) {
                 list.erase(std::remove(list.begin(), list.end(), o), list.end());
             };
-            if (o->parent_) take(o->parent_->children_);
+            if (o->parent_)
+                take(o->parent_->children_);
             else {
                 take(roots_);
                 take(persistent_);
@@ -512,7 +517,8 @@ SceneObject* World::findByPath(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (const auto* list : {&roots_, &persistent_})
         for (const auto& r : *list) {
             if (r->destroyed_ || r->name() != first) continue;
@@ -559,7 +565,8 @@ int World::sendMessage(SceneObject& object, std::string_view name, std::optional
     if (object.activeInHierarchy()) {
         auto comps = object.components_;
         for (auto& c : comps)
-            if (dynamic_cast<Behaviour*>(c.get()) && !c->destroyed_ && callHandler(*c, name, arg)) ++receivers;
+            if (dynamic_cast<Behaviour*>(c.get()) && !c->destroyed_ && callHandler(*c, name, arg))
+                ++receivers;
     }
     if (receivers == 0 && requireReceiver)
         Log::error("SendMessage " + std::string(name) + " has no receiver!");
@@ -593,10 +600,14 @@ bool ready(Routine::Handle h, const Time& time) {
     auto& w = h.promise().wait;
     if (time.frameCount() <= w.frame) return false;
     switch (w.kind) {
-        case Routine::Wait::Kind::NextFrame: return true;
-        case Routine::Wait::Kind::Seconds: return time.now() >= w.until - 1e-9;
-        case Routine::Wait::Kind::Until: return !w.predicate || w.predicate();
-        case Routine::Wait::Kind::Child: return w.child && ready(w.child, time);
+        case Routine::Wait::Kind::NextFrame:
+            return true;
+        case Routine::Wait::Kind::Seconds:
+            return time.now() >= w.until - 1e-9;
+        case Routine::Wait::Kind::Until:
+            return !w.predicate || w.predicate();
+        case Routine::Wait::Kind::Child:
+            return w.child && ready(w.child, time);
     }
     return false;
 }
@@ -617,8 +628,8 @@ void World::startRoutine(Behaviour& owner, Routine routine, std::string name) {
     Routine::Handle h = routine.release();
     if (!h) return;
     if (!owner.object().activeInHierarchy() || owner.isDestroyed()) {
-        Log::error("routine: cannot start '" + (name.empty() ? std::string("routine") : name) + "' on inactive object '" +
-                   owner.object().path() + "'");
+        Log::error("routine: cannot start '" + (name.empty() ? std::string("routine") : name) +
+                   "' on inactive object '" + owner.object().path() + "'");
         destroyChain(h);
         return;
     }
@@ -669,8 +680,9 @@ void World::runRoutines() {
             e.handle = nullptr;
         }
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
+        routines_.end());
 }
 
 // Scheduled calls
@@ -678,7 +690,8 @@ void World::runRoutines() {
 void World::scheduleCall(Behaviour& owner, std::string_view name, double delay, double period) {
     const TypeInfo* t = owner.typeInfo();
     if (!t || !t->handler(name)) {
-        Log::error("invoke: " + std::string(owner.typeName()) + " has no handler '" + std::string(name) + "'");
+        Log::error("invoke: " + std::string(owner.typeName()) + " has no handler '" + std::string(name) +
+                   "'");
         return;
     }
     calls_.push_back(ScheduledCall{&owner, std::string(name), time_.now() + std::max(0.0, delay), period});
@@ -703,13 +716,16 @@ void World::runScheduledCalls() {
             if (calls_[i].cancelled || calls_[i].due > now + 1e-9) break;
             Behaviour* owner = calls_[i].owner;
             const std::string name = calls_[i].name;
-            if (calls_[i].period > 0) calls_[i].due += calls_[i].period;
-            else calls_[i].cancelled = true;
+            if (calls_[i].period > 0)
+                calls_[i].due += calls_[i].period;
+            else
+                calls_[i].cancelled = true;
             callHandler(*owner, name, std::nullopt);
         }
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const ScheduledCall& c) { return c.cancelled; }),
-                 calls_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(), [](const ScheduledCall& c) { return c.cancelled; }),
+        calls_.end());
 }
 
 // Scenes
@@ -730,7 +746,8 @@ bool World::readBuild() {
     for (std::size_t i = 0; i < (*doc)["scenes"].size(); ++i) {
         const auto& s = (*doc)["scenes"][i];
         if (!s.is_string()) {
-            Log::error("scene: " + file.string() + ": /scenes/" + std::to_string(i) + ": expected a scene name");
+            Log::error("scene: " + file.string() + ": /scenes/" + std::to_string(i) +
+                       ": expected a scene name");
             continue;
         }
         buildScenes_.push_back(s.get<std::string>());
@@ -745,7 +762,8 @@ int World::sceneBuildIndex() const {
 
 std::optional<std::filesystem::path> World::scenePath(std::string_view nameOrPath) const {
     const std::string s(nameOrPath);
-    if (s.find('/') != std::string::npos || (s.size() > 5 && s.ends_with(".json"))) return std::filesystem::path(s);
+    if (s.find('/') != std::string::npos || (s.size() > 5 && s.ends_with(".json")))
+        return std::filesystem::path(s);
     if (std::find(buildScenes_.begin(), buildScenes_.end(), s) == buildScenes_.end()) return std::nullopt;
     return assets_.contentDir() / "scenes" / (s + ".json");
 }
@@ -791,7 +809,9 @@ void World::unloadScene() {
     finishDestroys();
 }
 
-void World::loadScene(std::string_view name) { pendingLoad_ = std::string(name); }
+void World::loadScene(std::string_view name) {
+    pendingLoad_ = std::string(name);
+}
 
 void World::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes_.size())) {

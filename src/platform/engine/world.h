@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/result.h"
 #include "platform/engine/application.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/object.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/result.h"
 #include "platform/engine/store.h"
 #include "platform/engine/time.h"
 
@@ -29,7 +29,7 @@ class Gui;
 
 /// An engine package plugged into the frame loop (physics, input, tweens, drawing, network...).
 class EngineModule {
-public:
+  public:
     virtual ~EngineModule() = default;
     /// Start of the frame: sample input, finish HTTP transfers.
     virtual void beginFrame() {}
@@ -45,7 +45,7 @@ public:
 
 /// Named assets under the content folder, plus built-in ones that modules generate.
 class AssetCatalog {
-public:
+  public:
     void setContentDir(std::filesystem::path dir) { contentDir_ = std::move(dir); }
     const std::filesystem::path& contentDir() const { return contentDir_; }
     /// Content folders and file endings by kind: clip audio/*.wav, sprite and texture sprites/*.png,
@@ -54,7 +54,7 @@ public:
     void addBuiltin(std::string_view kind, std::string_view name);
     bool exists(std::string_view kind, std::string_view name) const;
 
-private:
+  private:
     std::filesystem::path contentDir_;
     std::unordered_set<std::string> builtins_;
 };
@@ -67,7 +67,7 @@ struct WorldOptions {
 };
 
 class World {
-public:
+  public:
     World(const Registry& registry, WorldOptions options);
     ~World();
     World(const World&) = delete;
@@ -209,7 +209,8 @@ public:
     /// new parent since the last take (expired entries are objects gone since).
     void watchMoves() { movesWatched_ = true; }
     /// Swaps the lists into `moved` and `reparented` (cleared first) and starts new ones.
-    void takeMoves(std::vector<std::weak_ptr<SceneObject>>& moved, std::vector<std::weak_ptr<SceneObject>>& reparented);
+    void takeMoves(std::vector<std::weak_ptr<SceneObject>>& moved,
+                   std::vector<std::weak_ptr<SceneObject>>& reparented);
 
     /// Internal: routines and scheduled calls of behaviours (see Behaviour).
     void startRoutine(Behaviour& owner, Routine routine, std::string name);
@@ -219,7 +220,7 @@ public:
     bool hasCalls(const Behaviour& owner, std::string_view name) const;
     bool callHandler(Component& target, std::string_view name, std::optional<double> arg);
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
     friend class SceneLoader;
@@ -290,8 +291,10 @@ private:
         return const_cast<EngineModule**>(std::as_const(*this).findModule(type));
     }
     void findAs(const std::type_info& type, EngineModule* module) {
-        if (EngineModule** held = findModule(type)) *held = module;
-        else moduleByType_.emplace_back(&type, module);
+        if (EngineModule** held = findModule(type))
+            *held = module;
+        else
+            moduleByType_.emplace_back(&type, module);
     }
 
     std::vector<std::shared_ptr<SceneObject>> roots_;
@@ -343,14 +346,14 @@ private:
 
 /// Reads a scene or template JSON into objects that are not yet part of the world.
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(World& world) : world_(world) {}
     /// A scene file {"objects": [...]}, or the error "scene: FILE: /json/path: message".
     Result<std::vector<std::shared_ptr<SceneObject>>> loadScene(const Json& doc, const std::string& file);
     /// A template file: one object.
     Result<std::shared_ptr<SceneObject>> loadTemplate(const Json& doc, const std::string& file);
 
-private:
+  private:
     World& world_;
 };
 

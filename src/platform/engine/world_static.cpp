@@ -11,7 +11,9 @@ std::vector<std::function<void()>>& clears() {
 }
 }  // namespace
 
-void add(std::function<void()> clear) { clears().push_back(std::move(clear)); }
+void add(std::function<void()> clear) {
+    clears().push_back(std::move(clear));
+}
 
 void clearAll() {
     for (const auto& clear : clears()) clear();

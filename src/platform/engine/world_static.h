@@ -19,7 +19,7 @@ void clearAll();
 /// A value held for the running world: reads and writes as the value; the world's end resets it.
 template <class T>
 class WorldStatic {
-public:
+  public:
     explicit WorldStatic(T initial = T{}) : initial_(initial), value_(std::move(initial)) {
         world_statics::add([this] { value_ = initial_; });
     }
@@ -40,7 +40,7 @@ public:
     T& value() { return value_; }
     const T& value() const { return value_; }
 
-private:
+  private:
     T initial_;
     T value_;
 };
@@ -48,8 +48,10 @@ private:
 /// A world's single object of a kind (`GameManager::instance`): reads as the weak reference it holds.
 template <class C>
 class WorldStatic<Ref<C>> {
-public:
-    WorldStatic() { world_statics::add([this] { value_.reset(); }); }
+  public:
+    WorldStatic() {
+        world_statics::add([this] { value_.reset(); });
+    }
     WorldStatic(const WorldStatic&) = delete;
     WorldStatic& operator=(const WorldStatic&) = delete;
 
@@ -64,7 +66,7 @@ public:
     Ref<C>& value() { return value_; }
     const Ref<C>& value() const { return value_; }
 
-private:
+  private:
     Ref<C> value_;
 };
 

@@ -126,7 +126,9 @@ HttpModule& HttpModule::of(engine::World& world) {
     return *m;
 }
 
-std::size_t HttpModule::inFlight() const { return impl_->active.size() + impl_->refused.size(); }
+std::size_t HttpModule::inFlight() const {
+    return impl_->active.size() + impl_->refused.size();
+}
 
 DownloadRef HttpModule::get(const std::string& url, Source source) {
     auto d = std::make_shared<Download>();

@@ -28,12 +28,18 @@ void sendAll(int fd, const std::string& data) {
 
 std::string reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        case 503: return "Service Unavailable";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 
@@ -96,11 +102,17 @@ LoopbackServer::~LoopbackServer() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::string LoopbackServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LoopbackServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
-void LoopbackServer::setFailStatus(int status) { state_->failStatus = status; }
+void LoopbackServer::setFailStatus(int status) {
+    state_->failStatus = status;
+}
 
-int LoopbackServer::requests() const { return state_->requests; }
+int LoopbackServer::requests() const {
+    return state_->requests;
+}
 
 void LoopbackServer::run() {
     while (!state_->stop) {
@@ -134,7 +146,8 @@ void LoopbackServer::run() {
             std::string body = read.str();
             // A feed names pictures on this same server, whatever port it got.
             if (file.extension() == ".xml")
-                for (std::size_t at; (at = body.find("${http}")) != std::string::npos;) body.replace(at, 7, baseUrl());
+                for (std::size_t at; (at = body.find("${http}")) != std::string::npos;)
+                    body.replace(at, 7, baseUrl());
             respond(client, 200, body);
         }
         ::close(client);

@@ -13,7 +13,9 @@
 namespace {
 // stb_image copies zero bytes to a null buffer for a PNG's empty first data chunk, which memcpy does
 // not allow; its copies go through here.
-void* copyBytes(void* to, const void* from, std::size_t count) { return count ? std::memcpy(to, from, count) : to; }
+void* copyBytes(void* to, const void* from, std::size_t count) {
+    return count ? std::memcpy(to, from, count) : to;
+}
 }  // namespace
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -40,7 +42,8 @@ namespace http {
 namespace {
 
 bool isJpeg(std::string_view bytes) {
-    return bytes.size() >= 2 && static_cast<std::uint8_t>(bytes[0]) == 0xFF && static_cast<std::uint8_t>(bytes[1]) == 0xD8;
+    return bytes.size() >= 2 && static_cast<std::uint8_t>(bytes[0]) == 0xFF &&
+           static_cast<std::uint8_t>(bytes[1]) == 0xD8;
 }
 
 std::shared_ptr<const engine::RawImage::Pixels> decodeJpeg(std::string_view body, int maxSide) {

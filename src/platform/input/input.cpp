@@ -32,13 +32,20 @@ std::vector<KeyAxis> defaultKeyAxes() {
 
 std::vector<PadAxisMapping> defaultPadAxes() {
     return {
-        {"Horizontal", PadAxis::LeftX},        {"Vertical", PadAxis::LeftY},
-        {"Steer", PadAxis::LeftX},             {"Throttle", PadAxis::RightTrigger},
-        {"Throttle", PadAxis::LeftTrigger, -1}, {"DroneRightLeft", PadAxis::LeftX},
-        {"DroneForwardBack", PadAxis::LeftY},  {"DroneRotate", PadAxis::RightX},
-        {"DroneUpDown", PadAxis::RightY},      {"DroneForce", PadAxis::RightTrigger},
-        {"LookX", PadAxis::RightX},            {"LookY", PadAxis::RightY},
-        {"Fire", PadAxis::RightTrigger},       {"Aim", PadAxis::LeftTrigger},
+        {"Horizontal", PadAxis::LeftX},
+        {"Vertical", PadAxis::LeftY},
+        {"Steer", PadAxis::LeftX},
+        {"Throttle", PadAxis::RightTrigger},
+        {"Throttle", PadAxis::LeftTrigger, -1},
+        {"DroneRightLeft", PadAxis::LeftX},
+        {"DroneForwardBack", PadAxis::LeftY},
+        {"DroneRotate", PadAxis::RightX},
+        {"DroneUpDown", PadAxis::RightY},
+        {"DroneForce", PadAxis::RightTrigger},
+        {"LookX", PadAxis::RightX},
+        {"LookY", PadAxis::RightY},
+        {"Fire", PadAxis::RightTrigger},
+        {"Aim", PadAxis::LeftTrigger},
     };
 }
 
@@ -47,7 +54,9 @@ bool lookup(const std::map<int, bool>& m, int code) {
     return it != m.end() && it->second;
 }
 
-int normalised(int code) { return code >= 0 && code <= 127 ? keyOf(static_cast<char>(code)) : code; }
+int normalised(int code) {
+    return code >= 0 && code <= 127 ? keyOf(static_cast<char>(code)) : code;
+}
 
 void strongest(float& best, float v) {
     if (std::abs(v) > std::abs(best)) best = v;
@@ -55,7 +64,8 @@ void strongest(float& best, float v) {
 
 }  // namespace
 
-InputModule::InputModule(engine::World& world) : world_(world), keyAxes_(defaultKeyAxes()), padAxes_(defaultPadAxes()) {
+InputModule::InputModule(engine::World& world)
+    : world_(world), keyAxes_(defaultKeyAxes()), padAxes_(defaultPadAxes()) {
     padButtonKeys_ = {kKeySpace, 'c', 'q', 'e', 'q', 'e', kKeyEscape, 'm'};
 }
 
@@ -91,11 +101,17 @@ float InputModule::axis(std::string_view name) const {
     return best;
 }
 
-bool InputModule::keyHeld(int code) const { return code != kKeyNone && lookup(held_, normalised(code)); }
+bool InputModule::keyHeld(int code) const {
+    return code != kKeyNone && lookup(held_, normalised(code));
+}
 
-bool InputModule::keyDown(int code) const { return code != kKeyNone && lookup(down_, normalised(code)); }
+bool InputModule::keyDown(int code) const {
+    return code != kKeyNone && lookup(down_, normalised(code));
+}
 
-bool InputModule::keyUp(int code) const { return code != kKeyNone && lookup(up_, normalised(code)); }
+bool InputModule::keyUp(int code) const {
+    return code != kKeyNone && lookup(up_, normalised(code));
+}
 
 void InputModule::setKey(int code, bool down) {
     if (code == kKeyNone) return;
@@ -108,11 +124,15 @@ void InputModule::setKey(int code, bool down) {
 void InputModule::holdAxis(std::string_view name, float value, std::string_view source) {
     auto it = holds_.find(name);
     if (it == holds_.end()) it = holds_.emplace(std::string(name), std::map<std::string, float>{}).first;
-    if (value == 0) it->second.erase(std::string(source));
-    else it->second[std::string(source)] = value;
+    if (value == 0)
+        it->second.erase(std::string(source));
+    else
+        it->second[std::string(source)] = value;
 }
 
-void InputModule::setPadAxis(PadAxis a, float value) { pad_[static_cast<int>(a)] = std::clamp(value, -1.0f, 1.0f); }
+void InputModule::setPadAxis(PadAxis a, float value) {
+    pad_[static_cast<int>(a)] = std::clamp(value, -1.0f, 1.0f);
+}
 
 void InputModule::setPadButton(PadButton b, bool down) {
     const int i = static_cast<int>(b);
@@ -122,11 +142,15 @@ void InputModule::setPadButton(PadButton b, bool down) {
 }
 
 void InputModule::setPointer(int id, bool down, engine::Vec2 position) {
-    if (down) pendingPointers_[id] = position;
-    else pendingPointers_.erase(id);
+    if (down)
+        pendingPointers_[id] = position;
+    else
+        pendingPointers_.erase(id);
 }
 
-InputModule* inputOf(engine::World& world) { return world.module<InputModule>(); }
+InputModule* inputOf(engine::World& world) {
+    return world.module<InputModule>();
+}
 
 float axis(engine::World& world, std::string_view name) {
     const InputModule* in = inputOf(world);

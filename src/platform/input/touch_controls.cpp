@@ -48,7 +48,8 @@ void TouchJoystick::update(InputModule& in, float) {
         updateFloating(in);
     } else if (pressedOn(*this, in, &at) && radius > 0) {
         const engine::Vec2 screen = engine::screenSizeOf(world());
-        value_ = (at - engine::screenRect(object(), screen).center()) / (radius * engine::uiScale(object(), screen));
+        value_ = (at - engine::screenRect(object(), screen).center()) /
+                 (radius * engine::uiScale(object(), screen));
         if (const float len = glm::length(value_); len > 1) value_ /= len;
     }
     in.holdAxis(horizontalAxis, value_.x, source());
@@ -102,7 +103,9 @@ void TouchButton::release(InputModule& in) {
 }
 
 void TouchPedal::describe(engine::Describe<TouchPedal>& d) {
-    d.field("axis", &TouchPedal::axis).field("value", &TouchPedal::value).field("riseTime", &TouchPedal::riseTime);
+    d.field("axis", &TouchPedal::axis)
+        .field("value", &TouchPedal::value)
+        .field("riseTime", &TouchPedal::riseTime);
 }
 
 void TouchPedal::update(InputModule& in, float dt) {

@@ -27,18 +27,26 @@ float outBounce(float t) {
 float evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - (1 - t) * (1 - t) * (1 - t);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
         case Ease::OutBack: {
             const float c1 = 1.70158f, c3 = c1 + 1, u = t - 1;
             return 1 + c3 * u * u * u + c1 * u * u;
         }
-        case Ease::OutBounce: return outBounce(t);
+        case Ease::OutBounce:
+            return outBounce(t);
     }
     return t;
 }
@@ -63,7 +71,9 @@ Tween& Tween::onComplete(std::function<void()> callback) {
     return *this;
 }
 
-float Tween::snap(float v) const { return snapping_ ? std::round(v) : v; }
+float Tween::snap(float v) const {
+    return snapping_ ? std::round(v) : v;
+}
 
 bool Tween::advance(float dt) {
     if (killed_) return false;
@@ -108,11 +118,11 @@ TweenModule& moduleOf(engine::World& world) {
 using engine::Vec3;
 
 class PositionTween : public Tween {
-public:
+  public:
     PositionTween(engine::SceneObject& o, Vec3 to, float duration, bool local)
         : Tween(duration), target_(&o), to_(to), local_(local) {}
 
-private:
+  private:
     bool begin() override {
         engine::SceneObject* o = target_.get();
         if (!o) return false;
@@ -124,8 +134,10 @@ private:
         if (!o) return false;
         const Vec3 p = from_ + (to_ - from_) * e;
         const Vec3 s{snap(p.x), snap(p.y), snap(p.z)};
-        if (local_) o->transform().setLocalPosition(s);
-        else o->transform().setPosition(s);
+        if (local_)
+            o->transform().setLocalPosition(s);
+        else
+            o->transform().setPosition(s);
         return true;
     }
     engine::Ref<engine::SceneObject> target_;
@@ -134,11 +146,11 @@ private:
 };
 
 class RotationTween : public Tween {
-public:
+  public:
     RotationTween(engine::SceneObject& o, Vec3 to, float duration)
         : Tween(duration), target_(&o), to_(engine::math::fromEuler(to)) {}
 
-private:
+  private:
     bool begin() override {
         engine::SceneObject* o = target_.get();
         if (!o) return false;
@@ -157,13 +169,14 @@ private:
 };
 
 class ShakeTween : public Tween {
-public:
-    ShakeTween(engine::SceneObject& o, const ShakeSettings& s) : Tween(s.duration), target_(&o), settings_(s) {
+  public:
+    ShakeTween(engine::SceneObject& o, const ShakeSettings& s)
+        : Tween(s.duration), target_(&o), settings_(s) {
         setEase(Ease::Linear);
         setSnapping(s.snapping);
     }
 
-private:
+  private:
     bool begin() override {
         engine::SceneObject* o = target_.get();
         if (!o) return false;
@@ -180,8 +193,10 @@ private:
             // Each swing turns back roughly against the last one, within the randomness.
             const float yaw = glm::pi<float>() + random.range(-maxDeviation, maxDeviation);
             const float pitch = random.range(-maxDeviation, maxDeviation) * 0.5f;
-            direction = glm::normalize(engine::math::fromEuler(Vec3(glm::degrees(pitch), glm::degrees(yaw), 0)) * direction);
-            const float fade = settings_.fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(count - 1) : 1.0f;
+            direction = glm::normalize(
+                engine::math::fromEuler(Vec3(glm::degrees(pitch), glm::degrees(yaw), 0)) * direction);
+            const float fade =
+                settings_.fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(count - 1) : 1.0f;
             points_.push_back(direction * settings_.strength * fade);
         }
         points_.push_back(Vec3{0, 0, 0});
@@ -203,11 +218,11 @@ private:
 };
 
 class AnchorTween : public Tween {
-public:
+  public:
     AnchorTween(engine::LayoutRect& r, int axis, float to, float duration)
         : Tween(duration), target_(&r), axis_(axis), to_(to) {}
 
-private:
+  private:
     bool begin() override {
         engine::LayoutRect* r = target_.get();
         if (!r) return false;
@@ -226,10 +241,11 @@ private:
 };
 
 class RectRotationTween : public Tween {
-public:
-    RectRotationTween(engine::LayoutRect& r, float to, float duration) : Tween(duration), target_(&r), to_(to) {}
+  public:
+    RectRotationTween(engine::LayoutRect& r, float to, float duration)
+        : Tween(duration), target_(&r), to_(to) {}
 
-private:
+  private:
     bool begin() override {
         engine::LayoutRect* r = target_.get();
         if (!r) return false;

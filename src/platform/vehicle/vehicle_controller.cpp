@@ -20,8 +20,9 @@ constexpr int kWheels = 4;
 
 // Wheel rays see every solid collider but the vehicle's own body; triggers let them through.
 class WheelRaycaster : public btVehicleRaycaster {
-public:
-    WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
+  public:
+    WheelRaycaster(btCollisionWorld& world, const btCollisionObject& chassis)
+        : world_(world), chassis_(chassis) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct Callback : btCollisionWorld::ClosestRayResultCallback {
@@ -45,7 +46,7 @@ public:
         return const_cast<btCollisionObject*>(cb.m_collisionObject);
     }
 
-private:
+  private:
     btCollisionWorld& world_;
     const btCollisionObject& chassis_;
 };
@@ -180,8 +181,9 @@ void VehicleController::drive(float dt) {
         physics->sync();
 
     std::uint64_t layout = 1469598103934665603ull;
-    for (float f : {wheelBase, trackWidth, wheelHeight, wheelRadius, suspensionRestLength, suspensionStiffness,
-                    suspensionCompression, suspensionDamping, frictionSlip, rollInfluence, rb->mass()})
+    for (float f :
+         {wheelBase, trackWidth, wheelHeight, wheelRadius, suspensionRestLength, suspensionStiffness,
+          suspensionCompression, suspensionDamping, frictionSlip, rollInfluence, rb->mass()})
         layout = mix(layout, f);
     if (!rig_ || rig_->chassis != chassis || rig_->layout != layout) {
         rig_ = std::make_unique<Rig>(*physics->bulletWorld(), *chassis, layout);
@@ -196,11 +198,11 @@ void VehicleController::drive(float dt) {
         // Bullet's default force limit would let a heavy bus sink onto its axles.
         tuning.m_maxSuspensionForce = std::max(rb->mass(), 1.0f) * 9.81f * 4;
         const float x = trackWidth / 2, z = wheelBase / 2;
-        const btVector3 mounts[kWheels] = {{-x, wheelHeight, z}, {x, wheelHeight, z}, {-x, wheelHeight, -z},
-                                           {x, wheelHeight, -z}};
+        const btVector3 mounts[kWheels] = {
+            {-x, wheelHeight, z}, {x, wheelHeight, z}, {-x, wheelHeight, -z}, {x, wheelHeight, -z}};
         for (int i = 0; i < kWheels; ++i) {
-            btWheelInfo& w = v.addWheel(mounts[i], btVector3(0, -1, 0), btVector3(-1, 0, 0), suspensionRestLength,
-                                        wheelRadius, tuning, i < 2);
+            btWheelInfo& w = v.addWheel(mounts[i], btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                        suspensionRestLength, wheelRadius, tuning, i < 2);
             w.m_rollInfluence = rollInfluence;
         }
         v.resetSuspension();

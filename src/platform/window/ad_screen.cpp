@@ -10,27 +10,37 @@ namespace ads {
 
 namespace {
 
-ImVec2 topLeft(const engine::UiRect& r, engine::Vec2 canvasSize) { return {r.x, canvasSize.y - (r.y + r.height)}; }
-ImVec2 bottomRight(const engine::UiRect& r, engine::Vec2 canvasSize) { return {r.x + r.width, canvasSize.y - r.y}; }
+ImVec2 topLeft(const engine::UiRect& r, engine::Vec2 canvasSize) {
+    return {r.x, canvasSize.y - (r.y + r.height)};
+}
+ImVec2 bottomRight(const engine::UiRect& r, engine::Vec2 canvasSize) {
+    return {r.x + r.width, canvasSize.y - r.y};
+}
 
-void centredText(ImDrawList& list, ImFont* font, float size, ImVec2 centre, ImU32 colour, const std::string& text) {
+void centredText(ImDrawList& list, ImFont* font, float size, ImVec2 centre, ImU32 colour,
+                 const std::string& text) {
     if (!font) return;
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str());
-    list.AddText(font, size, ImVec2(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f), colour, text.c_str());
+    list.AddText(font, size, ImVec2(centre.x - extent.x * 0.5f, centre.y - extent.y * 0.5f), colour,
+                 text.c_str());
 }
 
 // The yellow "Test Ad" badge that real test ads carry; returns its width.
 float badge(ImDrawList& list, ImFont* font, float size, ImVec2 at) {
     const std::string text = "Test Ad";
-    const ImVec2 extent = font ? font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str()) : ImVec2(size * 3, size);
+    const ImVec2 extent =
+        font ? font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str()) : ImVec2(size * 3, size);
     const float pad = size * 0.25f;
-    list.AddRectFilled(at, ImVec2(at.x + extent.x + pad * 2, at.y + extent.y + pad), IM_COL32(250, 200, 40, 255), 3.0f);
-    if (font) list.AddText(font, size, ImVec2(at.x + pad, at.y + pad * 0.5f), IM_COL32(20, 20, 20, 255), text.c_str());
+    list.AddRectFilled(at, ImVec2(at.x + extent.x + pad * 2, at.y + extent.y + pad),
+                       IM_COL32(250, 200, 40, 255), 3.0f);
+    if (font)
+        list.AddText(font, size, ImVec2(at.x + pad, at.y + pad * 0.5f), IM_COL32(20, 20, 20, 255),
+                     text.c_str());
     return extent.x + pad * 2;
 }
 
 class AdScreenLayer : public engine::FrameLayer {
-public:
+  public:
     explicit AdScreenLayer(engine::World& world) : world_(world) {}
 
     void drawOverlay(engine::FrameTools& tools) override {
@@ -64,7 +74,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void drawBanner(engine::FrameTools& tools, const BannerView& banner) {
         const engine::UiRect r = bannerRect(banner, tools.canvasSize);
         ImDrawList& list = tools.foreground;
@@ -72,10 +82,11 @@ private:
         list.AddRectFilled(a, b, IM_COL32(245, 245, 245, 255));
         list.AddRect(a, b, IM_COL32(120, 120, 120, 255));
         const float size = std::clamp(r.height * 0.3f, 10.0f, 32.0f);
-        const float badgeWidth = badge(list, tools.font, size, ImVec2(a.x + size * 0.4f, a.y + (r.height - size * 1.25f) * 0.5f));
+        const float badgeWidth =
+            badge(list, tools.font, size, ImVec2(a.x + size * 0.4f, a.y + (r.height - size * 1.25f) * 0.5f));
         const float textLeft = a.x + size * 0.8f + badgeWidth;
-        centredText(list, tools.font, size, ImVec2((textLeft + b.x) * 0.5f, (a.y + b.y) * 0.5f), IM_COL32(40, 40, 40, 255),
-                    "Test banner  " + banner.adUnitId());
+        centredText(list, tools.font, size, ImVec2((textLeft + b.x) * 0.5f, (a.y + b.y) * 0.5f),
+                    IM_COL32(40, 40, 40, 255), "Test banner  " + banner.adUnitId());
     }
 
     void drawFullScreen(engine::FrameTools& tools, const Ad& ad) {
@@ -92,8 +103,9 @@ private:
                     IM_COL32(180, 190, 210, 255), ad.adUnitId());
         if (rewarded) {
             const double left = kRewardSeconds - (tools.time - shownSince_);
-            const std::string line = left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
-                                              : "Reward earned: close the ad to collect it";
+            const std::string line =
+                left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
+                         : "Reward earned: close the ad to collect it";
             centredText(list, tools.font, 20.0f * unit, ImVec2(size.x * 0.5f, size.y * 0.62f),
                         IM_COL32(250, 200, 40, 255), line);
         }

@@ -3,8 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -277,11 +277,12 @@ GlScene::GlScene(int shadowSize) : shadowSize_(std::max(shadowSize, 0)) {
         GpuMesh& m = meshes_[static_cast<std::size_t>(shape)];
         glGenBuffers(1, &m.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                     interleaved.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<int>(data.indices.size());
         glGenVertexArrays(2, m.vao.data());
@@ -303,8 +304,10 @@ GlScene::GlScene(int shadowSize) : shadowSize_(std::max(shadowSize, 0)) {
                                       reinterpret_cast<void*>(offsetFloats * sizeof(float)));
                 glVertexAttribDivisor(location, 1);
             };
-            for (GLuint c = 0; c < 4; ++c) attribute(2 + c, 4, offsetof(Instance, model) / sizeof(float) + 4 * c);
-            for (GLuint c = 0; c < 3; ++c) attribute(6 + c, 3, offsetof(Instance, normal) / sizeof(float) + 3 * c);
+            for (GLuint c = 0; c < 4; ++c)
+                attribute(2 + c, 4, offsetof(Instance, model) / sizeof(float) + 4 * c);
+            for (GLuint c = 0; c < 3; ++c)
+                attribute(6 + c, 3, offsetof(Instance, normal) / sizeof(float) + 3 * c);
             attribute(9, 4, offsetof(Instance, colour) / sizeof(float));
             attribute(10, 1, offsetof(Instance, material) / sizeof(float));
         }
@@ -435,8 +438,9 @@ int GlScene::drawShadowMap(const Sun& sun, const Vec3& eye, const Vec3& forward)
     Vec3 centre = Vec3(view * glm::vec4(focus, 1.0f));
     centre.x = std::floor(centre.x / texel) * texel;
     centre.y = std::floor(centre.y / texel) * texel;
-    const glm::mat4 proj = glm::ortho(centre.x - kShadowRadius, centre.x + kShadowRadius, centre.y - kShadowRadius,
-                                      centre.y + kShadowRadius, -centre.z - 250.0f, -centre.z + 250.0f);
+    const glm::mat4 proj =
+        glm::ortho(centre.x - kShadowRadius, centre.x + kShadowRadius, centre.y - kShadowRadius,
+                   centre.y + kShadowRadius, -centre.z - 250.0f, -centre.z + 250.0f);
     lightViewProj_ = proj * view;
 
     GLint previous = 0;
@@ -466,8 +470,8 @@ int GlScene::drawShadowMap(const Sun& sun, const Vec3& eye, const Vec3& forward)
     return calls;
 }
 
-int GlScene::drawTopDown(const World& world, const Vec3& centre, const Vec3& up, float span, float height, int x,
-                         int y, int width, int heightPixels) {
+int GlScene::drawTopDown(const World& world, const Vec3& centre, const Vec3& up, float span, float height,
+                         int x, int y, int width, int heightPixels) {
     if (width <= 0 || heightPixels <= 0 || span <= 0) return 0;
     const Vec4 ground(0.15f, 0.2f, 0.15f, 1);
     glViewport(x, y, width, heightPixels);
@@ -502,8 +506,8 @@ int GlScene::drawSky(const glm::mat4& viewProjection, const Vec3& horizon) {
     return 1;
 }
 
-int GlScene::drawObjects(const Sun& sun, const glm::mat4& viewProjection, const Vec3& eye, const Vec4& fogColor,
-                         float fogDensity) {
+int GlScene::drawObjects(const Sun& sun, const glm::mat4& viewProjection, const Vec3& eye,
+                         const Vec4& fogColor, float fogDensity) {
     const bool shadows = shadowReady_ && sun.shadows;
     glUseProgram(program_);
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -11,7 +11,7 @@ namespace engine {
 class World;
 
 class GlScene {
-public:
+  public:
     /// `shadowSize` texels a side for the sun's shadow map; 0 draws without shadows.
     explicit GlScene(int shadowSize = 1024);
     ~GlScene();
@@ -24,12 +24,12 @@ public:
     /// Draws the scene straight down from `height` metres above `centre` into the viewport (x, y,
     /// width, height in pixels, y up) of the bound framebuffer, `span` metres across, with `up` (a
     /// horizontal direction) at the top; returns the draw calls.
-    int drawTopDown(const World& world, const Vec3& centre, const Vec3& up, float span, float height, int x, int y,
-                    int width, int heightPixels);
+    int drawTopDown(const World& world, const Vec3& centre, const Vec3& up, float span, float height, int x,
+                    int y, int width, int heightPixels);
 
     bool shadowsOn() const { return shadowSize_ > 0; }
 
-private:
+  private:
     /// One shape's vertices and two instance lists (opaque, translucent), each with its own vertex array.
     struct GpuMesh {
         unsigned vbo = 0, ibo = 0;

@@ -10,7 +10,8 @@ namespace {
 
 // Widgets with the same text in different places stay distinct.
 std::string idFor(const std::string& text, const GuiRect& area) {
-    return text + "##" + std::to_string(static_cast<int>(area.x)) + "_" + std::to_string(static_cast<int>(area.y));
+    return text + "##" + std::to_string(static_cast<int>(area.x)) + "_" +
+           std::to_string(static_cast<int>(area.y));
 }
 
 }  // namespace
@@ -38,9 +39,11 @@ int ImGuiGui::toolbar(const GuiRect& area, int selected, const std::vector<std::
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const GuiRect cell{area.x + w * static_cast<float>(i), area.y, w, area.height};
         const bool isSelected = static_cast<int>(i) == selected;
-        if (isSelected) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+        if (isSelected)
+            ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
         ImGui::SetCursorPos(ImVec2(cell.x, cell.y));
-        if (ImGui::Button(idFor(labels[i], cell).c_str(), ImVec2(cell.width, cell.height))) result = static_cast<int>(i);
+        if (ImGui::Button(idFor(labels[i], cell).c_str(), ImVec2(cell.width, cell.height)))
+            result = static_cast<int>(i);
         if (isSelected) ImGui::PopStyleColor();
     }
     return result;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class ImGuiGui : public Gui {
-public:
+  public:
     int toolbar(const GuiRect& area, int selected, const std::vector<std::string>& labels) override;
     void label(const GuiRect& area, const std::string& text) override;
     bool button(const GuiRect& area, const std::string& text) override;
@@ -17,7 +17,7 @@ public:
     /// True when the pointer was over one of the pass's widgets (the UI below does not get the click).
     bool wantsPointer() const { return wantsPointer_; }
 
-private:
+  private:
     bool wantsPointer_ = false;
 };
 

@@ -12,7 +12,7 @@ namespace minimap {
 namespace {
 
 class InsetLayer : public engine::FrameLayer {
-public:
+  public:
     explicit InsetLayer(engine::World& world) : world_(world) {}
 
     int drawScene(engine::FrameTools& tools) override {
@@ -21,32 +21,35 @@ public:
             const engine::SceneObject* target = map->getTarget();
             if (!target) continue;
             const engine::UiRect r = insetRect(*map, tools.canvasSize);
-            const engine::Vec3 up = map->rotateWithTarget ? target->transform().forward() : engine::Vec3(0, 0, 1);
-            calls += tools.scene.drawTopDown(world_, target->transform().position(), up, map->viewSize, map->height,
-                                             static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
-                                             static_cast<int>(r.height));
+            const engine::Vec3 up =
+                map->rotateWithTarget ? target->transform().forward() : engine::Vec3(0, 0, 1);
+            calls += tools.scene.drawTopDown(world_, target->transform().position(), up, map->viewSize,
+                                             map->height, static_cast<int>(r.x), static_cast<int>(r.y),
+                                             static_cast<int>(r.width), static_cast<int>(r.height));
             drawMarks(tools, *map, *target, r);
         }
         return calls;
     }
 
-private:
+  private:
     // A frame around the inset and an arrow for the target at its centre, pointing where it heads; under
     // the canvases, like the inset, so panels cover them.
     static void drawMarks(engine::FrameTools& tools, const Minimap& map, const engine::SceneObject& target,
                           const engine::UiRect& r) {
         const float top = tools.canvasSize.y - (r.y + r.height);
-        tools.background.AddRect(ImVec2(r.x, top), ImVec2(r.x + r.width, top + r.height), IM_COL32(255, 255, 255, 220),
-                                 0.0f, 0, 2.0f);
+        tools.background.AddRect(ImVec2(r.x, top), ImVec2(r.x + r.width, top + r.height),
+                                 IM_COL32(255, 255, 255, 220), 0.0f, 0, 2.0f);
         const engine::Vec3 f = target.transform().forward();
         // Screen angle of the heading: up when the map turns with the target, else from +z.
         const float a = map.rotateWithTarget ? 0.0f : std::atan2(f.x, f.z);
         const ImVec2 c(r.x + r.width * 0.5f, top + r.height * 0.5f);
         const float s = std::max(6.0f, std::min(r.width, r.height) * 0.05f);
         auto at = [&](float dx, float dy) {
-            return ImVec2(c.x + dx * std::cos(a) - dy * std::sin(a), c.y + dx * std::sin(a) + dy * std::cos(a));
+            return ImVec2(c.x + dx * std::cos(a) - dy * std::sin(a),
+                          c.y + dx * std::sin(a) + dy * std::cos(a));
         };
-        tools.background.AddTriangleFilled(at(0, -s * 1.4f), at(s, s), at(-s, s), IM_COL32(255, 210, 40, 255));
+        tools.background.AddTriangleFilled(at(0, -s * 1.4f), at(s, s), at(-s, s),
+                                           IM_COL32(255, 210, 40, 255));
     }
 
     engine::World& world_;
@@ -55,13 +58,16 @@ private:
 }  // namespace
 
 engine::UiRect insetRect(const Minimap& map, engine::Vec2 canvasSize) {
-    const float left = std::clamp(map.screenRect.x, 0.0f, 1.0f), top = std::clamp(map.screenRect.y, 0.0f, 1.0f);
+    const float left = std::clamp(map.screenRect.x, 0.0f, 1.0f),
+                top = std::clamp(map.screenRect.y, 0.0f, 1.0f);
     const float width = std::clamp(map.screenRect.z, 0.0f, 1.0f - left);
     const float height = std::clamp(map.screenRect.w, 0.0f, 1.0f - top);
     return {std::round(left * canvasSize.x), std::round((1.0f - top - height) * canvasSize.y),
             std::round(width * canvasSize.x), std::round(height * canvasSize.y)};
 }
 
-std::unique_ptr<engine::FrameLayer> makeInsetLayer(engine::World& world) { return std::make_unique<InsetLayer>(world); }
+std::unique_ptr<engine::FrameLayer> makeInsetLayer(engine::World& world) {
+    return std::make_unique<InsetLayer>(world);
+}
 
 }  // namespace minimap

@@ -2,8 +2,8 @@
 // The minimap in the window: the inset of every live Minimap with a target, drawn after the 3D view.
 #include <memory>
 
-#include "platform/window/render_module.h"
 #include "platform/minimap.h"
+#include "platform/window/render_module.h"
 
 namespace minimap {
 

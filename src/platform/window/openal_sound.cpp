@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 class OpenAlDevice : public SoundDevice {
-public:
+  public:
     OpenAlDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
     ~OpenAlDevice() override {
         for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
@@ -42,8 +42,10 @@ public:
     }
 
     void setPaused(unsigned voice, bool paused) override {
-        if (paused) alSourcePause(voice);
-        else alSourcePlay(voice);
+        if (paused)
+            alSourcePause(voice);
+        else
+            alSourcePlay(voice);
     }
 
     bool ended(unsigned voice) override {
@@ -58,7 +60,7 @@ public:
         alDeleteSources(1, &source);
     }
 
-private:
+  private:
     // One buffer per clip, kept while the device lives (the audio module keeps its clips as long).
     ALuint bufferFor(const AudioClip& c) {
         if (auto it = buffers_.find(&c); it != buffers_.end()) return it->second;

@@ -1,6 +1,8 @@
 #include "platform/window/render_module.h"
 
+// epoxy must come before GLFW, which would otherwise pull in the system GL header.
 #include <epoxy/gl.h>
+
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -14,10 +16,10 @@
 
 #include "platform/engine/describe.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui/widgets.h"
 #include "platform/window/gl_scene.h"
 #include "platform/window/imgui_gui.h"
 #include "platform/window/ui_draw.h"
-#include "platform/engine/ui/widgets.h"
 
 namespace engine {
 
@@ -36,7 +38,9 @@ RenderModule::RenderModule(World& world, std::unique_ptr<Window> window, const W
     const std::string renderer = name ? name : "";
     wantedSamples_ = samplesToDraw(options, renderer, maxSamples);
     if (isSoftwareRenderer(renderer) && wantedSamples_ == 0 && options.samples > 1)
-        Log::info("render: on a software renderer the 3D view is drawn without multisampling (--samples 4 asks for it)");
+        Log::info(
+            "render: on a software renderer the 3D view is drawn without multisampling (--samples 4 asks for "
+            "it)");
     ui_ = std::make_unique<UiPainter>();
     gui_ = std::make_unique<ImGuiGui>();
     window_->addListener(this);
@@ -86,7 +90,8 @@ RenderModule::~RenderModule() {
 }
 
 Vec2 RenderModule::canvasSize() const {
-    return {static_cast<float>(std::max(window_->width(), 1)), static_cast<float>(std::max(window_->height(), 1))};
+    return {static_cast<float>(std::max(window_->width(), 1)),
+            static_cast<float>(std::max(window_->height(), 1))};
 }
 
 void RenderModule::beginFrame() {
@@ -159,7 +164,8 @@ bool RenderModule::allocateTarget(int width, int height, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    const bool ok = glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool ok =
+        glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     GLint got = 0;
     glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
     samples_ = std::max(got, 1);
@@ -186,8 +192,8 @@ void RenderModule::draw() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
-    FrameTools tools{*scene_, *ImGui::GetBackgroundDrawList(), *ImGui::GetForegroundDrawList(), uiFont_, canvas,
-                     world_.time().unscaledNow()};
+    FrameTools tools{*scene_, *ImGui::GetBackgroundDrawList(), *ImGui::GetForegroundDrawList(), uiFont_,
+                     canvas,  world_.time().unscaledNow()};
     for (const auto& layer : layers_) calls += layer->drawScene(tools);
     // Only the 3D view is multisampled: the canvases and the GUI smooth their own edges, so they are
     // drawn after the resolve at one sample a pixel (on a software renderer every sample costs).
@@ -224,9 +230,13 @@ void RenderModule::draw() {
     if (dt > 0) fps_ = fps_ == 0 ? 1.0 / dt : fps_ * 0.95 + 0.05 / dt;
 }
 
-Picture RenderModule::lastFrame() const { return readFrame(resolveFbo_); }
+Picture RenderModule::lastFrame() const {
+    return readFrame(resolveFbo_);
+}
 
-Picture RenderModule::lastSceneLayer() const { return sceneLayerKept_ ? readFrame(sceneFbo_) : Picture{}; }
+Picture RenderModule::lastSceneLayer() const {
+    return sceneLayerKept_ ? readFrame(sceneFbo_) : Picture{};
+}
 
 float RenderModule::shadowedShare() {
     const Picture shaded = lastSceneLayer();
@@ -245,8 +255,8 @@ float RenderModule::shadowedShare() {
     scene_->draw(world_, targetWidth_, targetHeight_, world_.time().now(), false);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, compareFbo_);
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const Picture lit = readFrame(compareFbo_);
     std::size_t darker = 0;

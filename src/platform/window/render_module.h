@@ -8,9 +8,9 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/render/picture.h"
 #include "platform/engine/render/window_view.h"
+#include "platform/engine/world.h"
 #include "platform/window/ui_draw.h"
 #include "platform/window/window.h"
-#include "platform/engine/world.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -47,7 +47,7 @@ struct FrameTools {
 /// Something a package draws in the window on top of the game: an inset of the 3D view after the
 /// scene, shapes and texts over everything, and the pointer presses it takes before the UI.
 class FrameLayer {
-public:
+  public:
     virtual ~FrameLayer() = default;
     /// After the 3D view, before the canvases, with GL state free to use (and `tools.background` for
     /// shapes under the canvases); returns the draw calls made.
@@ -59,7 +59,7 @@ public:
 };
 
 class RenderModule : public WindowView, private WindowEventListener {
-public:
+  public:
     using FoundAs = WindowView;
 
     /// Opens the window; null (with an error line) when it cannot.
@@ -81,7 +81,9 @@ public:
     /// A left-button (or touch) press or release at `position` (canvas pixels, y up), as from the window:
     /// frame layers first, then the UI's buttons by the same hit-testing as headless runs.
     void pointer(bool down, Vec2 position) override;
-    void sendMouseButton(int button, bool down, Vec2 position) override { window_->sendMouseButton(button, down, position); }
+    void sendMouseButton(int button, bool down, Vec2 position) override {
+        window_->sendMouseButton(button, down, position);
+    }
     void sendCursor(Vec2 position) override { window_->sendCursor(position); }
     /// Layers draw in the order they were added; the module owns them.
     void addLayer(std::unique_ptr<FrameLayer> layer) { layers_.push_back(std::move(layer)); }
@@ -91,7 +93,7 @@ public:
     void setOverlayVisible(bool on) override { overlay_ = on; }
     bool overlayVisible() const { return overlay_; }
 
-private:
+  private:
     RenderModule(World& world, std::unique_ptr<Window> window, const WindowOptions& options);
     void keyChanged(int key, bool down) override;
     void mouseButtonChanged(int button, bool down, Vec2 position) override;

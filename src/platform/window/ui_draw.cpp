@@ -17,9 +17,9 @@ namespace engine {
 namespace {
 
 ImU32 toColour(const Vec4& c, float alpha) {
-    return ImGui::ColorConvertFloat4ToU32(
-        ImVec4(std::clamp(c.x, 0.0f, 1.0f), std::clamp(c.y, 0.0f, 1.0f), std::clamp(c.z, 0.0f, 1.0f),
-               std::clamp(c.w * alpha, 0.0f, 1.0f)));
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.x, 0.0f, 1.0f), std::clamp(c.y, 0.0f, 1.0f),
+                                                 std::clamp(c.z, 0.0f, 1.0f),
+                                                 std::clamp(c.w * alpha, 0.0f, 1.0f)));
 }
 
 unsigned upload(int width, int height, const unsigned char* rgba) {
@@ -62,8 +62,8 @@ void fill(ImDrawList& list, const Quad& q, unsigned texture, float u0, float u1,
         list.AddQuadFilled(q.p[0], q.p[1], q.p[2], q.p[3], colour);
         return;
     }
-    list.AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), q.p[0], q.p[1], q.p[2], q.p[3],
-                      ImVec2(u0, 0), ImVec2(u1, 0), ImVec2(u1, 1), ImVec2(u0, 1), colour);
+    list.AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), q.p[0], q.p[1], q.p[2],
+                      q.p[3], ImVec2(u0, 0), ImVec2(u1, 0), ImVec2(u1, 1), ImVec2(u0, 1), colour);
 }
 
 // Breaks `line` between words so that each piece fits `width`; a single word wider than that stays whole.
@@ -86,8 +86,8 @@ void wrapLine(ImFont& font, float size, const std::string& line, float width, st
     out.push_back(piece);
 }
 
-void paintText(ImDrawList& list, const UiFonts& fonts, const TextLabel& label, const UiRect& r, float canvasHeight,
-               float alpha, float scale) {
+void paintText(ImDrawList& list, const UiFonts& fonts, const TextLabel& label, const UiRect& r,
+               float canvasHeight, float alpha, float scale) {
     const float size = std::max(label.fontSize * scale, 1.0f);
     ImFont* font = fonts.forSize(size);
     if (!font || label.text.empty()) return;
@@ -95,11 +95,13 @@ void paintText(ImDrawList& list, const UiFonts& fonts, const TextLabel& label, c
     std::istringstream in(label.text);
     for (std::string line; std::getline(in, line);) wrapLine(*font, size, line, r.width, lines);
     const float lineHeight = size * 1.15f;
-    const float blockTop = canvasHeight - (r.y + r.height) + (r.height - lineHeight * static_cast<float>(lines.size())) * 0.5f;
+    const float blockTop =
+        canvasHeight - (r.y + r.height) + (r.height - lineHeight * static_cast<float>(lines.size())) * 0.5f;
     const ImU32 colour = toColour(label.color, alpha);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, lines[i].c_str());
-        const ImVec2 at(r.x + (r.width - extent.x) * 0.5f, blockTop + lineHeight * static_cast<float>(i) + (lineHeight - size) * 0.5f);
+        const ImVec2 at(r.x + (r.width - extent.x) * 0.5f,
+                        blockTop + lineHeight * static_cast<float>(i) + (lineHeight - size) * 0.5f);
         list.AddText(font, size, at, colour, lines[i].c_str());
     }
 }
@@ -135,7 +137,8 @@ unsigned UiPainter::textureFor(World& world, std::string_view kind, const std::s
         if (w <= 8192 && h <= 8192) tex = upload(w, h, data);
         stbi_image_free(data);
     }
-    if (tex == 0) Log::warning("render: " + file.string() + ": cannot read the picture; drawing a flat colour");
+    if (tex == 0)
+        Log::warning("render: " + file.string() + ": cannot read the picture; drawing a flat colour");
     files_[key] = tex;
     return tex;
 }
@@ -159,8 +162,8 @@ unsigned UiPainter::textureFor(const std::shared_ptr<const RawImage::Pixels>& pi
     return tex;
 }
 
-void UiPainter::paint(World& world, ImDrawList& list, const UiFonts& fonts, Vec2 canvasSize, const Button* pressed,
-                      const Button* hovered) {
+void UiPainter::paint(World& world, ImDrawList& list, const UiFonts& fonts, Vec2 canvasSize,
+                      const Button* pressed, const Button* hovered) {
     for (const Canvas* canvas : canvasesInOrder(world)) {
         for (SceneObject* o : widgetsInOrder(*canvas)) {
             const UiRect r = screenRect(*o, canvasSize);
@@ -172,16 +175,20 @@ void UiPainter::paint(World& world, ImDrawList& list, const UiFonts& fonts, Vec2
             const Vec4 tint = live ? buttonTint(*button, button == pressed, button == hovered) : Vec4(1);
             if (const Image* image = o->getComponent<Image>(); image && isShown(*o, image)) {
                 const float amount = std::clamp(image->fillAmount, 0.0f, 1.0f);
-                const unsigned tex = image->sprite.empty() ? 0 : textureFor(world, "sprite", image->sprite.name);
+                const unsigned tex =
+                    image->sprite.empty() ? 0 : textureFor(world, "sprite", image->sprite.name);
                 if (amount > 0.0f)
                     fill(list, quadOf(r, canvasSize.y, 0.0f, amount, layout), tex, 0.0f, amount,
                          toColour(image->color * tint, alpha));
             }
             if (const RawImage* raw = o->getComponent<RawImage>(); raw && isShown(*o, raw)) {
                 unsigned tex = 0;
-                if (raw->runtimeTexture) tex = textureFor(raw->runtimeTexture);
-                else if (!raw->texture.empty()) tex = textureFor(world, "texture", raw->texture.name);
-                fill(list, quadOf(r, canvasSize.y, 0.0f, 1.0f, layout), tex, 0.0f, 1.0f, toColour(raw->color * tint, alpha));
+                if (raw->runtimeTexture)
+                    tex = textureFor(raw->runtimeTexture);
+                else if (!raw->texture.empty())
+                    tex = textureFor(world, "texture", raw->texture.name);
+                fill(list, quadOf(r, canvasSize.y, 0.0f, 1.0f, layout), tex, 0.0f, 1.0f,
+                     toColour(raw->color * tint, alpha));
             }
             if (const TextLabel* label = o->getComponent<TextLabel>(); label && isShown(*o, label))
                 paintText(list, fonts, *label, r, canvasSize.y, alpha, uiScale(*o, canvasSize));
@@ -205,8 +212,8 @@ void UiPainter::paintSpinner(ImDrawList& list, Vec2 canvasSize, double time) {
         const float a = glm::two_pi<float>() * static_cast<float>(i) / kDots;
         const int age = (lead - i + kDots) % kDots;
         const auto alpha = static_cast<int>(255.0f * (1.0f - static_cast<float>(age) / kDots));
-        list.AddCircleFilled(ImVec2(centre.x + std::sin(a) * radius, centre.y - std::cos(a) * radius), radius * 0.16f,
-                             IM_COL32(255, 255, 255, alpha), 12);
+        list.AddCircleFilled(ImVec2(centre.x + std::sin(a) * radius, centre.y - std::cos(a) * radius),
+                             radius * 0.16f, IM_COL32(255, 255, 255, alpha), 12);
     }
 }
 

@@ -24,7 +24,7 @@ struct UiFonts {
 };
 
 class UiPainter {
-public:
+  public:
     UiPainter() = default;
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
@@ -37,7 +37,7 @@ public:
     /// The spinner of the busy indicator, centred on the screen; `time` turns it.
     static void paintSpinner(ImDrawList& list, Vec2 canvasSize, double time);
 
-private:
+  private:
     /// A GL texture for a sprite or texture asset (0 when it cannot be read: drawn as a flat colour).
     unsigned textureFor(World& world, std::string_view kind, const std::string& name);
     unsigned textureFor(const std::shared_ptr<const RawImage::Pixels>& pixels);

@@ -1,6 +1,8 @@
 #include "platform/window/window.h"
 
+// epoxy must come before GLFW, which would otherwise pull in the system GL header.
 #include <epoxy/gl.h>
+
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
@@ -19,13 +21,15 @@ void reportGlfwError(int code, const char* text) {
 
 bool isSoftwareRenderer(std::string_view renderer) {
     // Mesa's llvmpipe and softpipe, SwiftShader, Apple's and Windows' software rasterisers.
-    for (const std::string_view software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "Software Renderer", "GDI Generic"})
+    for (const std::string_view software :
+         {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "Software Renderer", "GDI Generic"})
         if (renderer.find(software) != std::string_view::npos) return true;
     return false;
 }
 
 int samplesToDraw(const WindowOptions& options, std::string_view renderer, int maxSamples) {
-    const int asked = isSoftwareRenderer(renderer) ? std::min(options.samples, options.softwareSamples) : options.samples;
+    const int asked =
+        isSoftwareRenderer(renderer) ? std::min(options.samples, options.softwareSamples) : options.samples;
     const int samples = std::clamp(asked, 0, std::max(maxSamples, 0));
     return samples < 2 ? 0 : samples;
 }
@@ -68,8 +72,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     glfwSetScrollCallback(w, [](GLFWwindow* gw, double x, double y) {
         for (auto* l : of(gw)->listeners_) l->scrolled(Vec2(static_cast<float>(x), static_cast<float>(y)));
     });
-    Log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Log::info(std::string("window: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+              " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return window;
 }
 
@@ -86,7 +90,9 @@ void Window::sendCursor(Vec2 position) {
     for (auto* l : listeners_) l->cursorMoved(position);
 }
 
-Window* Window::of(GLFWwindow* w) { return static_cast<Window*>(glfwGetWindowUserPointer(w)); }
+Window* Window::of(GLFWwindow* w) {
+    return static_cast<Window*>(glfwGetWindowUserPointer(w));
+}
 
 Vec2 Window::toCanvas(double x, double y) const {
     int ww = 1, wh = 1;
@@ -96,9 +102,15 @@ Vec2 Window::toCanvas(double x, double y) const {
     return {static_cast<float>(x) * sx, static_cast<float>(height()) - static_cast<float>(y) * sy};
 }
 
-void Window::pollEvents() { glfwPollEvents(); }
-void Window::swapBuffers() { glfwSwapBuffers(window_); }
-bool Window::closeRequested() const { return glfwWindowShouldClose(window_); }
+void Window::pollEvents() {
+    glfwPollEvents();
+}
+void Window::swapBuffers() {
+    glfwSwapBuffers(window_);
+}
+bool Window::closeRequested() const {
+    return glfwWindowShouldClose(window_);
+}
 
 int Window::width() const {
     int w = 0, h = 0;
@@ -112,7 +124,9 @@ int Window::height() const {
     return h;
 }
 
-void Window::addListener(WindowEventListener* listener) { listeners_.push_back(listener); }
+void Window::addListener(WindowEventListener* listener) {
+    listeners_.push_back(listener);
+}
 
 void Window::removeListener(WindowEventListener* listener) {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
@@ -128,6 +142,8 @@ GamepadState Window::gamepad(int index) const {
     return s;
 }
 
-bool Window::keyHeld(int key) const { return glfwGetKey(window_, key) == GLFW_PRESS; }
+bool Window::keyHeld(int key) const {
+    return glfwGetKey(window_, key) == GLFW_PRESS;
+}
 
 }  // namespace engine

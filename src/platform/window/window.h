@@ -48,7 +48,7 @@ struct GamepadState {
 /// Receives the window's events while the frame samples input (World's beginFrame). Positions are
 /// window pixels from the bottom-left corner, y up (the canvas convention).
 class WindowEventListener {
-public:
+  public:
     virtual ~WindowEventListener() = default;
     /// `key` is a GLFW key number (printable keys are their upper-case ASCII codes).
     virtual void keyChanged(int /*key*/, bool /*down*/) {}
@@ -60,7 +60,7 @@ public:
 
 /// Owns the GLFW window and its context; one at a time.
 class Window {
-public:
+  public:
     /// Opens the window and makes its context current; null (with an error line) when no display or
     /// no OpenGL 3.3 core context is available.
     static std::unique_ptr<Window> open(const WindowOptions& options);
@@ -86,7 +86,7 @@ public:
     bool keyHeld(int key) const;
     GLFWwindow* handle() const { return window_; }
 
-private:
+  private:
     explicit Window(GLFWwindow* w) : window_(w) {}
     static Window* of(GLFWwindow* w);
     Vec2 toCanvas(double x, double y) const;

@@ -8,21 +8,35 @@ int keyFromWindow(int windowKey) {
     if (windowKey >= GLFW_KEY_A && windowKey <= GLFW_KEY_Z) return 'a' + (windowKey - GLFW_KEY_A);
     if (windowKey >= GLFW_KEY_0 && windowKey <= GLFW_KEY_9) return '0' + (windowKey - GLFW_KEY_0);
     switch (windowKey) {
-        case GLFW_KEY_SPACE: return kKeySpace;
-        case GLFW_KEY_ESCAPE: return kKeyEscape;
+        case GLFW_KEY_SPACE:
+            return kKeySpace;
+        case GLFW_KEY_ESCAPE:
+            return kKeyEscape;
         case GLFW_KEY_ENTER:
-        case GLFW_KEY_KP_ENTER: return kKeyReturn;
-        case GLFW_KEY_TAB: return kKeyTab;
-        case GLFW_KEY_BACKSPACE: return kKeyBackspace;
-        case GLFW_KEY_UP: return kKeyUpArrow;
-        case GLFW_KEY_DOWN: return kKeyDownArrow;
-        case GLFW_KEY_RIGHT: return kKeyRightArrow;
-        case GLFW_KEY_LEFT: return kKeyLeftArrow;
-        case GLFW_KEY_LEFT_SHIFT: return kKeyLeftShift;
-        case GLFW_KEY_RIGHT_SHIFT: return kKeyRightShift;
-        case GLFW_KEY_LEFT_CONTROL: return kKeyLeftControl;
-        case GLFW_KEY_RIGHT_CONTROL: return kKeyRightControl;
-        default: return kKeyNone;
+        case GLFW_KEY_KP_ENTER:
+            return kKeyReturn;
+        case GLFW_KEY_TAB:
+            return kKeyTab;
+        case GLFW_KEY_BACKSPACE:
+            return kKeyBackspace;
+        case GLFW_KEY_UP:
+            return kKeyUpArrow;
+        case GLFW_KEY_DOWN:
+            return kKeyDownArrow;
+        case GLFW_KEY_RIGHT:
+            return kKeyRightArrow;
+        case GLFW_KEY_LEFT:
+            return kKeyLeftArrow;
+        case GLFW_KEY_LEFT_SHIFT:
+            return kKeyLeftShift;
+        case GLFW_KEY_RIGHT_SHIFT:
+            return kKeyRightShift;
+        case GLFW_KEY_LEFT_CONTROL:
+            return kKeyLeftControl;
+        case GLFW_KEY_RIGHT_CONTROL:
+            return kKeyRightControl;
+        default:
+            return kKeyNone;
     }
 }
 
@@ -55,7 +69,9 @@ WindowInput::WindowInput(engine::World& world, engine::Window& window) : world_(
     window_.addListener(this);
 }
 
-WindowInput::~WindowInput() { window_.removeListener(this); }
+WindowInput::~WindowInput() {
+    window_.removeListener(this);
+}
 
 void WindowInput::beginFrame() {
     if (InputModule* in = inputOf(world_)) applyGamepad(*in, window_.gamepad(0));

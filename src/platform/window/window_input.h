@@ -12,7 +12,7 @@ int keyFromWindow(int windowKey);
 /// the on-screen controls work with a mouse), and the first gamepad, sampled every frame (sticks with
 /// y up, triggers 0..1). Add it before the input module so a frame sees its own events.
 class WindowInput : public engine::EngineModule, private engine::WindowEventListener {
-public:
+  public:
     WindowInput(engine::World& world, engine::Window& window);
     ~WindowInput() override;
     WindowInput(const WindowInput&) = delete;
@@ -20,7 +20,7 @@ public:
 
     void beginFrame() override;
 
-private:
+  private:
     void keyChanged(int key, bool down) override;
     void mouseButtonChanged(int button, bool down, engine::Vec2 position) override;
     void cursorMoved(engine::Vec2 position) override;

@@ -9,7 +9,9 @@ namespace xml {
 
 namespace {
 
-pugi::xml_node wrap(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
+pugi::xml_node wrap(pugi::xml_node_struct* n) {
+    return pugi::xml_node(n);
+}
 
 void appendText(pugi::xml_node n, std::string& out) {
     // An explicit stack: a deeply nested hostile document must not exhaust the call stack.
@@ -31,7 +33,8 @@ void appendText(pugi::xml_node n, std::string& out) {
 struct DuplicateAttributes : pugi::xml_tree_walker {
     bool found = false;
     bool for_each(pugi::xml_node& n) override {
-        if (n.type() != pugi::node_element || !n.first_attribute() || !n.first_attribute().next_attribute()) return true;
+        if (n.type() != pugi::node_element || !n.first_attribute() || !n.first_attribute().next_attribute())
+            return true;
         std::unordered_set<std::string_view> names;
         for (pugi::xml_attribute a : n.attributes())
             if (!names.insert(a.name()).second) {
@@ -44,7 +47,9 @@ struct DuplicateAttributes : pugi::xml_tree_walker {
 
 }  // namespace
 
-std::string Node::name() const { return wrap(node_).name(); }
+std::string Node::name() const {
+    return wrap(node_).name();
+}
 
 std::optional<std::string> Node::attribute(std::string_view name) const {
     for (pugi::xml_attribute a : wrap(node_).attributes())
@@ -67,9 +72,8 @@ std::string Node::innerText() const {
 std::optional<Document> Document::parse(std::string_view text, std::string* error) {
     auto doc = std::make_shared<pugi::xml_document>();
     // No entity or DOCTYPE expansion happens in pugixml; text is copied, not referenced.
-    const pugi::xml_parse_result r =
-        doc->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
-                         pugi::encoding_auto);
+    const pugi::xml_parse_result r = doc->load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
     if (!r) {
         if (error) *error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
         return std::nullopt;
@@ -94,7 +98,8 @@ std::vector<Node> Document::select(std::string_view path) const {
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string_view step = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        const std::string_view step =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         std::vector<pugi::xml_node> next;
         for (pugi::xml_node n : level)
             for (pugi::xml_node c : n.children())

@@ -23,7 +23,8 @@ namespace {
 bool readFloat(const Json& j, float& out) {
     if (!j.is_number()) return false;
     const double v = j.get<double>();
-    if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -37,7 +38,8 @@ bool readVec3(const Json& j, Vec3& out) {
 
 // Keys sorted by time; false when one is malformed.
 template <class Key, class Convert>
-bool readKeys(const Json& list, std::vector<Key>& out, Convert convert, std::string& error, const std::string& where) {
+bool readKeys(const Json& list, std::vector<Key>& out, Convert convert, std::string& error,
+              const std::string& where) {
     if (!list.is_array()) {
         error = where + ": expected a list of keys";
         return false;
@@ -61,7 +63,8 @@ template <class Key, class Mix>
 auto valueAt(const std::vector<Key>& keys, float t, Mix mix) {
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Key& k) { return x < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Key& k) { return x < k.time; });
     auto prev = next - 1;
     const float span = next->time - prev->time;
     const float f = span > 0 ? (t - prev->time) / span : 1.0f;
@@ -111,11 +114,13 @@ static std::optional<AnimationClip> parseClip(const Json& doc, std::string& erro
             track.path = t["path"].get<std::string>();
         }
         if (t.contains("position") &&
-            !readKeys(t["position"], track.position, [](const Vec3& v) { return v; }, error, where + "/position"))
+            !readKeys(
+                t["position"], track.position, [](const Vec3& v) { return v; }, error, where + "/position"))
             return std::nullopt;
         if (t.contains("rotation") &&
-            !readKeys(t["rotation"], track.rotation, [](const Vec3& v) { return math::fromEuler(v); }, error,
-                      where + "/rotation"))
+            !readKeys(
+                t["rotation"], track.rotation, [](const Vec3& v) { return math::fromEuler(v); }, error,
+                where + "/rotation"))
             return std::nullopt;
         if (!track.position.empty()) last = std::max(last, track.position.back().time);
         if (!track.rotation.empty()) last = std::max(last, track.rotation.back().time);
@@ -147,9 +152,8 @@ void AnimationClip::sample(SceneObject& root, float time) const {
         if (!o) continue;
         Transform& tr = o->transform();
         if (!track.position.empty())
-            tr.setLocalPosition(valueAt(track.position, t, [](const Vec3& a, const Vec3& b, float f) {
-                return a + (b - a) * f;
-            }));
+            tr.setLocalPosition(valueAt(
+                track.position, t, [](const Vec3& a, const Vec3& b, float f) { return a + (b - a) * f; }));
         if (!track.rotation.empty())
             tr.setLocalRotation(valueAt(track.rotation, t, [](const Quat& a, const Quat& b, float f) {
                 return glm::normalize(glm::slerp(a, b, f));

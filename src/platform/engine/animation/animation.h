@@ -52,7 +52,7 @@ struct AnimationClip {
 
 /// Plays a clip on its object and the objects below it, in scaled time.
 class Animation : public Behaviour {
-public:
+  public:
     static void describe(Describe<Animation>& d);
 
     const AnimationAsset& clip() const { return clip_; }
@@ -76,11 +76,11 @@ public:
 
     void onFrame() override;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     const AnimationClip* loaded();
     WrapMode effectiveWrap() const;
 
@@ -96,7 +96,7 @@ private:
 
 /// Named float and bool parameters, set by game code and read by whatever animates the character.
 class Animator : public Component {
-public:
+  public:
     static void describe(Describe<Animator>& d);
 
     void setFloat(std::string_view name, float value);
@@ -107,7 +107,7 @@ public:
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
     const std::map<std::string, bool, std::less<>>& bools() const { return bools_; }
 
-private:
+  private:
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, bool, std::less<>> bools_;
 };

@@ -14,8 +14,12 @@ namespace engine {
 
 namespace {
 
-std::uint32_t le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint32_t le32(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
 struct GeneratedLength {
     const char* name;
@@ -24,9 +28,9 @@ struct GeneratedLength {
 
 // The generated clips and their lengths: silent playback needs no more than these.
 constexpr GeneratedLength kGenerated[] = {
-    {"click", 0.04},    {"engine", 1.0},   {"gunfire", 0.5},  {"shot", 0.25},     {"rotor", 1.0},
-    {"saucer", 1.0},    {"tyres", 1.0},    {"crash", 0.6},    {"explosion", 2.0}, {"beep", 0.12},
-    {"complete", 1.0},  {"gameover", 1.6}, {"music", 8.0},
+    {"click", 0.04},   {"engine", 1.0},   {"gunfire", 0.5}, {"shot", 0.25},     {"rotor", 1.0},
+    {"saucer", 1.0},   {"tyres", 1.0},    {"crash", 0.6},   {"explosion", 2.0}, {"beep", 0.12},
+    {"complete", 1.0}, {"gameover", 1.6}, {"music", 8.0},
 };
 
 double generatedSeconds(const std::string& name) {
@@ -67,9 +71,11 @@ double noiseAt(double t) {
 double note(double t, double hz, double start, double length) {
     const double u = t - start;
     if (u < 0 || u > length) return 0;
-    const double envelope = std::min(u / 0.01, 1.0) * std::exp(-u * 3.0 / length) * std::sin(glm::pi<double>() * u / length);
+    const double envelope =
+        std::min(u / 0.01, 1.0) * std::exp(-u * 3.0 / length) * std::sin(glm::pi<double>() * u / length);
     const double tau = glm::two_pi<double>();
-    return envelope * (std::sin(tau * hz * u) + 0.3 * std::sin(tau * 2 * hz * u) + 0.1 * std::sin(tau * 3 * hz * u));
+    return envelope *
+           (std::sin(tau * hz * u) + 0.3 * std::sin(tau * 2 * hz * u) + 0.1 * std::sin(tau * 3 * hz * u));
 }
 
 }  // namespace
@@ -80,7 +86,8 @@ double AudioClip::duration() const {
 }
 
 std::shared_ptr<AudioClip> parseWav(const std::vector<std::uint8_t>& bytes, std::string& error) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = "not a RIFF WAVE file";
         return nullptr;
     }
@@ -107,7 +114,8 @@ std::shared_ptr<AudioClip> parseWav(const std::vector<std::uint8_t>& bytes, std:
         }
         at = body + size + (size & 1);
     }
-    if (format != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 2 || rate <= 0 || rate > 192000) {
+    if (format != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 2 || rate <= 0 ||
+        rate > 192000) {
         error = "only PCM WAV of 8 or 16 bits, mono or stereo, is supported";
         return nullptr;
     }
@@ -134,12 +142,14 @@ std::shared_ptr<AudioClip> generatedClip(const std::string& name) {
         return tone(name, [&](double t) { return std::sin(tau * 1500.0 * t) * std::exp(-t * 90.0) * 0.8; });
     if (name == "engine")  // 80 Hz and harmonics: one second holds whole cycles, so the loop is seamless
         return tone(name, [&](double t) {
-            return 0.35 * std::sin(tau * 80.0 * t) + 0.2 * std::sin(tau * 160.0 * t) + 0.1 * std::sin(tau * 240.0 * t);
+            return 0.35 * std::sin(tau * 80.0 * t) + 0.2 * std::sin(tau * 160.0 * t) +
+                   0.1 * std::sin(tau * 240.0 * t);
         });
     if (name == "gunfire")  // a burst of four shots in half a second, looped while soldiers fire
         return tone(name, [&](double t) {
             const double sinceShot = std::fmod(t, 0.125);
-            const double crack = 0.5 * std::sin(tau * 180.0 * t) + 0.5 * std::sin(tau * 1730.0 * t + 3.0 * std::sin(tau * 97.0 * t));
+            const double crack = 0.5 * std::sin(tau * 180.0 * t) +
+                                 0.5 * std::sin(tau * 1730.0 * t + 3.0 * std::sin(tau * 97.0 * t));
             return crack * std::exp(-sinceShot * 40.0) * 0.8;
         });
     if (name == "shot") {  // a noise burst over a low thump, both dying away within a quarter second
@@ -152,7 +162,8 @@ std::shared_ptr<AudioClip> generatedClip(const std::string& name) {
             return 0.7 * white * std::exp(-t * 28.0) + 0.4 * std::sin(tau * 70.0 * t) * std::exp(-t * 18.0);
         });
     }
-    if (name == "rotor")  // a 220 Hz buzz chopped 40 times a second by the blades; whole cycles loop seamlessly
+    if (name ==
+        "rotor")  // a 220 Hz buzz chopped 40 times a second by the blades; whole cycles loop seamlessly
         return tone(name, [&](double t) {
             const double chop = 0.6 + 0.4 * std::sin(tau * 40.0 * t);
             return chop * (0.3 * std::sin(tau * 220.0 * t) + 0.12 * std::sin(tau * 440.0 * t) +
@@ -165,11 +176,13 @@ std::shared_ptr<AudioClip> generatedClip(const std::string& name) {
         });
     if (name == "tyres")  // a squeal: a narrow band of noise round 900 Hz, wavering; loops seamlessly
         return tone(name, [&](double t) {
-            return 0.35 * std::sin(tau * 900.0 * t + 2.0 * std::sin(tau * 7.0 * t)) * (0.6 + 0.4 * std::abs(noiseAt(t)));
+            return 0.35 * std::sin(tau * 900.0 * t + 2.0 * std::sin(tau * 7.0 * t)) *
+                   (0.6 + 0.4 * std::abs(noiseAt(t)));
         });
     if (name == "crash")  // a thump and a clatter of metal
         return tone(name, [&](double t) {
-            return 0.55 * std::sin(tau * 70.0 * t) * std::exp(-t * 12.0) + 0.4 * noiseAt(t) * std::exp(-t * 7.0);
+            return 0.55 * std::sin(tau * 70.0 * t) * std::exp(-t * 12.0) +
+                   0.4 * noiseAt(t) * std::exp(-t * 7.0);
         });
     if (name == "explosion")  // a deep boom with rumbling debris
         return tone(name, [&](double t) {
@@ -177,26 +190,33 @@ std::shared_ptr<AudioClip> generatedClip(const std::string& name) {
             return 0.5 * boom + 0.4 * noiseAt(t * 0.25) * std::exp(-t * 1.6);
         });
     if (name == "beep")  // one tick of the last ten seconds
-        return tone(name, [&](double t) { return 0.6 * std::sin(tau * 880.0 * t) * std::min(1.0, (0.12 - t) / 0.02); });
+        return tone(name, [&](double t) {
+            return 0.6 * std::sin(tau * 880.0 * t) * std::min(1.0, (0.12 - t) / 0.02);
+        });
     if (name == "complete")  // a rising major arpeggio, over before the audio pause a second after the win
         return tone(name, [&](double t) {
-            return 0.3 * (note(t, 523.25, 0.0, 0.4) + note(t, 659.25, 0.12, 0.4) + note(t, 783.99, 0.24, 0.4) +
-                          note(t, 1046.5, 0.36, 0.6));
+            return 0.3 * (note(t, 523.25, 0.0, 0.4) + note(t, 659.25, 0.12, 0.4) +
+                          note(t, 783.99, 0.24, 0.4) + note(t, 1046.5, 0.36, 0.6));
         });
     if (name == "gameover")  // a falling minor line
         return tone(name, [&](double t) {
             return 0.3 * (note(t, 392.0, 0.0, 0.5) + note(t, 349.23, 0.3, 0.5) + note(t, 311.13, 0.6, 0.5) +
                           note(t, 261.63, 0.9, 0.7));
         });
-    if (name == "music")  // the menu's eight-second loop: a bass line under a slow arpeggio, notes end inside it
+    if (name ==
+        "music")  // the menu's eight-second loop: a bass line under a slow arpeggio, notes end inside it
         return tone(name, [&](double t) {
             static const double bass[4] = {130.81, 110.0, 87.31, 98.0};
-            static const double arp[4][3] = {{261.63, 329.63, 392.0}, {220.0, 261.63, 329.63},
-                                             {174.61, 220.0, 261.63}, {196.0, 246.94, 293.66}};
+            static const double arp[4][3] = {{261.63, 329.63, 392.0},
+                                             {220.0, 261.63, 329.63},
+                                             {174.61, 220.0, 261.63},
+                                             {196.0, 246.94, 293.66}};
             double v = 0;
             for (int bar = 0; bar < 4; ++bar) {
                 v += 0.35 * note(t, bass[bar], bar * 2.0, 1.9);
-                for (int k = 0; k < 8; ++k) v += 0.12 * note(t, arp[bar][k % 3] * (k >= 3 && k < 6 ? 2.0 : 1.0), bar * 2.0 + k * 0.25, 0.45);
+                for (int k = 0; k < 8; ++k)
+                    v += 0.12 *
+                         note(t, arp[bar][k % 3] * (k >= 3 && k < 6 ? 2.0 : 1.0), bar * 2.0 + k * 0.25, 0.45);
             }
             return v;
         });
@@ -220,7 +240,9 @@ void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 void AudioSource::describe(Describe<AudioSource>& d) {
     d.field("clip", &AudioSource::clip)
@@ -230,7 +252,8 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .field("playOnAwake", &AudioSource::playOnAwake);
 }
 
-AudioModule::AudioModule(World& world, std::unique_ptr<SoundDevice> device) : world_(world), device_(std::move(device)) {
+AudioModule::AudioModule(World& world, std::unique_ptr<SoundDevice> device)
+    : world_(world), device_(std::move(device)) {
     for (const GeneratedLength& g : kGenerated) world_.assets().addBuiltin("clip", g.name);
 }
 
@@ -247,7 +270,8 @@ std::shared_ptr<const AudioClip> AudioModule::clip(const std::string& name) {
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
         std::ifstream in(file, std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>());
         std::string error;
         loaded = parseWav(bytes, error);
         if (!loaded) Log::error("audio: " + file.string() + ": " + error);
@@ -272,8 +296,8 @@ void AudioModule::play(AudioSource& source) {
     Voice v;
     v.clip = c;
     if (device_)
-        v.deviceVoice = device_->start(*c, std::clamp(source.volume, 0.0f, 1.0f), std::clamp(source.pitch, 0.05f, 4.0f),
-                                       source.loop, paused_);
+        v.deviceVoice = device_->start(*c, std::clamp(source.volume, 0.0f, 1.0f),
+                                       std::clamp(source.pitch, 0.05f, 4.0f), source.loop, paused_);
     voices_[&source] = std::move(v);
 }
 
@@ -284,7 +308,9 @@ void AudioModule::stop(AudioSource& source) {
     voices_.erase(it);
 }
 
-bool AudioModule::isPlaying(const AudioSource& source) const { return voices_.count(&source) != 0; }
+bool AudioModule::isPlaying(const AudioSource& source) const {
+    return voices_.count(&source) != 0;
+}
 
 void AudioModule::release(Voice& v) {
     if (v.deviceVoice == 0) return;
@@ -307,13 +333,16 @@ void AudioModule::beginFrame() {
         Voice& v = it->second;
         bool ended = false;
         if (v.deviceVoice != 0) {
-            device_->update(v.deviceVoice, std::clamp(s.volume, 0.0f, 1.0f), std::clamp(s.pitch, 0.05f, 4.0f), s.loop);
+            device_->update(v.deviceVoice, std::clamp(s.volume, 0.0f, 1.0f), std::clamp(s.pitch, 0.05f, 4.0f),
+                            s.loop);
             ended = device_->ended(v.deviceVoice);
         } else if (!paused_) {
             v.position += dt * std::clamp(s.pitch, 0.05f, 4.0f);
             const double length = v.clip->duration();
-            if (s.loop) v.position = std::fmod(v.position, length);
-            else ended = v.position >= length;
+            if (s.loop)
+                v.position = std::fmod(v.position, length);
+            else
+                ended = v.position >= length;
         }
         if (!ended) {
             ++it;
@@ -328,6 +357,8 @@ void AudioModule::componentDestroyed(Component& c) {
     if (auto* s = dynamic_cast<AudioSource*>(&c)) stop(*s);
 }
 
-void registerAudioTypes(Registry& registry) { registry.add<AudioSource>("AudioSource"); }
+void registerAudioTypes(Registry& registry) {
+    registry.add<AudioSource>("AudioSource");
+}
 
 }  // namespace engine

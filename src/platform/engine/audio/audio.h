@@ -39,7 +39,7 @@ std::shared_ptr<AudioClip> generatedClip(const std::string& name);
 /// Plays a clip from its object. Plays when it becomes live if `playOnAwake`; stops when it stops
 /// being live. The global audio pause holds every source where it is.
 class AudioSource : public Component {
-public:
+  public:
     ClipAsset clip;
     /// 0..1.
     float volume = 1.0f;
@@ -56,7 +56,7 @@ public:
 
     static void describe(Describe<AudioSource>& d);
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 };
@@ -64,7 +64,7 @@ protected:
 /// Where voices sound: a real device (OpenAL, platform/window/openal_sound.h, which only the window
 /// face links). A voice is a number the device gives out; 0 is none.
 class SoundDevice {
-public:
+  public:
     virtual ~SoundDevice() = default;
     /// Starts `clip` playing (held if `paused`); the clip outlives the voice.
     virtual unsigned start(const AudioClip& clip, float volume, float pitch, bool loop, bool paused) = 0;
@@ -78,7 +78,7 @@ public:
 /// Plays the world's audio sources: through a sound device when it has one, else silently, keeping
 /// the same play/stop timing so the game behaves alike.
 class AudioModule : public EngineModule {
-public:
+  public:
     /// Without a device (headless, or none opened) it plays silently.
     explicit AudioModule(World& world, std::unique_ptr<SoundDevice> device = nullptr);
     ~AudioModule() override;
@@ -96,7 +96,7 @@ public:
     /// The clip of a name, loaded once; null (with an error line) when it cannot be read.
     std::shared_ptr<const AudioClip> clip(const std::string& name);
 
-private:
+  private:
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
         double position = 0;  // seconds into the clip, silent playback only

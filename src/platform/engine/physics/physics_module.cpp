@@ -153,7 +153,8 @@ struct BoxFirstRay : btBroadphaseRayCallback {
         btVector3 dir = t - f;
         dir.normalize();
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0;
         }
         m_lambda_max = dir.dot(t - f);
@@ -165,7 +166,8 @@ struct BoxFirstRay : btBroadphaseRayCallback {
         if (!result.needsCollision(object->getBroadphaseHandle())) return true;
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-            if (castBox(*object, static_cast<const btBoxShape&>(*shape), object->getWorldTransform(), -1)) return true;
+            if (castBox(*object, static_cast<const btBoxShape&>(*shape), object->getWorldTransform(), -1))
+                return true;
         } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
             const auto& compound = static_cast<const btCompoundShape&>(*shape);
             if (compound.getNumChildShapes() == 1 &&
@@ -182,7 +184,8 @@ struct BoxFirstRay : btBroadphaseRayCallback {
     bool castBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& pose, int child) {
         const btVector3 half = box.getHalfExtentsWithMargin();
         const btVector3 a = pose.invXform(from), d = pose.invXform(to) - a;
-        if (std::abs(a.x()) <= half.x() && std::abs(a.y()) <= half.y() && std::abs(a.z()) <= half.z()) return false;
+        if (std::abs(a.x()) <= half.x() && std::abs(a.y()) <= half.y() && std::abs(a.z()) <= half.z())
+            return false;
         btScalar enter = 0, exit = 1;
         int axis = -1;
         btScalar side = 0;
@@ -207,7 +210,8 @@ struct BoxFirstRay : btBroadphaseRayCallback {
         btCollisionWorld::LocalShapeInfo info;
         info.m_shapePart = -1;
         info.m_triangleIndex = child;
-        btCollisionWorld::LocalRayResult hit(&object, child >= 0 ? &info : nullptr, pose.getBasis() * normal, enter);
+        btCollisionWorld::LocalRayResult hit(&object, child >= 0 ? &info : nullptr, pose.getBasis() * normal,
+                                             enter);
         result.addSingleResult(hit, true);
         return true;
     }
@@ -219,7 +223,6 @@ void PhysicsWorld::rayTest(const btVector3& from, const btVector3& to, RayResult
     BoxFirstRay ray(from, to, result);
     m_broadphasePairCache->rayTest(from, to, ray);
 }
-
 
 struct PhysicsBody {
     RigidBody* owner = nullptr;
@@ -350,8 +353,9 @@ struct PhysicsModule::Impl {
         s->compound->addChildShape(btTransform(btQuaternion::getIdentity(), s->shape.offset),
                                    s->shape.shape.get());
         // A shape centred on its object skips the compound, which collides and casts slower.
-        s->object->setCollisionShape(s->shape.offset.isZero() ? s->shape.shape.get()
-                                                              : static_cast<btCollisionShape*>(s->compound.get()));
+        s->object->setCollisionShape(s->shape.offset.isZero()
+                                         ? s->shape.shape.get()
+                                         : static_cast<btCollisionShape*>(s->compound.get()));
         s->tag.colliders = {&c};
         s->object->setUserPointer(&s->tag);
         const btTransform pose =
@@ -508,8 +512,7 @@ struct PhysicsModule::Impl {
     void takeMoves(World& w) {
         w.takeMoves(moved, reparented);
         for (const auto& weak : reparented)
-            if (auto o = weak.lock())
-                visitColliders(*o, [&](Collider& c) { dirtyColliders.insert(c.id()); });
+            if (auto o = weak.lock()) visitColliders(*o, [&](Collider& c) { dirtyColliders.insert(c.id()); });
         for (const auto& weak : moved)
             if (auto o = weak.lock()) followMoves(*o);
     }
@@ -864,7 +867,8 @@ bool PhysicsModule::raycast(const Vec3& origin, const Vec3& direction, RaycastHi
                             std::uint32_t layerMask, TriggerQuery triggers) {
     const float len = glm::length(direction);
     if (!(len > 1e-9f) || !(maxDistance > 0)) return false;
-    if (impl_->structurePending() || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_) sync();
+    if (impl_->structurePending() || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_)
+        sync();
     const float reach = std::min(maxDistance, kQueryLength);
     const Vec3 dir = direction / len;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
@@ -884,7 +888,8 @@ bool PhysicsModule::sphereCast(const Vec3& origin, float radius, const Vec3& dir
                                float maxDistance, std::uint32_t layerMask, TriggerQuery triggers) {
     const float len = glm::length(direction);
     if (!(len > 1e-9f) || !(maxDistance > 0) || !(radius > 0)) return false;
-    if (impl_->structurePending() || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_) sync();
+    if (impl_->structurePending() || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_)
+        sync();
     const float reach = std::min(maxDistance, kQueryLength);
     const Vec3 dir = direction / len;
     btSphereShape sphere(radius);
@@ -903,7 +908,8 @@ bool PhysicsModule::sphereCast(const Vec3& origin, float radius, const Vec3& dir
 }
 
 int PhysicsModule::moveCharacter(CharacterController& cc, const Vec3& motion, bool& grounded) {
-    if (impl_->structurePending() || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_) sync();
+    if (impl_->structurePending() || syncedFrame_ != world_.time().frameCount() || syncedStep_ != steps_)
+        sync();
     grounded = false;
     Transform& t = cc.transform();
     auto it = impl_->standaloneOf.find(&cc);

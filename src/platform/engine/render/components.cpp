@@ -13,25 +13,28 @@ namespace {
 
 // Scene files may write the shape in lower or upper case.
 constexpr EnumEntry kMeshes[] = {
-    {"box", 0},      {"sphere", 1},  {"cylinder", 2},  {"capsule", 3},  {"plane", 4},
-    {"Box", 0},      {"Sphere", 1},  {"Cylinder", 2},  {"Capsule", 3},  {"Plane", 4},
-    {"cube", 0},     {"Cube", 0},
+    {"box", 0},    {"sphere", 1},   {"cylinder", 2}, {"capsule", 3}, {"plane", 4}, {"Box", 0},
+    {"Sphere", 1}, {"Cylinder", 2}, {"Capsule", 3},  {"Plane", 4},   {"cube", 0},  {"Cube", 0},
 };
 
 }  // namespace
 
-std::span<const EnumEntry> enumEntries(PrimitiveMesh*) { return kMeshes; }
+std::span<const EnumEntry> enumEntries(PrimitiveMesh*) {
+    return kMeshes;
+}
 
 namespace {
 
 const EnumEntry kMaterials[] = {
-    {"Plain", 0},    {"Asphalt", 1},  {"Marking", 2},  {"Grass", 3}, {"Sand", 4},
-    {"Water", 5},    {"Building", 6}, {"Pavement", 7}, {"Glass", 8}, {"Lamp", 9},
+    {"Plain", 0}, {"Asphalt", 1},  {"Marking", 2},  {"Grass", 3}, {"Sand", 4},
+    {"Water", 5}, {"Building", 6}, {"Pavement", 7}, {"Glass", 8}, {"Lamp", 9},
 };
 
 }  // namespace
 
-std::span<const EnumEntry> enumEntries(SurfaceMaterial*) { return kMaterials; }
+std::span<const EnumEntry> enumEntries(SurfaceMaterial*) {
+    return kMaterials;
+}
 
 glm::mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
@@ -62,25 +65,40 @@ void Camera::describe(Describe<Camera>& d) {
 }
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
-    d.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("material", &MeshRenderer::material);
+    d.field("mesh", &MeshRenderer::mesh)
+        .field("color", &MeshRenderer::color)
+        .field("material", &MeshRenderer::material);
 }
 
 void Light::describe(Describe<Light>& d) {
     d.field("color", &Light::color).field("intensity", &Light::intensity).field("shadows", &Light::shadows);
 }
 
-void Camera::onEnable() { world().liveChanged<Camera>(); }
-void Camera::onDisable() { world().liveChanged<Camera>(); }
+void Camera::onEnable() {
+    world().liveChanged<Camera>();
+}
+void Camera::onDisable() {
+    world().liveChanged<Camera>();
+}
 
-void MeshRenderer::onEnable() { world().liveChanged<MeshRenderer>(); }
-void MeshRenderer::onDisable() { world().liveChanged<MeshRenderer>(); }
+void MeshRenderer::onEnable() {
+    world().liveChanged<MeshRenderer>();
+}
+void MeshRenderer::onDisable() {
+    world().liveChanged<MeshRenderer>();
+}
 
-void Light::onEnable() { world().liveChanged<Light>(); }
-void Light::onDisable() { world().liveChanged<Light>(); }
+void Light::onEnable() {
+    world().liveChanged<Light>();
+}
+void Light::onDisable() {
+    world().liveChanged<Light>();
+}
 
 std::vector<Camera*> camerasInOrder(const World& world) {
     std::vector<Camera*> cameras = world.liveOfType<Camera>();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 

@@ -14,7 +14,7 @@ class World;
 /// A view of the scene. Every live camera draws, lowest `depth` first, so a camera with a higher depth
 /// draws over the others; switching cameras is activating their objects.
 class Camera : public Component {
-public:
+  public:
     /// Vertical field of view in degrees.
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
@@ -36,7 +36,7 @@ public:
 
     static void describe(Describe<Camera>& d);
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 };
@@ -56,7 +56,7 @@ std::span<const EnumEntry> enumEntries(SurfaceMaterial*);
 /// Draws a primitive mesh in its colour and material, lit by the directional light and the sky; a
 /// disabled renderer or an inactive object draws nothing.
 class MeshRenderer : public Component {
-public:
+  public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     /// RGBA, 0..1; alpha below 1 blends.
     Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
@@ -64,7 +64,7 @@ public:
 
     static void describe(Describe<MeshRenderer>& d);
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 };
@@ -73,14 +73,14 @@ protected:
 /// meshes cast soft shadows from it. Without one the view uses a sun from above and behind the default
 /// camera, with shadows.
 class Light : public Component {
-public:
+  public:
     Vec4 color{1.0f, 0.96f, 0.88f, 1.0f};
     float intensity = 1.0f;
     bool shadows = true;
 
     static void describe(Describe<Light>& d);
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 };

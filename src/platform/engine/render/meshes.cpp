@@ -81,7 +81,8 @@ std::vector<ProfilePoint> capProfile(float radius, float centreY, float dir, int
     std::vector<ProfilePoint> out;
     for (int r = 0; r <= rings; ++r) {
         const float t = glm::half_pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
-        out.push_back({radius * std::cos(t), centreY + dir * radius * std::sin(t), std::cos(t), dir * std::sin(t)});
+        out.push_back(
+            {radius * std::cos(t), centreY + dir * radius * std::sin(t), std::cos(t), dir * std::sin(t)});
     }
     return out;
 }
@@ -91,7 +92,8 @@ MeshData sphere(int segments) {
     std::vector<ProfilePoint> profile;
     const int rings = std::max(segments / 2, 2);
     for (int r = 0; r <= rings; ++r) {
-        const float t = -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
+        const float t =
+            -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
         profile.push_back({0.5f * std::cos(t), 0.5f * std::sin(t), std::cos(t), std::sin(t)});
     }
     addRevolution(m, profile, segments);
@@ -123,11 +125,16 @@ MeshData capsule(int segments) {
 MeshData buildPrimitive(PrimitiveMesh shape, int segments) {
     segments = std::max(segments, 3);
     switch (shape) {
-    case PrimitiveMesh::Box: return box();
-    case PrimitiveMesh::Sphere: return sphere(segments);
-    case PrimitiveMesh::Cylinder: return cylinder(segments);
-    case PrimitiveMesh::Capsule: return capsule(segments);
-    case PrimitiveMesh::Plane: return plane();
+        case PrimitiveMesh::Box:
+            return box();
+        case PrimitiveMesh::Sphere:
+            return sphere(segments);
+        case PrimitiveMesh::Cylinder:
+            return cylinder(segments);
+        case PrimitiveMesh::Capsule:
+            return capsule(segments);
+        case PrimitiveMesh::Plane:
+            return plane();
     }
     return box();
 }

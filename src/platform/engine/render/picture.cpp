@@ -21,7 +21,8 @@ PixelSpan toPixels(const Picture& p, const UiRect& r) {
     PixelSpan s;
     s.x0 = std::clamp(static_cast<int>(std::ceil(r.x)), 0, p.width);
     s.x1 = std::clamp(static_cast<int>(std::floor(r.x + r.width)), 0, p.width);
-    s.y0 = std::clamp(static_cast<int>(std::ceil(static_cast<float>(p.height) - (r.y + r.height))), 0, p.height);
+    s.y0 =
+        std::clamp(static_cast<int>(std::ceil(static_cast<float>(p.height) - (r.y + r.height))), 0, p.height);
     s.y1 = std::clamp(static_cast<int>(std::floor(static_cast<float>(p.height) - r.y)), 0, p.height);
     return s;
 }
@@ -31,7 +32,8 @@ PixelSpan toPixels(const Picture& p, const UiRect& r) {
 bool writePng(const Picture& picture, const std::string& file) {
     if (picture.width <= 0 || picture.height <= 0) return false;
     if (picture.rgba.size() != static_cast<std::size_t>(picture.width) * picture.height * 4) return false;
-    return stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4) != 0;
+    return stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.rgba.data(),
+                          picture.width * 4) != 0;
 }
 
 Picture readPng(const std::string& file) {

@@ -15,7 +15,9 @@ struct Picture {
     std::vector<std::uint8_t> rgba;
 
     /// The pixel at (x, y) from the top-left corner, as 0..255 RGBA.
-    const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* at(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
 };
 
 /// Writes a PNG file; false when it cannot be written.

@@ -9,7 +9,7 @@
 namespace engine {
 
 class WindowView : public EngineModule {
-public:
+  public:
     /// The canvas size: the framebuffer in pixels.
     virtual Vec2 canvasSize() const = 0;
     virtual bool hasFrame() const = 0;

@@ -19,7 +19,9 @@ float Canvas::scaleFactor(Vec2 screen) const {
     return factor > 0 ? factor : 1.0f;
 }
 
-void CanvasGroup::describe(Describe<CanvasGroup>& d) { d.field("alpha", &CanvasGroup::alpha); }
+void CanvasGroup::describe(Describe<CanvasGroup>& d) {
+    d.field("alpha", &CanvasGroup::alpha);
+}
 
 void LayoutRect::describe(Describe<LayoutRect>& d) {
     d.field("anchorMin", &LayoutRect::anchorMin)
@@ -31,7 +33,9 @@ void LayoutRect::describe(Describe<LayoutRect>& d) {
 }
 
 void TextLabel::describe(Describe<TextLabel>& d) {
-    d.field("text", &TextLabel::text).field("fontSize", &TextLabel::fontSize).field("color", &TextLabel::color);
+    d.field("text", &TextLabel::text)
+        .field("fontSize", &TextLabel::fontSize)
+        .field("color", &TextLabel::color);
 }
 
 void Image::describe(Describe<Image>& d) {
@@ -56,13 +60,16 @@ void Button::removeListener(int id) {
     std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
 }
 
-void Button::removeAllListeners() { listeners_.clear(); }
+void Button::removeAllListeners() {
+    listeners_.clear();
+}
 
 namespace {
 
 Component* handlerOwner(SceneObject& target, std::string_view name) {
     for (const auto& c : target.components())
-        if (dynamic_cast<Behaviour*>(c.get()) && c->typeInfo() && c->typeInfo()->handler(name)) return c.get();
+        if (dynamic_cast<Behaviour*>(c.get()) && c->typeInfo() && c->typeInfo()->handler(name))
+            return c.get();
     return nullptr;
 }
 
@@ -110,7 +117,8 @@ std::vector<Canvas*> canvasesInOrder(const World& world) {
         if (Canvas* c = o.getComponent<Canvas>(); c && c->isLive()) out.push_back(c);
         return true;
     });
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
@@ -139,7 +147,8 @@ UiRect layoutRect(const SceneObject& object, Vec2 units) {
     const Vec3 local = object.transform().localPosition();
     const Vec3 scale = object.transform().localScale();
     const Vec2 size = (spanMax - spanMin + layout->size) * Vec2(scale.x, scale.y);
-    const Vec2 pivotPoint = spanMin + (spanMax - spanMin) * layout->pivot + layout->anchoredPosition + Vec2(local.x, local.y);
+    const Vec2 pivotPoint =
+        spanMin + (spanMax - spanMin) * layout->pivot + layout->anchoredPosition + Vec2(local.x, local.y);
     const Vec2 min = pivotPoint - size * layout->pivot;
     return UiRect{min.x, min.y, size.x, size.y};
 }
@@ -265,7 +274,8 @@ void FieldCodec<ButtonBinding>::read(const Json& j, ButtonBinding& out, LoadCont
     }
     const bool takesArg = owner->typeInfo()->handler(b.handler)->arg != ArgKind::None;
     if (takesArg != b.arg.has_value()) {
-        ctx.fail(takesArg ? "handler '" + b.handler + "' needs an \"arg\"" : "handler '" + b.handler + "' takes no \"arg\"");
+        ctx.fail(takesArg ? "handler '" + b.handler + "' needs an \"arg\""
+                          : "handler '" + b.handler + "' takes no \"arg\"");
         return;
     }
     out = std::move(b);
@@ -275,7 +285,8 @@ void FieldCodec<ButtonBinding>::remap(ButtonBinding& b, const Remap& m) {
     FieldCodec<Ref<SceneObject>>::remap(b.target, m);
 }
 
-bool FieldCodec<ButtonBinding>::target(const ButtonBinding& b, std::optional<std::size_t> index, Target& out) {
+bool FieldCodec<ButtonBinding>::target(const ButtonBinding& b, std::optional<std::size_t> index,
+                                       Target& out) {
     return FieldCodec<Ref<SceneObject>>::target(b.target, index, out);
 }
 

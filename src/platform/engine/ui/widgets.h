@@ -23,7 +23,9 @@ inline const Vec2 kHeadlessCanvasSize{1280.0f, 720.0f};
 struct UiRect {
     float x = 0, y = 0, width = 0, height = 0;
     /// True when `p` lies inside or on the border.
-    bool contains(const Vec2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool contains(const Vec2& p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     friend bool operator==(const UiRect&, const UiRect&) = default;
 };
@@ -32,7 +34,7 @@ struct UiRect {
 /// Its widgets are laid out in layout units against `referenceResolution`; on screen one unit is
 /// `scaleFactor` pixels, the smaller of the width and height ratios, so the whole layout fits.
 class Canvas : public Component {
-public:
+  public:
     /// Canvases with a higher order are drawn above (and hit before) lower ones.
     int sortingOrder = 0;
     /// Scale the layout with the screen (on) or lay it out in screen pixels (off).
@@ -48,7 +50,7 @@ public:
 
 /// Fades a subtree: the alphas of every group up the hierarchy multiply.
 class CanvasGroup : public Component {
-public:
+  public:
     /// 0 transparent .. 1 opaque.
     float alpha = 1.0f;
 
@@ -60,7 +62,7 @@ public:
 /// the anchored span. The transform's local x/y offsets the widget and its local x/y scale scales it
 /// about the pivot, so position tweens and shakes move widgets too.
 class LayoutRect : public Component {
-public:
+  public:
     /// Lower-left and upper-right anchors, fractions of the parent rectangle.
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -78,7 +80,7 @@ public:
 
 /// A line of text drawn centred in its rectangle.
 class TextLabel : public Component {
-public:
+  public:
     std::string text;
     /// Height of the text in canvas pixels.
     float fontSize = 24.0f;
@@ -91,7 +93,7 @@ public:
 /// A sprite or a flat colour filling its rectangle; `fillAmount` below 1 fills only that fraction,
 /// left to right.
 class Image : public Component {
-public:
+  public:
     SpriteAsset sprite;
     Vec4 color{1, 1, 1, 1};
     /// 0..1.
@@ -102,7 +104,7 @@ public:
 
 /// A texture stretched over its rectangle (downloaded pictures set `runtimeTexture`).
 class RawImage : public Component {
-public:
+  public:
     TextureAsset texture;
     Vec4 color{1, 1, 1, 1};
     /// Decoded RGBA pixels set at run time (a download); a renderer prefers them over `texture`.
@@ -129,7 +131,7 @@ void invokeBindings(World& world, const std::vector<ButtonBinding>& bindings);
 
 /// A clickable widget. Scene bindings run first, in order, then the run-time listeners.
 class Button : public Component {
-public:
+  public:
     /// A button that is not interactable ignores clicks.
     bool interactable = true;
     /// The bindings from the scene file.
@@ -150,7 +152,7 @@ public:
 
     static void describe(Describe<Button>& d);
 
-private:
+  private:
     struct Listener {
         int id;
         std::function<void()> call;
