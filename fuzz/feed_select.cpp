@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "monetisation/cross_promo.h"
+#include "monetisation/promo_feed.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -14,10 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!promo_feed::readCount(doc->select("games/count"), countAds)) return 0;
     const auto games = doc->select("games/game");
     for (int pick = 1; pick <= std::min(countAds, 8); ++pick)
-        for (const xml::Node& node : games) {
-            promo_feed::FeedGame game;
-            const auto read = promo_feed::readGame(node, pick, game);
-            if (read != promo_feed::GameRead::Other) break;
-        }
+        promo_feed::select(games, pick, "com.mission120");
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "levels/wake.h"
 #include "monetisation/admob_mediation.h"
 #include "monetisation/cross_promo.h"
+#include "monetisation/promo_views.h"
 #include "platform/ads.h"
 #include "platform/engine/physics/physics_module.h"
 #include "platform/http.h"
@@ -41,6 +42,7 @@ void registerAllTypes(engine::Registry& registry) {
     registerWakeTypes(registry);
     registerMonetisationTypes(registry);
     registerPromoTypes(registry);
+    registerPromoViewTypes(registry);
     engine::registerPhysicsTypes(registry);
     input::registerInputTypes(registry);
     engine::registerRenderTypes(registry);

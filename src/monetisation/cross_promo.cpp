@@ -1,74 +1,10 @@
 #include "monetisation/cross_promo.h"
 
-#include "monetisation/promo_views.h"
+#include <algorithm>
+
 #include "platform/describe.h"
 
 engine::WorldStatic<double> CrossPromo::pickGame{0.0};
-
-namespace promo_feed {
-
-const std::string& urlFor(engine::RuntimePlatform platform, const std::string& android,
-                          const std::string& ios, const std::string& web) {
-    if (platform == engine::RuntimePlatform::Android) return android;
-    if (platform == engine::RuntimePlatform::IPhonePlayer) return ios;
-    return web;
-}
-
-std::string feedUrl(const engine::Application& app, const std::string& configured) {
-    const std::string* base = app.setting(kFeedSetting);
-    const std::string host = kDefaultHost;
-    if (!base || !configured.starts_with(host)) return configured;
-    return *base + configured.substr(host.size());
-}
-
-bool isSelf(const std::string& link, const std::string& appId) {
-    return !appId.empty() && link.find(appId) != std::string::npos;
-}
-
-void feedFault(const std::string& what) {
-    engine::Log::warning("promo: feed " + what);
-}
-
-bool readCount(const std::vector<xml::Node>& nodes, int& countAds) {
-    for (const xml::Node& node : nodes) {
-        const auto id = node.attribute("id");
-        const auto count = id ? xml::parseInt16(*id) : std::nullopt;
-        if (!count) {
-            feedFault("count has no 16-bit id");
-            return false;
-        }
-        countAds = *count;
-    }
-    return true;
-}
-
-std::string trimmed(const std::string& text) {
-    constexpr const char* kSpace = " \t\n\r\f\v";
-    const std::size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
-GameRead readGame(const xml::Node& node, double pick, FeedGame& game) {
-    const auto idText = node.attribute("id");
-    const auto id = idText ? xml::parseInt16(*idText) : std::nullopt;
-    if (!id) {
-        feedFault("game has no 16-bit id");
-        return GameRead::Faulty;
-    }
-    if (*id != pick) return GameRead::Other;
-    const auto title = node.child("promoText");
-    const auto thumb = node.child("thumbURL");
-    const auto gameLink = node.child("Link");
-    if (!title || !thumb || !gameLink) {
-        feedFault("game " + std::to_string(*id) + " lacks promoText, thumbURL or Link");
-        return GameRead::Faulty;
-    }
-    game = {title->innerText(), trimmed(thumb->innerText()), trimmed(gameLink->innerText())};
-    return GameRead::Picked;
-}
-
-}  // namespace promo_feed
 
 using promo_feed::feedFault;
 
@@ -124,34 +60,30 @@ bool CrossPromo::ProcessGamesCount(const std::vector<xml::Node>& nodes) {
 }
 
 bool CrossPromo::ProcessGames(const std::vector<xml::Node>& nodes) {
-    if (pickGame < countAds)
-        pickGame += 1;
-    else
-        pickGame = 1;
-    for (const xml::Node& node : nodes) {
-        promo_feed::FeedGame game;
-        const promo_feed::GameRead read = promo_feed::readGame(node, pickGame, game);
-        if (read == promo_feed::GameRead::Faulty) return false;
-        if (read == promo_feed::GameRead::Other) continue;
-        promoText = game.promoText;
-        thumbURL = game.thumbURL;
-        link = game.link;
-        if (promo_feed::isSelf(link, world().app().identifier())) {
-            engine::Log::info("name matched intersitial");
-            // One turn of the rotation holds every id once: more self-matches in a row never settle.
-            if (++selfMatches > std::max(countAds, 1)) {
-                feedFault("promotes only this game; fetching stops");
-                return true;
-            }
-            startFetch();
+    promo_feed::advance(pickGame, countAds);
+    using Outcome = promo_feed::Selection::Outcome;
+    const promo_feed::Selection picked = promo_feed::select(nodes, pickGame, world().app().identifier());
+    if (picked.game) {
+        promoText = picked.game->promoText;
+        thumbURL = picked.game->thumbURL;
+        link = picked.game->link;
+    }
+    if (picked.outcome == Outcome::SelfMatch) {
+        engine::Log::info("name matched intersitial");
+        // One turn of the rotation holds every id once: more self-matches in a row never settle.
+        if (++selfMatches > std::max(countAds, 1)) {
+            feedFault("promotes only this game; fetching stops");
             return true;
         }
-        selfMatches = 0;
-        // The first entry of the picked id wins: a feed repeating it must not start a download per copy.
-        startRoutine(setThumb(), "setThumb");
+        startFetch();
         return true;
     }
-    return true;
+    // Of several entries of the picked id the last one wins, so only its picture is fetched.
+    if (picked.game) {
+        selfMatches = 0;
+        startRoutine(setThumb(), "setThumb");
+    }
+    return picked.outcome != Outcome::Faulty;
 }
 
 engine::Routine CrossPromo::setThumb() {
@@ -233,5 +165,4 @@ void CrossPromoOnReturn::describe(engine::Describe<CrossPromoOnReturn>& d) {
 void registerPromoTypes(engine::Registry& registry) {
     registry.add<CrossPromo>("CrossPromo");
     registry.add<CrossPromoOnReturn>("CrossPromoOnReturn");
-    registerPromoViewTypes(registry);
 }

@@ -4,40 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "monetisation/promo_feed.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/xml.h"
-
-/// Where the feed lives unless a scene says otherwise; the publisher's host is set per scene.
-namespace promo_feed {
-inline const char* const kDefaultHost = "http://feed.mission120.game";
-inline const char* const kGooglePath = "/Int_Feat_Google.xml";
-inline const char* const kApplePath = "/Int_Feat_Apple.xml";
-
-/// The feed URL for the running platform.
-const std::string& urlFor(engine::RuntimePlatform platform, const std::string& android,
-                          const std::string& ios, const std::string& web);
-/// The application setting (`--promo-feed BASE`) that serves the default feeds from another base URL.
-inline const char* const kFeedSetting = "promo-feed";
-/// The URL to fetch for a configured feed URL: the setting's base in place of the default host.
-std::string feedUrl(const engine::Application& app, const std::string& configured);
-/// Whether `link` promotes the running application itself (an empty identifier matches nothing).
-bool isSelf(const std::string& link, const std::string& appId);
-/// Logs a fault of the feed ("promo: feed ...").
-void feedFault(const std::string& what);
-/// Takes the last count node's id into `countAds`; false, logged, on a node without a 16-bit id.
-bool readCount(const std::vector<xml::Node>& nodes, int& countAds);
-
-/// The texts of one promoted game.
-struct FeedGame {
-    std::string promoText, thumbURL, link;
-};
-/// `text` without the white space around it: a pretty-printed feed puts line breaks around its URLs.
-std::string trimmed(const std::string& text);
-enum class GameRead { Picked, Other, Faulty };
-/// Reads a game node into `game` (its URLs trimmed) when its id is `pick`; a faulty node is logged.
-GameRead readGame(const xml::Node& node, double pick, FeedGame& game);
-}  // namespace promo_feed
 
 class CrossPromo : public engine::Behaviour {
   public:
@@ -98,5 +68,5 @@ class CrossPromoOnReturn : public engine::Behaviour {
     bool waiting = false;
 };
 
-/// Registers the cross-promotion views (the overlay, the banner and the icon).
+/// Registers the overlay and its scene wiring.
 void registerPromoTypes(engine::Registry& registry);

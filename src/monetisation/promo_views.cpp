@@ -1,5 +1,7 @@
 #include "monetisation/promo_views.h"
 
+#include <algorithm>
+
 #include "platform/describe.h"
 using promo_feed::feedFault;
 
@@ -42,33 +44,29 @@ bool PromoView<Self>::ProcessGamesCount(const std::vector<xml::Node>& nodes) {
 
 template <class Self>
 bool PromoView<Self>::ProcessGames(const std::vector<xml::Node>& nodes) {
-    if (pickGame < countAds)
-        pickGame += 1;
-    else
-        pickGame = 1;
-    for (const xml::Node& node : nodes) {
-        promo_feed::FeedGame game;
-        const promo_feed::GameRead read = promo_feed::readGame(node, pickGame, game);
-        if (read == promo_feed::GameRead::Faulty) return false;
-        if (read == promo_feed::GameRead::Other) continue;
-        promoText = game.promoText;
-        thumbURL = game.thumbURL;
-        link = game.link;
-        if (promo_feed::isSelf(link, world().app().identifier())) {
-            engine::Log::info(Self::kSelfMatch);
-            if (++selfMatches > std::max(countAds, 1)) {
-                feedFault("promotes only this game; fetching stops");
-                return true;
-            }
-            startFetch();
+    promo_feed::advance(pickGame, countAds);
+    using Outcome = promo_feed::Selection::Outcome;
+    const promo_feed::Selection picked = promo_feed::select(nodes, pickGame, world().app().identifier());
+    if (picked.game) {
+        promoText = picked.game->promoText;
+        thumbURL = picked.game->thumbURL;
+        link = picked.game->link;
+    }
+    if (picked.outcome == Outcome::SelfMatch) {
+        engine::Log::info(Self::kSelfMatch);
+        if (++selfMatches > std::max(countAds, 1)) {
+            feedFault("promotes only this game; fetching stops");
             return true;
         }
+        startFetch();
+        return true;
+    }
+    if (picked.game) {
         selfMatches = 0;
         engine::Log::info("starting thumb setting : " + thumbURL);
         startRoutine(setThumb(), "setThumb");
-        return true;
     }
-    return true;
+    return picked.outcome != Outcome::Faulty;
 }
 
 template <class Self>

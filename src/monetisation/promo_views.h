@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "monetisation/cross_promo.h"
+#include "monetisation/promo_feed.h"
+#include "platform/engine.h"
+#include "platform/http.h"
 
 /// What the banner and the icon share; `Self` gives the class its own rotation and log texts.
 template <class Self>

@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RotationCase{"LargerCountSelectsNothingPastTheGames", "<count id='5'/>" + kTwo, 2, 3,
                                    "-"},
                       RotationCase{"LastCountWins", "<count id='1'/><count id='2'/>" + kTwo, 1, 2, "B"},
-                      RotationCase{"SameIdTwiceTheFirstWins", game(1, "A") + game(1, "Z"), 0, 1, "A"}),
+                      RotationCase{"SameIdTwiceTheSecondWins", game(1, "A") + game(1, "Z"), 0, 1, "Z"},
+                      RotationCase{"SameIdAroundAnotherTheLastWins",
+                                   game(1, "A") + game(2, "B") + game(1, "Z"), 0, 1, "Z"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FaultCase {

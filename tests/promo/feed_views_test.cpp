@@ -134,6 +134,44 @@ TEST_P(FeedViews, AFeedRepeatingTheGameDownloadsItsPictureOnce) {
     EXPECT_EQ(requests(), 2);
 }
 
+// Every entry of the picked id is taken in document order and the last one's title, link and picture
+// win; only that picture is fetched.
+TEST_P(FeedViews, OfEntriesRepeatingTheGameTheLastWinsAndOnlyItsPictureIsFetched) {
+    std::string games;
+    for (int i = 0; i < 3000; ++i)
+        games += "<game id=\"1\"><promoText>Copy " + std::to_string(i) +
+                 "</promoText><thumbURL>${http}/copy" + std::to_string(i) + ".png</thumbURL><Link>" + kLink +
+                 "&amp;copy=" + std::to_string(i) + "</Link></game>\n";
+    games += "<game id=\"2\"><promoText>Other</promoText><thumbURL>${http}/other.png</thumbURL><Link>" +
+             kLink + "&amp;other</Link></game>\n";
+    games += "<game id=\"1\"><promoText>Harbour Run</promoText><thumbURL>${http}/game1.png</thumbURL><Link>" +
+             kLink + "</Link></game>\n";
+    serveFeed(games);
+    loadView();
+    showAfterFrames(4);
+    EXPECT_TRUE(pictureArrived());
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+    EXPECT_EQ(tw().object("/Canvas/View/_t8t_title").getComponent<engine::TextLabel>()->text, "Harbour Run");
+    EXPECT_EQ(requests(), 2) << "one feed and the last entry's picture";
+    call("goPromoGame");
+    ASSERT_FALSE(tw()->app().openedURLs().empty());
+    EXPECT_EQ(tw()->app().openedURLs().back(), kLink);
+}
+
+// A faulty node ends the processing there; the entry taken before it still gets its picture.
+TEST_P(FeedViews, AFaultAfterThePickedGameKeepsTheGameTakenBeforeIt) {
+    serveFeed(gameEntry("") + "<game id=\"1\"><promoText>Broken</promoText></game>\n");
+    loadView();
+    showAfterFrames(4);
+    EXPECT_TRUE(tw().logged("promo: feed game 1 lacks promoText, thumbURL or Link"));
+    EXPECT_EQ(requests(), 2);
+    if (!GetParam().showOnRequest) {
+        EXPECT_TRUE(pictureArrived());
+        EXPECT_FLOAT_EQ(alpha(), 1.0f);
+    }
+    EXPECT_EQ(tw().object("/Canvas/View/_t8t_title").getComponent<engine::TextLabel>()->text, "Harbour Run");
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, FeedViews,
                          ::testing::Values(ViewCase{"CrossPromo", true}, ViewCase{"PromoBanner", false},
                                            ViewCase{"PromoIcon", false}),

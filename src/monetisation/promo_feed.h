@@ -1,0 +1,56 @@
+#pragma once
+// The cross-promotion feed as the overlay, the banner and the icon read it: where it lives, how its
+// count and games are read, and which game a turn of the rotation selects.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/xml.h"
+
+namespace promo_feed {
+
+/// Where the feed lives unless a scene says otherwise; the publisher's host is set per scene.
+inline const char* const kDefaultHost = "http://feed.mission120.game";
+inline const char* const kGooglePath = "/Int_Feat_Google.xml";
+inline const char* const kApplePath = "/Int_Feat_Apple.xml";
+
+/// The feed URL for the running platform.
+const std::string& urlFor(engine::RuntimePlatform platform, const std::string& android,
+                          const std::string& ios, const std::string& web);
+/// The application setting (`--promo-feed BASE`) that serves the default feeds from another base URL.
+inline const char* const kFeedSetting = "promo-feed";
+/// The URL to fetch for a configured feed URL: the setting's base in place of the default host.
+std::string feedUrl(const engine::Application& app, const std::string& configured);
+/// Whether `link` promotes the running application itself (an empty identifier matches nothing).
+bool isSelf(const std::string& link, const std::string& appId);
+/// Logs a fault of the feed ("promo: feed ...").
+void feedFault(const std::string& what);
+/// Takes the last count node's id into `countAds`; false, logged, on a node without a 16-bit id.
+bool readCount(const std::vector<xml::Node>& nodes, int& countAds);
+/// One turn of the rotation: the next id up to the count, then 1 again.
+void advance(double& pickGame, int countAds);
+
+/// The texts of one promoted game.
+struct FeedGame {
+    std::string promoText, thumbURL, link;
+};
+/// `text` without the white space around it: a pretty-printed feed puts line breaks around its URLs.
+std::string trimmed(const std::string& text);
+enum class GameRead { Picked, Other, Faulty };
+/// Reads a game node into `game` (its URLs trimmed) when its id is `pick`; a faulty node is logged.
+GameRead readGame(const xml::Node& node, double pick, FeedGame& game);
+
+/// What a turn of the rotation found among the game nodes.
+struct Selection {
+    enum class Outcome { Nothing, Picked, SelfMatch, Faulty };
+    Outcome outcome = Outcome::Nothing;
+    /// The game taken last: the self-match, or the last entry of the picked id before the end or a
+    /// faulty node (every entry of the id is taken in document order, so the last one wins).
+    std::optional<FeedGame> game;
+};
+/// Goes through the game nodes in document order, taking every entry whose id is `pick`, up to a
+/// self-match (a link holding `appId`) or a faulty node.
+Selection select(const std::vector<xml::Node>& nodes, double pick, const std::string& appId);
+
+}  // namespace promo_feed
