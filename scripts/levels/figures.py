@@ -1,10 +1,7 @@
 """The game's human figures, built from primitive meshes: the player on foot with its HUD, and armed
-soldiers. Both stand on their feet at their object's origin, about 1.8 m tall, facing +z. Also writes
-their animation clips (content/animations/Person_*.json) when run as a script."""
-import json
+soldiers. Both stand on their feet at their object's origin, about 1.8 m tall, facing +z; and their
+animation clips (content/animations/Person_*.json, written by make_level_scenes.py)."""
 import math
-import os
-import sys
 
 FIGURE_LAYER = 9  # neither the follow cameras' line of sight (layer 0) nor a zone (Ignore Raycast)
 UI_LAYER = 5
@@ -264,15 +261,3 @@ def clips():
         "Person_FallBack": fall_clip(-86),
         "Person_SoldierIdle": idle_clip(-84, [-62, 28, 0]),
     }
-
-
-def write_clips(folder):
-    for name, doc in clips().items():
-        with open(os.path.join(folder, name + ".json"), "w") as f:
-            json.dump(doc, f, indent=1)
-            f.write("\n")
-
-
-if __name__ == "__main__":
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "animations")
-    write_clips(out)

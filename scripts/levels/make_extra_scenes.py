@@ -1,19 +1,16 @@
 #!/usr/bin/env python3
 """Writes the extra scenes content/scenes/DroneLab.json (the drone lab: drones of every body, the walking
 robot Orbo, two chase cameras and the demo panel) and content/scenes/Main.json (the helicopter's
-free-flight course), and puts the main menu's "Extras" entry and panel into content/scenes/MainMenu.json
-(replacing the ones there, leaving the rest of the menu as it is). Edit them here and run it again."""
+free-flight course), and the main menu's way to them, its "Extras" button and panel
+(content/scenes/MainMenu/ExtrasButton.json and ExtrasPanel.json, which MainMenu.json includes where
+they stand). Edit them here and run scripts/levels/generate.py."""
 import json
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
+import generated
 from make_level_scenes import (CONCRETE, GOAL, GRASS, LINE, WALLS, ZONE_LAYER, box, buildings, flat,
                                flying_helicopter_model, full_rect, ground, heli_flight_controls, helipad,
                                label, mesh, obj, rect, sun, touch)
-
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes")
 
 DARK = [0.15, 0.15, 0.17, 1]
 STEEL = [0.55, 0.57, 0.6, 1]
@@ -300,34 +297,28 @@ def switch_button(name, path, pos, size, text, show, hide):
     return b
 
 
-def add_extras(menu):
-    canvas = next(o for o in menu["objects"] if o["name"] == "Canvas")
-    main = next(o for o in canvas["children"] if o["name"] == "MainMenu")
-    main["children"] = [c for c in main["children"] if c["name"] != "ExtrasButton"]
-    canvas["children"] = [c for c in canvas["children"] if c["name"] != "ExtrasPanel"]
-    main["children"].append(switch_button("ExtrasButton", "Canvas/MainMenu/ExtrasButton", (420, -250), (220, 70),
-                                          "Extras", "Canvas/ExtrasPanel", "Canvas/MainMenu"))
-    panel = obj("ExtrasPanel", layer=5, active=False, comps=[full_rect(), {"type": "Image", "color": [0.05, 0.08, 0.15, 1]}],
-                children=[
-                    obj("Title", layer=5, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 230), (800, 80)),
-                                                 {"type": "TextLabel", "text": "Extras", "fontSize": 48}]),
-                    link_button("DroneLabButton", (0, 90), "Drone Lab", "DroneLab"),
-                    link_button("HelicopterButton", (0, -10), "Helicopter Course", "Main"),
-                    switch_button("BackButton", "Canvas/ExtrasPanel/BackButton", (0, -250), (300, 70), "Back",
-                                  "Canvas/MainMenu", "Canvas/ExtrasPanel")])
-    canvas["children"].append(panel)
-    return menu
+def extras_button():
+    return switch_button("ExtrasButton", "Canvas/MainMenu/ExtrasButton", (420, -250), (220, 70), "Extras",
+                         "Canvas/ExtrasPanel", "Canvas/MainMenu")
 
 
-def write(name, doc):
-    with open(name, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+def extras_panel():
+    return obj("ExtrasPanel", layer=5, active=False, comps=[full_rect(), {"type": "Image", "color": [0.05, 0.08, 0.15, 1]}],
+               children=[
+                   obj("Title", layer=5, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 230), (800, 80)),
+                                                {"type": "TextLabel", "text": "Extras", "fontSize": 48}]),
+                   link_button("DroneLabButton", (0, 90), "Drone Lab", "DroneLab"),
+                   link_button("HelicopterButton", (0, -10), "Helicopter Course", "Main"),
+                   switch_button("BackButton", "Canvas/ExtrasPanel/BackButton", (0, -250), (300, 70), "Back",
+                                 "Canvas/MainMenu", "Canvas/ExtrasPanel")])
+
+
+def generate(out):
+    generated.write_json(out, "content/scenes/DroneLab.json", drone_lab(), __file__)
+    generated.write_json(out, "content/scenes/Main.json", main_course(), __file__)
+    generated.write_json(out, "content/scenes/MainMenu/ExtrasButton.json", extras_button(), __file__)
+    generated.write_json(out, "content/scenes/MainMenu/ExtrasPanel.json", extras_panel(), __file__)
 
 
 if __name__ == "__main__":
-    write(os.path.join(OUT, "DroneLab.json"), drone_lab())
-    write(os.path.join(OUT, "Main.json"), main_course())
-    menu_file = os.path.join(OUT, "MainMenu.json")
-    with open(menu_file) as f:
-        write(menu_file, add_extras(json.load(f)))
+    generate(generated.output_folder(__doc__))

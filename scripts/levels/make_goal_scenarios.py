@@ -1,12 +1,9 @@
 #!/usr/bin/env python3
 """Writes the goal-zone scenarios of levels 2 to 8 (tests/scenarios/levelN_goal.play and
-levelN_timeout.play, or into --scenarios DIR); the sniper levels 4 and 5 have no goal zone in play,
-level 7's opens only after its course, and levels 2, 6 and 8 have none in their scenes (the level
-table's "inPlay": false). Also the countdown scenarios of levels 1 and 7 (levelN_countdown.play),
+levelN_timeout.play); the sniper levels 4 and 5 have no goal zone in play, level 7's opens only after
+its course, and levels 2, 6 and 8 have none in their scenes (the level table's "inPlay": false). Also the countdown scenarios of levels 1 and 7 (levelN_countdown.play),
 which share one shape."""
-import argparse
-import os
-
+import generated
 import level_table
 from level_table import LEVELS
 
@@ -145,16 +142,14 @@ def countdown(n, objective, ready, reach):
     return "\n".join(lines) + "\n"
 
 
-if __name__ == "__main__":
-    args = argparse.ArgumentParser(description=__doc__)
-    args.add_argument("--scenarios", help="folder of the scenarios",
-                      default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "scenarios"))
-    out = args.parse_args().scenarios
+def generate(out):
     for n, d in L.items():
-        with open(os.path.join(out, f"level{n}_goal.play"), "w") as f:
-            f.write(scenario(n, d))
-        with open(os.path.join(out, f"level{n}_timeout.play"), "w") as f:
-            f.write(timeout(n, d))
+        generated.write_play(out, f"tests/scenarios/level{n}_goal.play", scenario(n, d), __file__)
+        generated.write_play(out, f"tests/scenarios/level{n}_timeout.play", timeout(n, d), __file__)
     for n, (objective, ready, reach) in COUNTDOWN.items():
-        with open(os.path.join(out, f"level{n}_countdown.play"), "w") as f:
-            f.write(countdown(n, objective, ready, reach))
+        generated.write_play(out, f"tests/scenarios/level{n}_countdown.play", countdown(n, objective, ready, reach),
+                             __file__)
+
+
+if __name__ == "__main__":
+    generate(generated.output_folder(__doc__))

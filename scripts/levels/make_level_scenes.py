@@ -1,18 +1,15 @@
 #!/usr/bin/env python3
 """Writes content/scenes/GamePlay/Level1..9.json (the nine level roots of the gameplay scene) and their
-animation clips in content/animations. Edit the levels here and run it again; --scenes and
---animations write them elsewhere (tests/levels/generated_files_test.py compares with a fresh run)."""
-import argparse
-import json
+animation clips in content/animations, with the figures' clips of figures.py. Edit the levels here and
+run scripts/levels/generate.py."""
 import math
-import os
 
 import figures
+import generated
 import level_table
 import vehicles
 from level_table import LEVELS
 
-CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 SPACING = 40.0  # the spawn points of the scene stand 40 m apart along x
 VEHICLE_LAYER = 8
 ZONE_LAYER = "Ignore Raycast"
@@ -325,6 +322,24 @@ def hud_button(name, pos, text, handler, target, active=None, color=(0.85, 0.2, 
 
 FIGURE_COLORS = {"prisoner": [0.95, 0.5, 0.1, 1], "police": [0.15, 0.2, 0.55, 1], "people": [0.3, 0.6, 0.4, 1],
                  "gangster": [0.15, 0.15, 0.15, 1], "guard": [0.35, 0.4, 0.2, 1]}
+
+
+def figure_clips():
+    """The loops of `figure`: standing, breathing a little, and walking with the legs and arms swinging."""
+    def keys(*pairs):
+        return [{"time": t, "value": v} for t, v in pairs]
+
+    def swing(angle):
+        return keys((0, [angle, 0, 0]), (0.4, [-angle, 0, 0]), (0.8, [angle, 0, 0]))
+
+    still = [{"path": part, "rotation": keys((0, [0, 0, 0]), (2, [0, 0, 0]))} for part in ("LegL", "LegR", "ArmL", "ArmR")]
+    return {
+        "Figure_Idle": {"length": 2, "wrapMode": "Loop", "tracks": [
+            {"path": "Body", "position": keys((0, [0, 1.1, 0]), (1, [0, 1.12, 0]), (2, [0, 1.1, 0]))}] + still},
+        "Figure_Walk": {"length": 0.8, "wrapMode": "Loop", "tracks": [
+            {"path": "LegL", "rotation": swing(30)}, {"path": "LegR", "rotation": swing(-30)},
+            {"path": "ArmL", "rotation": swing(-25)}, {"path": "ArmR", "rotation": swing(25)}]},
+    }
 
 
 def figure(name, pos, yaw=0, kind="people", tag=None, comps=None, active=None, collider=True, sitting=False,
@@ -1244,22 +1259,14 @@ def level9():
     return level_root(9, world + sea + [plane, bang] + common("Plane", cam) + [landing, ui], script)
 
 
-def write(name, doc):
-    os.makedirs(os.path.dirname(name), exist_ok=True)
-    with open(name, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+def generate(out):
+    for n, make in enumerate([level1, level2, level3, level4, level5, level6, level7, level8, level9], 1):
+        generated.write_json(out, f"content/scenes/GamePlay/Level{n}.json", make(), __file__)
+    for name, doc in dict(CLIPS, **figure_clips()).items():
+        generated.write_json(out, f"content/animations/{name}.json", doc, __file__)
+    for name, doc in figures.clips().items():
+        generated.write_json(out, f"content/animations/{name}.json", doc, figures.__file__)
 
 
 if __name__ == "__main__":
-    args = argparse.ArgumentParser(description=__doc__)
-    args.add_argument("--scenes", default=os.path.join(CONTENT, "scenes", "GamePlay"),
-                      help="folder of the level roots LevelN.json")
-    args.add_argument("--animations", default=os.path.join(CONTENT, "animations"),
-                      help="folder of the animation clips")
-    out = args.parse_args()
-    for n, make in enumerate([level1, level2, level3, level4, level5, level6, level7, level8, level9], 1):
-        write(os.path.join(out.scenes, f"Level{n}.json"), make())
-    for name, doc in CLIPS.items():
-        write(os.path.join(out.animations, name + ".json"), doc)
-    figures.write_clips(out.animations)
+    generate(generated.output_folder(__doc__))

@@ -1,11 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the ways to lose the missions of levels 2, 3, 6 and 8 (tests/scenarios/levelN_fail_WHY.play,
-or into --scenarios DIR). Every one plays the same shape: the level opens, the briefing closes, the
-mission button starts the countdown, the player does part of the mission, and the level ends in game
-over without a completion; the rows say what the player does and what else shows the loss. The runs
-that win are recorded by record_good_runs.py."""
-import argparse
-import os
+"""Writes the ways to lose the missions of levels 2, 3, 6 and 8 (tests/scenarios/levelN_fail_WHY.play).
+Every one plays the same shape: the level opens, the briefing closes, the mission button starts the
+countdown, the player does part of the mission, and the level ends in game over without a completion;
+the rows say what the player does and what else shows the loss. The runs that win are recorded by
+record_good_runs.py."""
+import generated
 
 # (level, why, what it shows, the player's part, the wait, what else holds at the end)
 FAILS = [
@@ -50,11 +49,10 @@ def scenario(n, why, shows, part, wait, after):
     return "\n".join(lines) + "\n"
 
 
-if __name__ == "__main__":
-    args = argparse.ArgumentParser(description=__doc__)
-    args.add_argument("--scenarios", help="folder of the scenarios",
-                      default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "scenarios"))
-    out = args.parse_args().scenarios
+def generate(out):
     for n, why, *rest in FAILS:
-        with open(os.path.join(out, f"level{n}_fail_{why}.play"), "w") as f:
-            f.write(scenario(n, why, *rest))
+        generated.write_play(out, f"tests/scenarios/level{n}_fail_{why}.play", scenario(n, why, *rest), __file__)
+
+
+if __name__ == "__main__":
+    generate(generated.output_folder(__doc__))

@@ -2,14 +2,9 @@
 """Writes tests/scenes/player/player_yard.json: a walled yard for the player on foot, with a wall to
 walk into, a step, a ramp, soldiers in the open and behind a wall (their deaths reported to a sniper mission), a car to get into beside a wall, a closed pen, a shooting zone,
 and a goal trigger. The player tests and scenarios play in it."""
-import json
-import os
-import sys
+import figures as f
+import generated
 
-sys.path.insert(0, os.path.dirname(__file__))
-import figures as f  # noqa: E402
-
-OUT = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "scenes", "player", "player_yard.json")
 WALL = [0.62, 0.55, 0.48, 1]
 
 
@@ -77,8 +72,9 @@ def yard():
     return {"objects": objects}
 
 
+def generate(out):
+    generated.write_json(out, "tests/scenes/player/player_yard.json", yard(), __file__)
+
+
 if __name__ == "__main__":
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "w") as out:
-        json.dump(yard(), out, indent=1)
-        out.write("\n")
+    generate(generated.output_folder(__doc__))

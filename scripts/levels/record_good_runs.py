@@ -7,7 +7,9 @@ with the time it leaves. Run it again after a change to a level's course or to t
 
     scripts/levels/record_good_runs.py [--game build/ci/mission120] [LEVEL ...]
 
-It takes a few minutes a level (two games at a time)."""
+It takes a few minutes a level (two games at a time); scripts/levels/generate.py --record runs it for
+every level. The first line of each scenario seals the lines below it, so levels/generated_files
+notices a recorded run edited by hand."""
 import argparse
 import concurrent.futures
 import math
@@ -16,7 +18,8 @@ import re
 import subprocess
 import tempfile
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import generated
+
 STEP = 0.4  # seconds between the driver's looks
 
 
@@ -164,27 +167,30 @@ class Driver:
             clock = "the 30-second mission clock"
             tail.append(f'expect text /Levels/Level2/LevelCanvas/MissionClock/txtTimer "{left}"')
         head = [f"# Level {n} won as a player would, with the axes alone:", f"# {self.level['story']}.",
-                "# Recorded by scripts/levels/record_good_runs.py (run it again after a change to the course);",
-                f"# it wins with about {left:.0f} s of {clock} left."]
+                f"# It wins with about {left:.0f} s of {clock} left; record it again after a change to the course."]
         return "\n".join(head + merged + tail) + "\n"
+
+
+def record(game, out, levels=None, verbose=False):
+    """Records the good runs of `levels` (all by default) into OUT/tests/scenarios."""
+    for n in levels or sorted(ROUTES):
+        with tempfile.TemporaryDirectory() as work:
+            driver = Driver(game, n, work)
+            driver.verbose = verbose
+            t, ended = driver.drive()
+            text = driver.scenario(t, ended)
+        generated.write_recorded(out, f"tests/scenarios/level{n}_good_run.play", text, __file__)
+        print(f"level {n}: won after {t:.1f} s")
 
 
 def main():
     args = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    args.add_argument("--game", default=os.path.join(ROOT, "build", "ci", "mission120"))
-    args.add_argument("--scenarios", default=os.path.join(ROOT, "tests", "scenarios"))
+    args.add_argument("--game", default=os.path.join(generated.ROOT, "build", "ci", "mission120"))
+    args.add_argument("--out", default=generated.ROOT, help="write below DIR instead of the repository")
     args.add_argument("--verbose", action="store_true", help="print each point of the route as it is reached")
     args.add_argument("levels", nargs="*", type=int, default=sorted(ROUTES))
     a = args.parse_args()
-    for n in a.levels:
-        with tempfile.TemporaryDirectory() as work:
-            driver = Driver(a.game, n, work)
-            driver.verbose = a.verbose
-            t, ended = driver.drive()
-            text = driver.scenario(t, ended)
-        with open(os.path.join(a.scenarios, f"level{n}_good_run.play"), "w") as f:
-            f.write(text)
-        print(f"level {n}: won after {t:.1f} s")
+    record(a.game, a.out, a.levels, a.verbose)
 
 
 if __name__ == "__main__":

@@ -139,6 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"FloatBeyondAFloat",
                  R"({"objects":[{"name":"A","components":[{"type":"Recorder","ratio":1e300}]}]})",
                  "/objects/0/components/0/ratio: number out of range"},
+        BadScene{"GeneratorNotAName", R"({"generator":3,"objects":[]})",
+                 "/generator: expected the name of the generator"},
+        BadScene{"GeneratorInsideTheFile", R"({"objects":[{"name":"A","generator":"make.py"}]})",
+                 "/objects/0/generator: unknown key"},
         BadScene{"VectorBeyondAFloat", R"({"objects":[{"name":"A","position":[0,-1e39,0]}]})",
                  "/objects/0/position: number out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -264,6 +268,13 @@ TEST(SceneFile, IncludesSpliceObjectsFromOtherFiles) {
     EXPECT_EQ(w.object("/Stage").getComponent<Recorder>()->other.get(), &w.object("/Wing/Tip"));
     EXPECT_FALSE(w.object("/Wing").activeSelf());
     EXPECT_EQ(w.object("/Wing").getComponent<Recorder>()->other.get(), &w.object("/Stage"));
+}
+
+TEST(SceneFile, GeneratedFilesNameTheirGeneratorAtTheTop) {
+    TestWorld w(testing_support::testRegistry(), kTestContent);
+    ASSERT_TRUE(w.loadScene(R"({"generator":"scripts/levels/make_extra_scenes.py","objects":[
+        {"name":"Stage"},{"include":"parts/Generated.json"}]})"));
+    EXPECT_EQ(w.object("/Made").getComponent<Recorder>()->label, "made");
 }
 
 TEST(SceneFile, BadIncludesAreLoadErrors) {

@@ -118,13 +118,26 @@ class SceneContext : public LoadContext {
 const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",  "position",
                                    "rotation", "scale", "components", "children"};
 
+// A generated file names the script that wrote it in "generator", first in the file: at the top of
+// a scene, of a scene part and of a template. The loader only checks it is a name.
+const char* const kGeneratorKey = "generator";
+
+bool generatorNamed(const Json& doc, LoadContext& ctx) {
+    if (!doc.is_object() || !doc.contains(kGeneratorKey)) return true;
+    if (doc[kGeneratorKey].is_string()) return true;
+    LoadContext::Scope s(ctx, kGeneratorKey);
+    ctx.fail("expected the name of the generator");
+    return false;
+}
+
 bool readVec3(const Json& j, Vec3& out, LoadContext& ctx) {
     FieldCodec<Vec3>::read(j, out, ctx);
     return !ctx.failed();
 }
 
+/// `fileTop`: the object is the whole of its file, so it may name its generator.
 std::shared_ptr<SceneObject> buildObject(World& world, const Json& j, SceneContext& ctx,
-                                         std::vector<PendingComponent>& pending);
+                                         std::vector<PendingComponent>& pending, bool fileTop = false);
 
 constexpr int kMaxIncludeDepth = 8;
 
@@ -158,7 +171,7 @@ std::shared_ptr<SceneObject> buildIncluded(World& world, const Json& j, SceneCon
     const Json& kept = ctx.keep(std::move(*doc));
     LoadContext::Scope inFile(ctx, "<" + name.get<std::string>() + ">");
     ++ctx.includeDepth;
-    auto o = buildObject(world, kept, ctx, pending);
+    auto o = generatorNamed(kept, ctx) ? buildObject(world, kept, ctx, pending, true) : nullptr;
     --ctx.includeDepth;
     if (o && j.contains("active")) {
         bool active = true;
@@ -170,7 +183,7 @@ std::shared_ptr<SceneObject> buildIncluded(World& world, const Json& j, SceneCon
 }
 
 std::shared_ptr<SceneObject> buildObject(World& world, const Json& j, SceneContext& ctx,
-                                         std::vector<PendingComponent>& pending) {
+                                         std::vector<PendingComponent>& pending, bool fileTop) {
     if (!j.is_object()) {
         ctx.fail("expected an object");
         return nullptr;
@@ -181,7 +194,7 @@ std::shared_ptr<SceneObject> buildObject(World& world, const Json& j, SceneConte
     }
     if (j.contains("include")) return buildIncluded(world, j, ctx, pending);
     for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = false;
+        bool known = fileTop && it.key() == kGeneratorKey;
         for (const char* k : kObjectKeys) known = known || it.key() == k;
         if (!known) {
             LoadContext::Scope s(ctx, it.key());
@@ -331,8 +344,9 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneLoader::loadScene(const J
         ctx.fail("a scene is {\"objects\": [...]}");
         return describeError(file, ctx);
     }
+    if (!generatorNamed(doc, ctx)) return describeError(file, ctx);
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") {
+        if (it.key() != "objects" && it.key() != kGeneratorKey) {
             LoadContext::Scope s(ctx, it.key());
             ctx.fail("unknown key '" + it.key() + "'");
             return describeError(file, ctx);
@@ -360,7 +374,7 @@ Result<std::shared_ptr<SceneObject>> SceneLoader::loadTemplate(const Json& doc, 
     std::vector<std::shared_ptr<SceneObject>> roots;
     SceneContext ctx(world_, roots);
     std::vector<PendingComponent> pending;
-    auto root = buildObject(world_, doc, ctx, pending);
+    auto root = generatorNamed(doc, ctx) ? buildObject(world_, doc, ctx, pending, true) : nullptr;
     if (!root) {
         return describeError(file, ctx);
     }
