@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -12,8 +17,8 @@ struct Result {
     std::string output;
 };
 
-Result runGame(const std::string& args) {
-    const std::string command = std::string(M120_BINARY) + " " + args + " 2>&1";
+Result runGame(const std::string& args, const std::string& environment = {}) {
+    const std::string command = environment + " " + std::string(M120_BINARY) + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -63,6 +68,80 @@ TEST(CommandLine, VerbosePrintsLogLines) {
     EXPECT_EQ(loud.code, 0);
     EXPECT_NE(loud.output.find("[error] scene: no scene named 'NoSuchScene' in the build"), std::string::npos)
         << loud.output;
+}
+
+// A run of the game that touches no file of the player's: progress, settings and the last run's log go
+// to a folder of the test's own.
+class GameRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/mission120-cli-XXXXXX";
+        dir_ = ::mkdtemp(pattern);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    Result run(const std::string& args) const {
+        return runGame("--prefs " + dir_.string() + "/prefs.json " + args,
+                       "XDG_STATE_HOME=" + dir_.string() + " XDG_CONFIG_HOME=" + dir_.string());
+    }
+    std::string lastRunLog() const {
+        std::ifstream in(dir_ / "mission120" / "last-run.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(GameRun, VerbosePrintsEveryLineAndOtherwiseOnlyWarningsAndErrors) {
+    const Result quiet = run("--headless --scene NoSuchScene --frames 1");
+    EXPECT_EQ(quiet.output.find("[info]"), std::string::npos) << quiet.output;
+    EXPECT_NE(quiet.output.find("[error] scene: no scene named 'NoSuchScene' in the build"),
+              std::string::npos)
+        << quiet.output;
+    const Result loud = run("--headless --scene MainMenu --frames 2 --verbose");
+    EXPECT_EQ(loud.code, 0) << loud.output;
+    EXPECT_NE(loud.output.find("[info] "), std::string::npos) << loud.output;
+}
+
+TEST_F(GameRun, TheLastRunsLogIsKeptWholeAndReplacedByTheNext) {
+    ASSERT_EQ(run("--headless --scene MainMenu --frames 2").code, 0);
+    const std::string first = lastRunLog();
+    EXPECT_NE(first.find("[info] "), std::string::npos) << first;
+    run("--headless --scene NoSuchScene --frames 1");
+    const std::string second = lastRunLog();
+    EXPECT_NE(second.find("[error] scene: no scene named 'NoSuchScene' in the build"), std::string::npos)
+        << second;
+    EXPECT_EQ(second.find(first), std::string::npos) << "the first run's lines are still there:\n" << second;
+}
+
+// Every usage error ends the run with one line naming what is wrong and exit 2, whatever code CLI11 gives
+// it; nothing runs.
+TEST(CommandLine, UsageErrorsPrintOneLineAndExitTwo) {
+    struct Case {
+        const char* args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"--bogus", "--bogus"},
+        {"stray-word", "stray-word"},
+        {"--frames", "--frames"},
+        {"--frames many", "many"},
+        {"--frames -5", "-5"},
+        {"--size 800", "--size"},
+        {"--size 10 10", "10"},
+        {"--samples 99", "99"},
+        {"--platform amiga", "amiga"},
+        {"--scenario /no/such.play", "/no/such.play"},
+        {"--content /no/such/folder", "/no/such/folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = runGame(std::string("--headless ") + c.args);
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_EQ(r.output.rfind("mission120: ", 0), 0u) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        EXPECT_NE(r.output.find(c.named), std::string::npos) << r.output;
+    }
 }
 
 TEST(CommandLine, MissingScenarioFileIsRefused) {

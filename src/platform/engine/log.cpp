@@ -51,10 +51,12 @@ void Log::detach(LogSink* sink) {
 }
 
 void StderrLogSink::write(const LogLine& line) {
+    if (line.level < least_) return;
     std::fprintf(stderr, "[%s] %s\n", logLevelName(line.level), line.text.c_str());
 }
 
-FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+FileLogSink::FileLogSink(const std::string& path, Mode mode)
+    : file_(std::fopen(path.c_str(), mode == Mode::Append ? "a" : "w")) {}
 
 FileLogSink::~FileLogSink() {
     if (file_) std::fclose(file_);

@@ -50,16 +50,22 @@ class ScopedLogSink {
     LogSink* sink_;
 };
 
-/// Prints "[level] text" lines to standard error.
+/// Prints "[level] text" lines to standard error, those of level `least` and above.
 class StderrLogSink : public LogSink {
   public:
+    explicit StderrLogSink(LogLevel least = LogLevel::Info) : least_(least) {}
     void write(const LogLine& line) override;
+
+  private:
+    LogLevel least_;
 };
 
-/// Appends "[level] text" lines to a file; the file is opened on construction.
+/// Writes "[level] text" lines to a file, opened on construction: appended to it, or replacing what it
+/// held.
 class FileLogSink : public LogSink {
   public:
-    explicit FileLogSink(const std::string& path);
+    enum class Mode { Append, Replace };
+    explicit FileLogSink(const std::string& path, Mode mode = Mode::Append);
     ~FileLogSink() override;
     bool isOpen() const { return file_ != nullptr; }
     void write(const LogLine& line) override;
