@@ -154,6 +154,10 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::parse(const std::string& 
     while (std::getline(in, raw)) {
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        // A word read as a number would end at a NUL and drop what follows, so no line may hold one.
+        if (const auto nul = raw.find('\0'); nul != std::string::npos)
+            return Failure{2, label_ + ":" + std::to_string(number) + ": a NUL byte at column " +
+                                  std::to_string(nul + 1)};
         std::size_t i = raw.find_first_not_of(" \t");
         if (i == std::string::npos || raw[i] == '#') continue;
         std::vector<std::string> words;

@@ -2,21 +2,26 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "app/game.h"
 #include "app/scenario.h"
 #include "support/test_types.h"
 
 // Numbers in a script that a command cannot take are script errors (exit 2) naming the line, found
-// when the script is read, before anything runs.
+// when the script is read, before anything runs; so is a NUL byte, which would cut a number short.
 namespace {
 
 struct NumberCase {
     const char* name;
-    const char* line;
+    std::string_view line;  // may hold a NUL
     int code;
     const char* message;  // after "t.play:2: "; empty when the line is taken
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScenarioNumbers : public ::testing::TestWithParam<NumberCase> {};
 
@@ -25,7 +30,7 @@ TEST_P(ScenarioNumbers, OutOfRangeIsAScriptErrorNamingTheLine) {
     options.contentDir = M120_TEST_DIR "/content";
     app::ScenarioRunner runner(testing_support::testRegistry(), options);
     const int code =
-        runner.runText(std::string("start First\n") + GetParam().line + "\n", "t.play", M120_TEST_DIR);
+        runner.runText("start First\n" + std::string(GetParam().line) + "\n", "t.play", M120_TEST_DIR);
     EXPECT_EQ(code, GetParam().code) << runner.lastMessage();
     if (GetParam().code == 2) {
         EXPECT_EQ(runner.lastMessage(), std::string("t.play:2: ") + GetParam().message);
@@ -45,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "'2.5' is out of range for frames (a whole number from 0 to 10000000)"},
         NumberCase{"FramesNaN", "frames nan", 2, "'nan' is not a number"},
         NumberCase{"FramesZero", "frames 0", 0, ""},
+        // The word would end at the NUL for the number reader and run 2 frames.
+        NumberCase{"NulInsideAWord", std::string_view("frames 2\0garbage", 16), 2, "a NUL byte at column 9"},
+        NumberCase{"NulInAComment", std::string_view("# two\0", 6), 2, "a NUL byte at column 6"},
         NumberCase{"AdvanceTooLong", "advance 1e12", 2,
                    "'1e12' is out of range for advance (0 to 166666 seconds)"},
         NumberCase{"AdvanceNegative", "advance -1", 2,
