@@ -13,8 +13,15 @@ void Tutorial::onFirstFrame() {
         const auto* label = message ? message->getComponentInChildren<engine::TextLabel>(true) : nullptr;
         texts_.push_back(label ? label->text : std::string());
     }
+    typed_.assign(texts_.size(), false);
+    waits_ = 0;
     count = 0;
     setMessage(0, true);
+}
+
+// Deactivation ends the waits with their routines.
+void Tutorial::onDisable() {
+    waits_ = 0;
 }
 
 void Tutorial::setMessage(int index, bool active) {
@@ -32,6 +39,10 @@ void Tutorial::typeMessage(engine::SceneObject& message, int index) {
     auto* typer = message.getComponent<AutoType>();
     auto* label = message.getComponentInChildren<engine::TextLabel>(true);
     if (!typer || !label || index >= static_cast<int>(texts_.size())) return;
+    // Two waits can end on the same step (a handler called during the wait after the one before);
+    // typing the message again would run a second typing into the same label.
+    if (typed_[static_cast<std::size_t>(index)]) return;
+    typed_[static_cast<std::size_t>(index)] = true;
     typer->typeText(*label, texts_[static_cast<std::size_t>(index)]);
 }
 
@@ -72,7 +83,9 @@ void Tutorial::Radar() {
 }
 
 engine::Routine Tutorial::WaitNextMessage(int t) {
+    ++waits_;
     co_await engine::waitSeconds(static_cast<float>(t));
+    --waits_;
     if (count == kSteps) {
         reportMissionDone();
         co_return;

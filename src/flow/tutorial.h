@@ -15,6 +15,7 @@ class Tutorial : public engine::Behaviour {
     static constexpr int kSteps = 9;
 
     void onFirstFrame() override;
+    void onDisable() override;
 
     void CharacterMove();
     void CharacterRotate();
@@ -25,6 +26,9 @@ class Tutorial : public engine::Behaviour {
     void MissionHelp();
     void MissionKey();
     void Radar();
+
+    /// Whether a second's wait after an acknowledged step is running: the next message is not on show.
+    bool waiting() const { return waits_ > 0; }
 
     static void describe(engine::Describe<Tutorial>& d);
 
@@ -37,4 +41,7 @@ class Tutorial : public engine::Behaviour {
     void reportMissionDone();
     /// Each message's text as the scene wrote it, read on the first frame (typing empties the labels).
     std::vector<std::string> texts_;
+    /// The messages typed in so far: a message already shown or being typed is not typed again.
+    std::vector<bool> typed_;
+    int waits_ = 0;
 };

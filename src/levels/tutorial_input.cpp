@@ -5,7 +5,7 @@
 #include "flow/game_manager.h"
 #include "platform/describe.h"
 
-void TutorialInput::onFrame() {
+void TutorialInput::onAfterFrame() {
     watchPlayer();
     if (const VehicleEntry* e = entry.get(); e && e->isSeated()) gotIn = true;
     if (const Weapon* w = weapon.get()) {
@@ -33,9 +33,10 @@ void TutorialInput::watchPlayer() {
     lastYaw = yaw;
 }
 
-// Only the step on show is acknowledged; the health bar, the briefing button and the bay call their
-// handlers themselves.
+// Only the step on show is acknowledged, never one whose message is still a second away; the health
+// bar, the briefing button and the bay call their handlers themselves.
 void TutorialInput::acknowledge(Tutorial& t) const {
+    if (t.waiting()) return;
     switch (t.count) {
         case 0:
             if (moved >= walkDistance) t.CharacterMove();

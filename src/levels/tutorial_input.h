@@ -26,7 +26,9 @@ class TutorialInput : public engine::Behaviour {
     bool fired = false;
     bool missionStarted = false;
 
-    void onFrame() override;
+    /// After the frame's routines, so a step already done goes in the frame its message comes up,
+    /// before that message is drawn.
+    void onAfterFrame() override;
 
     static void describe(engine::Describe<TutorialInput>& d);
 
