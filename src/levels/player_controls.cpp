@@ -3,17 +3,6 @@
 #include <algorithm>
 #include "platform/describe.h"
 
-engine::Vec2 PlayerControls::keyTurn(const input::InputModule& in) const {
-    // The gamepad's shoulder and face buttons also hold Q and E; those presses are not turns.
-    using input::PadButton;
-    const bool padQ = in.padButton(PadButton::West) || in.padButton(PadButton::LeftShoulder);
-    const bool padE = in.padButton(PadButton::North) || in.padButton(PadButton::RightShoulder);
-    float x = 0;
-    if (in.keyHeld('q') && !padQ) x -= 1;
-    if (in.keyHeld('e') && !padE) x += 1;
-    return {x, 0};
-}
-
 void PlayerControls::onFrame() {
     PlayerCharacter* figure = player.get();
     input::InputModule* in = input::inputOf(world());
@@ -26,7 +15,8 @@ void PlayerControls::onFrame() {
     const float dt = time().delta();
     const engine::Vec2 pixels = pointerLook.read(world(), *in);
     if (dt <= 0) return;
-    const engine::Vec2 stick = engine::Vec2(in->axis(lookXAxis), in->axis(lookYAxis)) + keyTurn(*in);
+    // Q/E reach the turn through the look axis, once.
+    const engine::Vec2 stick(lookTurnInput(*in, lookXAxis), in->axis(lookYAxis));
     // Dragging up looks up; pushing the stick up looks up.
     figure->look(stick.x * lookSpeed * dt + pixels.x * dragSensitivity,
                  -stick.y * lookSpeed * dt - pixels.y * dragSensitivity);

@@ -28,7 +28,5 @@ class PlayerControls : public engine::Behaviour {
     static void describe(engine::Describe<PlayerControls>& d);
 
   private:
-    engine::Vec2 keyTurn(const input::InputModule& in) const;
-
     PointerLook pointerLook;
 };

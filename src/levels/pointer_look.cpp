@@ -1,5 +1,13 @@
 #include "levels/pointer_look.h"
 
+float lookTurnInput(const input::InputModule& in, const std::string& lookXAxis) {
+    // The gamepad's face and shoulder buttons also hold Q and E, the "LookX" keys.
+    using input::PadButton;
+    const bool padKeys = in.padButton(PadButton::West) || in.padButton(PadButton::North) ||
+                         in.padButton(PadButton::LeftShoulder) || in.padButton(PadButton::RightShoulder);
+    return padKeys ? in.padAxis(input::PadAxis::RightX) : in.axis(lookXAxis);
+}
+
 engine::Vec2 PointerLook::read(engine::World& world, const input::InputModule& in) {
     return drag(world, in) + mouse(in);
 }

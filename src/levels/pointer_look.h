@@ -4,8 +4,13 @@
 // vehicle's seat read it alike.
 #include <map>
 #include <optional>
+#include <string>
 
 #include "platform/input.h"
+
+/// The look stick's turn, -1..1: the "LookX" axis (Q/E, the right stick), or only the right stick while
+/// a pad button that also holds Q or E is down (aiming with a shoulder does not turn).
+float lookTurnInput(const input::InputModule& in, const std::string& lookXAxis);
 
 class PointerLook {
   public:

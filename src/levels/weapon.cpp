@@ -109,12 +109,7 @@ void Weapon::applyAim(bool on) {
 }
 
 void Weapon::swingSight(const input::InputModule& in, float dt) {
-    using input::PadButton;
-    // The gamepad's face and shoulder buttons also hold Q and E (the "LookX" keys): while one is held
-    // only the right stick swings the sight, so aiming with the left shoulder does not turn it.
-    const bool padKeys = in.padButton(PadButton::West) || in.padButton(PadButton::North) ||
-                         in.padButton(PadButton::LeftShoulder) || in.padButton(PadButton::RightShoulder);
-    const float stickX = padKeys ? in.padAxis(input::PadAxis::RightX) : in.axis("LookX");
+    const float stickX = lookTurnInput(in, "LookX");
     const float stickY = in.axis("LookY");
     const engine::Vec2 pixels = pointerLook.read(world(), in);
     if (dt <= 0) return;
