@@ -6,6 +6,7 @@ free-flight course), and the main menu's way to them, its "Extras" button and pa
 they stand). Edit them here and run scripts/levels/generate.py."""
 import json
 import math
+import os
 
 import generated
 from make_level_scenes import (CONCRETE, GOAL, GRASS, LINE, WALLS, ZONE_LAYER, box, buildings, flat,
@@ -309,8 +310,31 @@ def extras_panel():
                                                 {"type": "TextLabel", "text": "Extras", "fontSize": 48}]),
                    link_button("DroneLabButton", (0, 90), "Drone Lab", "DroneLab"),
                    link_button("HelicopterButton", (0, -10), "Helicopter Course", "Main"),
+                   switch_button("CreditsButton", "Canvas/ExtrasPanel/CreditsButton", (0, -110), (300, 70), "Credits",
+                                 "Canvas/CreditsPanel", "Canvas/ExtrasPanel"),
                    switch_button("BackButton", "Canvas/ExtrasPanel/BackButton", (0, -250), (300, 70), "Back",
                                  "Canvas/MainMenu", "Canvas/ExtrasPanel")])
+
+
+CREDITS_FILE = os.path.join(os.path.dirname(__file__), "..", "..", "content", "credits.txt")
+
+
+def credits_panel():
+    """The libraries the game is made with and their licences, as content/credits.txt lists them."""
+    with open(CREDITS_FILE, encoding="utf-8") as f:
+        lines = [line.rstrip("\n") for line in f if line.strip()]
+    heading, rest = lines[:2], lines[2:]
+    return obj("CreditsPanel", layer=5, active=False, comps=[full_rect(), {"type": "Image", "color": [0.05, 0.08, 0.15, 1]}],
+               children=[
+                   obj("Title", layer=5, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 300), (900, 60)),
+                                                {"type": "TextLabel", "text": "Credits", "fontSize": 44}]),
+                   obj("Heading", layer=5, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 225), (1100, 70)),
+                                                  {"type": "TextLabel", "text": "\n".join(heading), "fontSize": 22}]),
+                   obj("Libraries", layer=5, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, -10), (1180, 380)),
+                                                    {"type": "TextLabel", "text": "\n".join(rest), "fontSize": 19,
+                                                     "color": [0.85, 0.88, 0.95, 1]}]),
+                   switch_button("BackButton", "Canvas/CreditsPanel/BackButton", (0, -290), (300, 70), "Back",
+                                 "Canvas/ExtrasPanel", "Canvas/CreditsPanel")])
 
 
 def generate(out):
@@ -318,6 +342,7 @@ def generate(out):
     generated.write_json(out, "content/scenes/Main.json", main_course(), __file__)
     generated.write_json(out, "content/scenes/MainMenu/ExtrasButton.json", extras_button(), __file__)
     generated.write_json(out, "content/scenes/MainMenu/ExtrasPanel.json", extras_panel(), __file__)
+    generated.write_json(out, "content/scenes/MainMenu/CreditsPanel.json", credits_panel(), __file__)
 
 
 if __name__ == "__main__":
