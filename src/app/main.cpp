@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/content_dir.h"
 #include "app/game.h"
 #include "app/run_log.h"
 #include "app/scenario.h"
@@ -43,7 +44,17 @@ int main(int argc, char** argv) {
         return *parsed.exitCode;
     }
     const app::CommandLine& cl = parsed.options;
-    const std::string content = cl.content.empty() ? std::string(M120_CONTENT_DIR) : cl.content;
+    std::string content = cl.content;
+    if (content.empty()) {
+        const auto candidates = app::contentCandidates(app::programDir(), std::getenv("MISSION120_DATA_DIR"));
+        content = app::findContentDir(candidates);
+        if (content.empty()) {
+            std::fprintf(stderr, "mission120: the game's content is not in any of:");
+            for (const std::string& dir : candidates) std::fprintf(stderr, " %s", dir.c_str());
+            std::fprintf(stderr, " (give --content DIR or set MISSION120_DATA_DIR)\n");
+            return 1;
+        }
+    }
     const bool playingScenario = !cl.scenario.empty();
     // A scenario prints its own log (--verbose); a game run keeps the last run's log for bug reports.
     std::string logError;

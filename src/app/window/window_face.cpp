@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/emblem.h"
 #include "app/game.h"
 #include "platform/window/ad_screen.h"
 #include "platform/window/minimap_inset.h"
@@ -17,13 +18,24 @@ std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registr
                                                  const engine::WindowOptions& window) {
     options.headless = false;
     auto world = std::make_unique<engine::World>(registry, std::move(options));
-    auto render = engine::RenderModule::open(*world, window);
+    engine::WindowOptions withIcon = window;
+    if (withIcon.icons.empty()) withIcon.icons = emblemIcons();
+    auto render = engine::RenderModule::open(*world, withIcon);
     if (!render) return nullptr;
     // The window samples input before the other modules run.
     addWindowModules(*world, *world->addModule(std::move(render)));
     world->addModule(std::make_unique<engine::AudioModule>(*world, engine::openSoundDevice()));
     addFrameModules(*world);
     return world;
+}
+
+std::vector<engine::WindowIcon> emblemIcons() {
+    std::vector<engine::WindowIcon> icons;
+    for (int size : {16, 32, 48, 128}) {
+        engine::Picture p = drawEmblem(size);
+        icons.push_back({p.width, p.height, std::move(p.rgba)});
+    }
+    return icons;
 }
 
 void addWindowModules(engine::World& world, engine::RenderModule& render) {

@@ -1,6 +1,7 @@
 #pragma once
 // The window face: running the game's frames in real time in a window.
 #include <memory>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/window/window.h"
@@ -16,6 +17,9 @@ namespace app {
 std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registry,
                                                  engine::WorldOptions options,
                                                  const engine::WindowOptions& window = {});
+
+/// The game's emblem in the sizes a desktop picks the window's icon from.
+std::vector<engine::WindowIcon> emblemIcons();
 
 /// What the window face adds beside the drawing: the window's keyboard, mouse and gamepad into the
 /// input package, and the packages' frame layers (minimap insets, the simulated ads on screen).

@@ -13,6 +13,18 @@ namespace engine {
 
 namespace {
 
+void setIcons(GLFWwindow* w, const std::vector<WindowIcon>& icons) {
+    std::vector<GLFWimage> images;
+    for (const WindowIcon& icon : icons) {
+        if (icon.width <= 0 || icon.height <= 0 ||
+            icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4)
+            continue;
+        // GLFW copies the pixels, and only reads them here.
+        images.push_back({icon.width, icon.height, const_cast<unsigned char*>(icon.rgba.data())});
+    }
+    if (!images.empty()) glfwSetWindowIcon(w, static_cast<int>(images.size()), images.data());
+}
+
 void reportGlfwError(int code, const char* text) {
     Log::error("window: GLFW error " + std::to_string(code) + ": " + (text ? text : ""));
 }
@@ -51,6 +63,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
         glfwTerminate();
         return nullptr;
     }
+    setIcons(w, options.icons);
     glfwMakeContextCurrent(w);
     glfwSwapInterval(options.vsync ? 1 : 0);
     std::unique_ptr<Window> window(new Window(w));

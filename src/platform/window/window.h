@@ -1,6 +1,7 @@
 #pragma once
 // The game's window: a GLFW window with an OpenGL 3.3 core context (functions through libepoxy), and
 // the events that the input package and the UI read from it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,8 +14,16 @@ struct GLFWwindow;
 
 namespace engine {
 
+/// One size of the window's icon: RGBA, 8 bits a channel, first row at the top.
+struct WindowIcon {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
 struct WindowOptions {
     std::string title = "Mission 120";
+    /// The icon in the sizes the desktop may pick from; none keeps the system's.
+    std::vector<WindowIcon> icons;
     /// Phone-like landscape by default.
     int width = 1280;
     int height = 720;
