@@ -4,7 +4,9 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/describe.h"
@@ -56,23 +58,77 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(10000);
 
-// A frame of N live behaviours with an empty onFrame against a plain loop of N virtual calls, per
-// behaviour. Target: at most 2× the loop at 100k.
-void BM_DispatchVsVirtualLoop(benchmark::State& state) {
+// The least a hook can do: count its call in the behaviour's own data.
+class FrameCounter : public engine::Behaviour {
+  public:
+    void onFrame() override {
+        ++calls;
+        benchmark::ClobberMemory();
+    }
+    std::uint64_t calls = 0;
+};
+
+class StepCounter : public engine::Behaviour {
+  public:
+    void onPhysicsStep() override {
+        ++calls;
+        benchmark::ClobberMemory();
+    }
+    std::uint64_t calls = 0;
+};
+
+engine::Registry& counterRegistry() {
+    static engine::Registry r = [] {
+        engine::Registry reg;
+        reg.add<FrameCounter>("FrameCounter");
+        reg.add<StepCounter>("StepCounter");
+        return reg;
+    }();
+    return r;
+}
+
+// A frame of N live behaviours whose hook counts its call, against a plain loop of N virtual calls of
+// that hook on the same type, per behaviour: onFrame (one 1/60 s frame) or onPhysicsStep (one 0.02 s
+// frame, one step). Each side's calls are counted before timing: N a pass. Target: at most 1.5× the
+// loop at every N.
+template <class Counter>
+void dispatchVsVirtualLoop(benchmark::State& state, float frame, void (engine::Behaviour::*hook)()) {
     const int count = static_cast<int>(state.range(0));
-    engine::World world(benchRegistry(), {});
-    for (int i = 0; i < count; ++i) world.createObject("o")->addComponent<Empty>();
-    world.runFrame(1.0f / 60.0f);
+    engine::World world(counterRegistry(), {});
+    std::vector<Counter*> inWorld;
+    for (int i = 0; i < count; ++i) inWorld.push_back(world.createObject("o")->addComponent<Counter>());
     std::vector<std::unique_ptr<engine::Behaviour>> objects;
-    for (int i = 0; i < count; ++i) objects.push_back(std::make_unique<Empty>());
+    for (int i = 0; i < count; ++i) objects.push_back(std::make_unique<Counter>());
+    auto calls = [](const auto& list) {
+        std::uint64_t n = 0;
+        for (const auto& c : list) n += static_cast<const Counter&>(*c).calls;
+        return n;
+    };
+    world.runFrame(frame);  // the first frame starts them
+    const std::uint64_t before = calls(inWorld);
+    world.runFrame(frame);
+    for (auto& o : objects) ((*o).*hook)();
+    const std::uint64_t ours = calls(inWorld) - before, loop = calls(objects);
+    if (!bench::sameWork(state, ours == loop && loop == static_cast<std::uint64_t>(count),
+                         std::to_string(ours) + " calls a frame, " + std::to_string(loop) + " a loop"))
+        return;
     bench::sideBySide(
-        state, [&] { world.runFrame(1.0f / 60.0f); },
+        state, [&] { world.runFrame(frame); },
         [&] {
-            for (auto& o : objects) o->onFrame();
+            for (auto& o : objects) ((*o).*hook)();
         },
         count);
 }
+
+void BM_DispatchVsVirtualLoop(benchmark::State& state) {
+    dispatchVsVirtualLoop<FrameCounter>(state, 1.0f / 60.0f, &engine::Behaviour::onFrame);
+}
 BENCHMARK(BM_DispatchVsVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime();
+
+void BM_StepDispatchVsVirtualLoop(benchmark::State& state) {
+    dispatchVsVirtualLoop<StepCounter>(state, 0.02f, &engine::Behaviour::onPhysicsStep);
+}
+BENCHMARK(BM_StepDispatchVsVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime();
 
 class Filled : public engine::Behaviour {
   public:
@@ -121,15 +177,20 @@ void BM_SceneLoad(benchmark::State& state) {
 BENCHMARK(BM_SceneLoad)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // Heap bytes per object for 5,000 objects made in code: bare, and with the three components of the
-// scene-load figure (two filled behaviours, one empty). Measured as the allocator's bytes in use
-// before and after, so it counts the objects' own allocations and their lists.
+// scene-load figure (two filled behaviours, one empty). Measured as the bytes in use before and
+// after, so it counts the objects' own allocations and their lists.
 void BM_MemoryPerObject(benchmark::State& state) {
     constexpr int kObjects = 5000;
     const bool withComponents = state.range(0) != 0;
     double perObject = 0;
     for (auto _ : state) {
         engine::World world(loadRegistry(), {});
-        const std::size_t before = mallinfo2().uordblks;
+        // Components live in their types' pools: the heap outside the pools' blocks, plus the
+        // pooled slots taken.
+        auto inUse = [] {
+            return mallinfo2().uordblks - engine::SlotPool::blockBytes() + engine::SlotPool::bytesInUse();
+        };
+        const std::size_t before = inUse();
         for (int i = 0; i < kObjects; ++i) {
             engine::SceneObject* o = world.createObject("Object" + std::to_string(i));
             if (!withComponents) continue;
@@ -137,7 +198,7 @@ void BM_MemoryPerObject(benchmark::State& state) {
             o->addComponent<Filled>()->target = o;
             o->addComponent<Empty>();
         }
-        perObject = static_cast<double>(mallinfo2().uordblks - before) / kObjects;
+        perObject = static_cast<double>(inUse() - before) / kObjects;
     }
     state.counters["bytes_per_object"] = perObject;
 }

@@ -4,8 +4,32 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 namespace bench {
+
+// Before timing: whether the limit does the work the figure does (its cars drive, its rays hit, its
+// calls are made). A limit that does less is no limit, so the run stops there with the reason;
+// otherwise the check is printed beside the figures as the run's label.
+inline bool sameWork(benchmark::State& state, bool same, const std::string& what) {
+    if (!same) {
+        state.SkipWithError(("the figure and its limit do not do the same work: " + what).c_str());
+        return false;
+    }
+    state.SetLabel("same work: " + what);
+    return true;
+}
+
+// The two sides run through calls of their own, so a profile (valgrind --tool=callgrind) shows each
+// side's cost apart: bench::runOurs and bench::runLimit.
+template <class F>
+[[gnu::noinline]] void runOurs(F& f) {
+    f();
+}
+template <class F>
+[[gnu::noinline]] void runLimit(F& f) {
+    f();
+}
 
 template <class Ours, class Limit>
 void sideBySide(benchmark::State& state, Ours ours, Limit limit, double per = 1) {
@@ -13,9 +37,9 @@ void sideBySide(benchmark::State& state, Ours ours, Limit limit, double per = 1)
     double oursTotal = 0, limitTotal = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        ours();
+        runOurs(ours);
         const auto t1 = Clock::now();
-        limit();
+        runLimit(limit);
         const auto t2 = Clock::now();
         const double a = std::chrono::duration<double>(t1 - t0).count();
         oursTotal += a;

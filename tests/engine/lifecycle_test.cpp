@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/describe.h"
 #include "support/test_types.h"
 #include "support/test_world.h"
@@ -167,6 +169,50 @@ TEST_F(Lifecycle, FindsByNameTagAndTypeInSceneOrder) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->id, 2);
     EXPECT_EQ(w->findObjectsOfType<testing_support::Marker>().size(), 2u);
+}
+
+// Tag look-ups go through an index kept as objects come, go and change tags; after every kind of
+// change it must answer what a walk over the objects answers, in the same order.
+TEST_F(Lifecycle, TagLookUpsFollowEveryChangeInSceneOrder) {
+    ASSERT_TRUE(w.loadScene(R"({"objects":[
+        {"name":"A","tag":"Player","children":[{"name":"A1","tag":"Player"},{"name":"A2"}]},
+        {"name":"B","children":[{"name":"B1","tag":"Player"}]},
+        {"name":"C","tag":"Enemy"}]})"));
+    auto walk = [&](const std::string& tag) {
+        std::vector<engine::SceneObject*> out;
+        w->visitObjects([&](engine::SceneObject& o) {
+            if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+            return true;
+        });
+        return out;
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"loaded", [] {}},
+        {"first one deactivated", [&] { w.object("/A").setActive(false); }},
+        {"reactivated", [&] { w.object("/A").setActive(true); }},
+        {"retagged", [&] { w.object("/A").setTag("Enemy"); }},
+        {"untagged child tagged", [&] { w.object("/A/A2").setTag("Player"); }},
+        {"moved under an earlier root", [&] { w.object("/B/B1").setParent(&w.object("/A"), true); }},
+        {"made a root", [&] { w.object("/A/A1").setParent(nullptr, true); }},
+        {"created", [&] { w->createObject("D", &w.object("/C"))->setTag("Player"); }},
+        {"copied", [&] { w->instantiate(w.object("/A")); }},
+        {"kept across loads", [&] { w->keepAcrossLoads(&w.object("/B")); }},
+        {"destroyed",
+         [&] {
+             w->destroy(&w.object("/A"));
+             w.frames(1);
+         }},
+        {"new scene", [&] { ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"E","tag":"Player"}]})")); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        for (const std::string tag : {"Player", "Enemy", "Untagged", "Nobody"}) {
+            const auto expected = walk(tag);
+            EXPECT_EQ(w->findAllWithTag(tag), expected) << name << ", " << tag;
+            EXPECT_EQ(w->findWithTag(tag), expected.empty() ? nullptr : expected.front())
+                << name << ", " << tag;
+        }
+    }
 }
 
 TEST_F(Lifecycle, InstantiatedCopyPointsInsideItself) {

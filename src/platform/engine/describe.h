@@ -475,7 +475,7 @@ TypeInfo& Registry::add(std::string name) {
     info->type = typeid(T);
     if constexpr (std::is_base_of_v<Behaviour, T>) info->hooks = overriddenHooks<T>();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        info->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+        info->create = [] { return std::static_pointer_cast<Component>(makePooled<T>()); };
     if constexpr (Describable<T>) {
         Describe<T> d(*info);
         T::describe(d);

@@ -159,18 +159,32 @@ namespace {
 
 // Tags are few and shared by many objects: each object points at the one copy of its tag's name. The
 // set lives as long as the program, so no object outlives the name it points at.
-const std::string* internTag(std::string tag) {
+std::unordered_set<std::string>& tagNames() {
     static auto* tags = new std::unordered_set<std::string>;
-    return &*tags->insert(std::move(tag)).first;
+    return *tags;
+}
+
+const std::string* internTag(std::string tag) {
+    return &*tagNames().insert(std::move(tag)).first;
 }
 
 }  // namespace
+
+const std::string* knownTag(std::string_view tag) {
+    auto& names = tagNames();
+    const auto it = names.find(std::string(tag));
+    return it == names.end() ? nullptr : &*it;
+}
 
 SceneObject::SceneObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), tag_(internTag("Untagged")), transform_(*this) {}
 
 void SceneObject::setTag(std::string tag) {
-    tag_ = internTag(std::move(tag));
+    const std::string* now = internTag(std::move(tag));
+    if (now == tag_) return;
+    if (inWorld_) world_->unindexTag(*this);
+    tag_ = now;
+    if (inWorld_) world_->indexTag(*this);
 }
 
 void SceneObject::countStatics(int delta) {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/slot_pool.h"
 
 namespace engine {
 
@@ -17,6 +18,10 @@ class Component;
 struct TypeInfo;
 
 inline constexpr int kIgnoreRaycastLayer = 2;
+
+/// Internal: the one shared copy of a tag's name that objects point at, or null when no object was
+/// ever given that tag.
+const std::string* knownTag(std::string_view tag);
 
 /// The named layers: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI".
 std::string_view layerName(int layer);
@@ -266,7 +271,7 @@ T* SceneObject::getComponentInParent() const {
 
 template <class T, class... Args>
 T* SceneObject::addComponent(Args&&... args) {
-    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    auto c = makePooled<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     addComponent(std::move(c));
     return raw;

@@ -143,19 +143,22 @@ void World::refreshRuns(Behaviour& b) {
 void World::removeFromHookLists(Behaviour& b) {
     for (int k = 0; k < kHookLists; ++k) {
         const std::size_t slot = b.slots_[k];
-        if (slot != Behaviour::kNoSlot && slot < hookLists_[k].size() && hookLists_[k][slot].behaviour == &b)
+        if (slot != Behaviour::kNoSlot && slot < hookLists_[k].size() &&
+            hookLists_[k][slot].behaviour == &b) {
             hookLists_[k][slot] = {nullptr, false};
+            ++hookHoles_[k];
+        }
         b.slots_[k] = Behaviour::kNoSlot;
     }
 }
 
 void World::compactHookLists() {
-    // Keep a list dense once it is mostly holes.
+    // Keep a list dense once it is mostly holes; the holes are counted as they are made.
     for (int k = 0; k < kHookLists; ++k) {
         auto& list = hookLists_[k];
-        const auto holes =
-            std::count_if(list.begin(), list.end(), [](const HookEntry& e) { return !e.behaviour; });
-        if (holes <= 64 || holes * 2 <= static_cast<long>(list.size())) continue;
+        const std::size_t holes = hookHoles_[k];
+        if (holes <= 64 || holes * 2 <= list.size()) continue;
+        hookHoles_[k] = 0;
         std::vector<HookEntry> dense;
         dense.reserve(list.size() - holes);
         for (const HookEntry& e : list)
@@ -244,7 +247,10 @@ void World::componentBecameAttached(SceneObject& o, Component& c) {
 }
 
 void World::registerBehaviours(SceneObject& o) {
-    o.inWorld_ = true;
+    if (!o.inWorld_) {
+        o.inWorld_ = true;
+        indexTag(o);
+    }
     for (auto& c : o.components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) addToHookLists(*b);
     for (auto& ch : o.children_) registerBehaviours(*ch);
@@ -280,6 +286,7 @@ void World::tearDown(SceneObject& o) {
     o.destroyed_ = true;
     if (o.instanced_) --instancesAlive_;
     o.activeInHierarchy_ = false;
+    if (o.inWorld_) unindexTag(o);
     o.inWorld_ = false;
     auto children = o.children_;
     for (auto& ch : children) tearDown(*ch);
@@ -529,24 +536,91 @@ SceneObject* World::findByPath(std::string_view path) const {
 }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
+    const std::vector<SceneObject*>* tagged = taggedWith(tag);
     SceneObject* found = nullptr;
-    visitObjects([&](SceneObject& o) {
-        if (o.activeInHierarchy() && o.tag() == tag) {
-            found = &o;
-            return false;
-        }
-        return true;
-    });
+    if (!tagged) {
+        visitObjects([&](SceneObject& o) {
+            if (o.activeInHierarchy() && o.tag() == tag) {
+                found = &o;
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+    for (SceneObject* o : *tagged)
+        if (o->activeInHierarchy() && (!found || precedes(*o, *found))) found = o;
     return found;
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    visitObjects([&](SceneObject& o) {
-        if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
-        return true;
-    });
+    const std::vector<SceneObject*>* tagged = taggedWith(tag);
+    if (!tagged) {
+        visitObjects([&](SceneObject& o) {
+            if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+            return true;
+        });
+        return out;
+    }
+    for (SceneObject* o : *tagged)
+        if (o->activeInHierarchy()) out.push_back(o);
+    std::sort(out.begin(), out.end(),
+              [this](const SceneObject* a, const SceneObject* b) { return precedes(*a, *b); });
     return out;
+}
+
+const std::vector<SceneObject*>* World::taggedWith(std::string_view tag) const {
+    static const std::vector<SceneObject*> none;
+    if (tag == "Untagged") return nullptr;
+    const std::string* name = knownTag(tag);
+    const auto it = name ? tagged_.find(name) : tagged_.end();
+    return it == tagged_.end() ? &none : &it->second;
+}
+
+void World::indexTag(SceneObject& o) {
+    if (o.tag() != "Untagged") tagged_[&o.tag()].push_back(&o);
+}
+
+void World::unindexTag(SceneObject& o) {
+    const auto it = tagged_.find(&o.tag());
+    if (it == tagged_.end()) return;
+    auto& list = it->second;
+    if (const auto at = std::find(list.begin(), list.end(), &o); at != list.end()) {
+        *at = list.back();
+        list.pop_back();
+    }
+    if (list.empty()) tagged_.erase(it);
+}
+
+bool World::precedes(const SceneObject& a, const SceneObject& b) const {
+    auto chain = [](const SceneObject& o) {
+        std::vector<const SceneObject*> c;
+        for (const SceneObject* p = &o; p; p = p->parent_) c.push_back(p);
+        std::reverse(c.begin(), c.end());
+        return c;
+    };
+    // The running scene's roots come first, then the persistent ones.
+    auto rootPlace = [this](const SceneObject* r) {
+        auto at = [r](const std::vector<std::shared_ptr<SceneObject>>& list) {
+            return std::find_if(list.begin(), list.end(), [r](const auto& e) { return e.get() == r; }) -
+                   list.begin();
+        };
+        const auto inScene = at(roots_);
+        return inScene < static_cast<long>(roots_.size()) ? inScene : inScene + at(persistent_);
+    };
+    const auto ca = chain(a), cb = chain(b);
+    if (ca.front() != cb.front()) return rootPlace(ca.front()) < rootPlace(cb.front());
+    std::size_t i = 1;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+    // An object comes before everything below it.
+    if (i == ca.size() || i == cb.size()) return ca.size() < cb.size();
+    const auto& siblings = ca[i - 1]->children_;
+    for (const auto& s : siblings) {
+        if (s.get() == ca[i]) return true;
+        if (s.get() == cb[i]) return false;
+    }
+    return false;
 }
 
 // Messages and handlers

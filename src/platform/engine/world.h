@@ -126,8 +126,12 @@ class World {
     SceneObject* find(std::string_view name) const;
     /// An object by path from a root ("/Root/Child"), active or not.
     SceneObject* findByPath(std::string_view path) const;
+    /// The first object active in the hierarchy with this tag, in scene order (visitObjects' order).
     SceneObject* findWithTag(std::string_view tag) const;
+    /// Every object active in the hierarchy with this tag, in scene order.
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    /// Whether `a` comes before `b` in visitObjects' order (both in this world).
+    bool precedes(const SceneObject& a, const SceneObject& b) const;
     /// First live component of type T in scene order.
     template <class T>
     T* findObjectOfType() const {
@@ -319,6 +323,7 @@ class World {
     void removeFromHookLists(Behaviour& b);
     void refreshRuns(Behaviour& b);
     void compactHookLists();
+    std::size_t hookHoles_[kHookLists] = {};
     std::vector<Behaviour*> pendingFirst_;
     std::vector<RoutineEntry> routines_;
     std::vector<ScheduledCall> calls_;
@@ -339,6 +344,14 @@ class World {
         std::vector<T*> list;
     };
     mutable std::unordered_map<std::type_index, std::unique_ptr<LiveIndexBase>> liveIndex_;
+    // The objects of this world by tag (every tag but "Untagged"), in no order: tag look-ups happen
+    // every frame (soldiers and read-outs find the player), and a tag is shared by a handful of objects.
+    std::unordered_map<const std::string*, std::vector<SceneObject*>> tagged_;
+    void indexTag(SceneObject& o);
+    void unindexTag(SceneObject& o);
+    /// The objects of the index with this tag; null for "Untagged", which is looked for by a walk.
+    const std::vector<SceneObject*>* taggedWith(std::string_view tag) const;
+
     bool movesWatched_ = false;
     std::vector<std::weak_ptr<SceneObject>> moved_;
     std::vector<std::weak_ptr<SceneObject>> reparented_;
