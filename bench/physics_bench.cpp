@@ -5,14 +5,17 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/game.h"
 #include "platform/engine.h"
 #include "platform/engine/physics/bullet_convert.h"
+#include "platform/engine/physics/physics_module.h"
 #include "platform/vehicle.h"
 #include "side_by_side.h"
 
@@ -149,7 +152,9 @@ void BM_StepLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_StepLevel)->Unit(benchmark::kMicrosecond);
 
-// Raw Bullet, set up the way a plain C++ program would: the limits the figures below are held to.
+// Raw Bullet as a plain C++ program sets it up, with the game's own settings (static bounds not
+// refreshed every step, statics asleep, ten solver iterations): the limits the figures below are
+// held to.
 struct RawWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -159,7 +164,11 @@ struct RawWorld {
     btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
     std::vector<std::unique_ptr<btCollisionObject>> statics;
 
-    RawWorld() { world.setGravity(btVector3(0, -9.81f, 0)); }
+    RawWorld() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        world.getSolverInfo().m_numIterations = 10;
+    }
     ~RawWorld() {
         for (auto& o : statics) world.removeCollisionObject(o.get());
     }
@@ -170,10 +179,15 @@ struct RawWorld {
         o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        o->setActivationState(ISLAND_SLEEPING);
         statics.push_back(std::move(o));
     }
     void step() { world.stepSimulation(kStep, 0, kStep); }
 };
+
+int bulletObjects(engine::World& world) {
+    return engine::physicsOf(world)->bulletWorld()->getNumCollisionObjects();
+}
 
 // Static boxes on a grid 2 m apart.
 btVector3 gridSpot(int i, int count) {
@@ -190,7 +204,8 @@ void addStatics(engine::World& world, int count) {
 }
 
 // One frame that adds one static box to a level of N, against raw Bullet adding one box to N and
-// stepping. Target: at most 3× raw Bullet at every N.
+// stepping. Both worlds hold the same collision objects after a first add each. Target: at most 1.1×
+// raw Bullet at every N.
 void BM_AddColliderPerFrame(benchmark::State& state) {
     Sink sink;
     engine::ScopedLogSink scope(sink);
@@ -202,19 +217,25 @@ void BM_AddColliderPerFrame(benchmark::State& state) {
     for (int i = 0; i < count; ++i) raw.addStatic(gridSpot(i, count));
     for (int i = 0; i < 3; ++i) raw.step();
     int added = 0;
-    bench::sideBySide(
-        state,
-        [&] {
-            engine::SceneObject* o = world->createObject("Added");
-            o->transform().setPosition(engine::toGlm(gridSpot(added, count)) + engine::Vec3(0, 3, 0));
-            o->addComponent<engine::BoxCollider>();
-            world->runFrame(kStep);
-        },
-        [&] {
-            raw.addStatic(gridSpot(added, count) + btVector3(0, 3, 0));
-            raw.step();
-            ++added;
-        });
+    auto ours = [&] {
+        engine::SceneObject* o = world->createObject("Added");
+        o->transform().setPosition(engine::toGlm(gridSpot(added, count)) + engine::Vec3(0, 3, 0));
+        o->addComponent<engine::BoxCollider>();
+        world->runFrame(kStep);
+    };
+    auto limit = [&] {
+        raw.addStatic(gridSpot(added, count) + btVector3(0, 3, 0));
+        raw.step();
+        ++added;
+    };
+    ours();
+    limit();
+    const int objects = bulletObjects(*world), rawObjects = raw.world.getNumCollisionObjects();
+    if (!bench::sameWork(
+            state, objects == count + 1 && rawObjects == count + 1,
+            std::to_string(objects) + " and " + std::to_string(rawObjects) + " collision objects"))
+        return;
+    bench::sideBySide(state, ours, limit);
 }
 BENCHMARK(BM_AddColliderPerFrame)
     ->Arg(1000)
@@ -236,27 +257,38 @@ void BM_IdleFrameStatics(benchmark::State& state) {
     RawWorld raw;
     for (int i = 0; i < count; ++i) raw.addStatic(gridSpot(i, count));
     for (int i = 0; i < 3; ++i) raw.step();
+    const int objects = bulletObjects(*world), rawObjects = raw.world.getNumCollisionObjects();
+    if (!bench::sameWork(
+            state, objects == count && rawObjects == count,
+            std::to_string(objects) + " and " + std::to_string(rawObjects) + " collision objects"))
+        return;
     bench::sideBySide(
         state, [&] { world->runFrame(kStep); }, [&] { raw.step(); });
     state.counters["target_ratio"] = state.counters["ours_us"] / 100.0;
 }
 BENCHMARK(BM_IdleFrameStatics)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Raw Bullet cars: the same chassis, wheels and tuning on a plane, at a steady engine force.
+// Raw Bullet cars: the same chassis, wheels and tuning on the same ground (a static body, which
+// Bullet's own raycaster sees; it skips bare collision objects), driven as the game's controller
+// drives at 0.6 gas and 0.3 steer: the engine force up to the top speed, the wheel angle narrowing
+// with speed at the steering rate, the air drag.
 struct RawCars {
+    static constexpr float kEngine = 0.6f * 7000 / 2, kTopSpeed = 28, kDrag = 0.8f;
     RawWorld raw;
-    btStaticPlaneShape plane{btVector3(0, 1, 0), 0};
-    btCollisionObject ground;
+    btBoxShape groundShape{btVector3(500, 0.5f, 500)};
+    btRigidBody ground{btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &groundShape)};
     btBoxShape hull{btVector3(0.9f, 0.35f, 2.1f)};
     btCompoundShape chassisShape;
     btDefaultVehicleRaycaster caster{&raw.world};
     btRaycastVehicle::btVehicleTuning tuning;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btRaycastVehicle>> cars;
+    std::vector<float> steer;
 
-    explicit RawCars(int count) {
-        ground.setCollisionShape(&plane);
-        raw.world.addCollisionObject(&ground);
+    explicit RawCars(int count) : steer(count, 0.0f) {
+        ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        raw.world.addRigidBody(&ground);
+        ground.setActivationState(ISLAND_SLEEPING);
         chassisShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.3f, 0)), &hull);
         tuning.m_suspensionStiffness = 30;
         tuning.m_suspensionCompression = 4.4f;
@@ -282,9 +314,6 @@ struct RawCars {
                                                    0.35f, tuning, w < 2);
                 wheel.m_rollInfluence = 0.05f;
             }
-            for (int w = 2; w < 4; ++w) car->applyEngineForce(2100, w);
-            car->setSteeringValue(i % 2 ? 0.15f : -0.15f, 0);
-            car->setSteeringValue(i % 2 ? 0.15f : -0.15f, 1);
             raw.world.addAction(car.get());
             bodies.push_back(std::move(body));
             cars.push_back(std::move(car));
@@ -293,25 +322,76 @@ struct RawCars {
     ~RawCars() {
         for (auto& c : cars) raw.world.removeAction(c.get());
         for (auto& b : bodies) raw.world.removeRigidBody(b.get());
-        raw.world.removeCollisionObject(&ground);
+        raw.world.removeRigidBody(&ground);
+    }
+    void step() {
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            btRaycastVehicle& car = *cars[i];
+            btRigidBody& body = *car.getRigidBody();
+            const btVector3 v = body.getLinearVelocity();
+            const float speed = v.dot(body.getWorldTransform().getBasis().getColumn(2));
+            const float fast = std::clamp(std::abs(speed) / kTopSpeed, 0.0f, 1.0f);
+            const float wanted = (i % 2 ? 0.3f : -0.3f) * (32 + (7 - 32) * fast);
+            steer[i] += std::clamp(wanted - steer[i], -180 * kStep, 180 * kStep);
+            car.setSteeringValue(steer[i] * SIMD_RADS_PER_DEG, 0);
+            car.setSteeringValue(steer[i] * SIMD_RADS_PER_DEG, 1);
+            for (int w = 2; w < 4; ++w) car.applyEngineForce(speed < kTopSpeed ? kEngine : 0, w);
+            if (v.length() > 1e-3f) body.applyCentralForce(-v * (kDrag * v.length()));
+        }
+        raw.step();
+    }
+    // Cars on their wheels (three or four on the ground: a turning car may lift one) and moving.
+    int driving() const {
+        int n = 0;
+        for (const auto& car : cars) {
+            int wheels = 0;
+            for (int w = 0; w < car->getNumWheels(); ++w)
+                wheels += car->getWheelInfo(w).m_raycastInfo.m_isInContact;
+            n += wheels >= 3 && car->getRigidBody()->getLinearVelocity().length() > 0.5f;
+        }
+        return n;
     }
 };
 
-// Cars driving on the ground of a level against raw Bullet cars on a plane; per car per step.
-// Target: at most 1.2× raw Bullet.
+int carsDriving(engine::World& world) {
+    int n = 0;
+    for (vehicle::VehicleController* car : world.findObjectsOfType<vehicle::VehicleController>())
+        n += car->wheelsInContact() >= 3 && car->body() && glm::length(car->body()->velocity()) > 0.5f;
+    return n;
+}
+
+// Cars driving on the ground of a level against raw Bullet cars on the same ground; per car per
+// step, over the 5 s after two seconds' settling, from a fresh start each repetition (cars that
+// drive on for minutes meet, roll and leave the ground, each side its own way). Before timing every
+// car on both sides is on its wheels and moving; `driving` and `limit_driving` are the shares
+// still so at the end. Target: at most 1.2× raw Bullet.
 void BM_CarsVsRawBullet(benchmark::State& state) {
     Sink sink;
     engine::ScopedLogSink scope(sink);
     const int count = static_cast<int>(state.range(0));
     auto world = makeWorld();
     addCars(*world, count);
-    settle(*world, 50);
+    settle(*world, 100);
     RawCars raw(count);
-    for (int i = 0; i < 50; ++i) raw.raw.step();
+    for (int i = 0; i < 100; ++i) raw.step();
+    const int ours = carsDriving(*world), limit = raw.driving();
+    if (!bench::sameWork(state, ours == count && limit == count,
+                         std::to_string(ours) + " and " + std::to_string(limit) + " of " +
+                             std::to_string(count) + " cars on their wheels and moving"))
+        return;
     bench::sideBySide(
-        state, [&] { world->runFrame(kStep); }, [&] { raw.raw.step(); }, count);
+        state, [&] { world->runFrame(kStep); }, [&] { raw.step(); }, count);
+    state.counters["driving"] = static_cast<double>(carsDriving(*world)) / count;
+    state.counters["limit_driving"] = static_cast<double>(raw.driving()) / count;
 }
-BENCHMARK(BM_CarsVsRawBullet)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CarsVsRawBullet)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(250)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

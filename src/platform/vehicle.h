@@ -72,6 +72,8 @@ class VehicleController : public engine::Behaviour {
     float steerAngle() const { return steerAngle_; }
     /// The RigidBody it drives (null while it has none).
     engine::RigidBody* body() const;
+    /// How many wheels touched the ground at the last step (0 before the first).
+    int wheelsInContact() const;
 
     void onPhysicsStep() override;
 

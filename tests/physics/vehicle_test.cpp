@@ -38,11 +38,16 @@ class VehicleTest : public ::testing::Test {
 };
 
 TEST_F(VehicleTest, SettlesOnItsWheelsAndStaysPut) {
+    EXPECT_EQ(car().wheelsInContact(), 0) << "no step yet";
     seconds(2);
+    EXPECT_EQ(car().wheelsInContact(), 4);
     EXPECT_NEAR(car().forwardSpeed(), 0, 0.05f);
     EXPECT_GT(carTransform().position().y, 0.4f);
     EXPECT_LT(carTransform().position().y, 1.0f);
     EXPECT_NEAR(carTransform().up().y, 1, 1e-3f);
+    carTransform().setPosition(Vec3(0, 5, 0));
+    seconds(0.02f);
+    EXPECT_EQ(car().wheelsInContact(), 0) << "lifted off the ground";
 }
 
 TEST_F(VehicleTest, FullGasReachesAbout20MetresPerSecondInAFewSeconds) {

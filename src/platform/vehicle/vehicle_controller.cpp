@@ -119,6 +119,14 @@ float VehicleController::forwardSpeed() const {
     return glm::dot(rb->velocity(), rb->rotation() * engine::Vec3(0, 0, 1));
 }
 
+int VehicleController::wheelsInContact() const {
+    if (!rig_) return 0;
+    int n = 0;
+    for (int i = 0; i < rig_->vehicle.getNumWheels(); ++i)
+        n += rig_->vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact;
+    return n;
+}
+
 void VehicleController::onEnable() {
     if (aiDriven) return;
     if (auto* m = world().module<VehicleModule>()) m->playerVehicleSpawned(*this);

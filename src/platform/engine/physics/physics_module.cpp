@@ -230,7 +230,7 @@ struct PhysicsBody {
     std::unique_ptr<btCompoundShape> compound = std::make_unique<btCompoundShape>(true, 0);
     btEmptyShape empty;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::unique_ptr<btRigidBody> rb;
+    PooledPtr<btRigidBody> rb;
     ObjectTag tag;
     bool inWorld = false;
     std::uint64_t version = 0;
@@ -245,7 +245,7 @@ struct PhysicsBody {
 
     PhysicsBody() {
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &empty);
-        rb = std::make_unique<btRigidBody>(info);
+        rb = makePooledUnique<btRigidBody>(info);
         rb->setUserPointer(&tag);
     }
 };
@@ -257,9 +257,12 @@ struct Standalone {
     SceneObject* owner = nullptr;
     RigidBody* follow = nullptr;
     btTransform localToBody;
-    std::unique_ptr<btCompoundShape> compound = std::make_unique<btCompoundShape>(true, 1);
+    std::unique_ptr<btCompoundShape> compound;  // only for a shape off its object's centre
     ShapeMade shape;
-    std::unique_ptr<btCollisionObject> object = std::make_unique<btCollisionObject>();
+    // Bullet's step walks every collision object several times: kept side by side in a pool of their
+    // own, as a plain program's come out of the heap one after another, and not among the game's
+    // objects.
+    PooledPtr<btCollisionObject> object = makePooledUnique<btCollisionObject>();
     ObjectTag tag;
     std::uint64_t version = 0;
     Vec3 scale{1, 1, 1};
@@ -282,7 +285,7 @@ struct PhysicsModule::Impl {
     std::unordered_map<const Collider*, std::unique_ptr<Standalone>> standaloneOf;
     std::unordered_map<const Collider*, PhysicsBody*> bodyOf;
     std::vector<Standalone*> followers;
-    std::set<std::uint64_t> dirtyColliders;
+    std::vector<std::uint64_t> dirtyColliders;  // in any order, repeats allowed: flush sorts them
     std::set<std::uint64_t> dirtyBodies;
     std::vector<std::weak_ptr<SceneObject>> moved, reparented;
     std::map<PairKey, PairEntry> triggerPairs;
@@ -350,12 +353,15 @@ struct PhysicsModule::Impl {
         s->character = dynamic_cast<CharacterController*>(&c) != nullptr;
         s->scale = c.transform().lossyScale();
         s->shape = makeShape(c, s->scale);
-        s->compound->addChildShape(btTransform(btQuaternion::getIdentity(), s->shape.offset),
-                                   s->shape.shape.get());
         // A shape centred on its object skips the compound, which collides and casts slower.
-        s->object->setCollisionShape(s->shape.offset.isZero()
-                                         ? s->shape.shape.get()
-                                         : static_cast<btCollisionShape*>(s->compound.get()));
+        if (s->shape.offset.isZero()) {
+            s->object->setCollisionShape(s->shape.shape.get());
+        } else {
+            s->compound = std::make_unique<btCompoundShape>(true, 1);
+            s->compound->addChildShape(btTransform(btQuaternion::getIdentity(), s->shape.offset),
+                                       s->shape.shape.get());
+            s->object->setCollisionShape(s->compound.get());
+        }
         s->tag.colliders = {&c};
         s->object->setUserPointer(&s->tag);
         const btTransform pose =
@@ -485,8 +491,10 @@ struct PhysicsModule::Impl {
     // Re-places the dirty colliders, then rebuilds the dirty bodies, each in id order.
     void flush(const Vec3& gravity) {
         if (!structurePending()) return;
-        const std::set<std::uint64_t> dirty = std::move(dirtyColliders);
+        std::vector<std::uint64_t> dirty = std::move(dirtyColliders);
         dirtyColliders.clear();
+        std::sort(dirty.begin(), dirty.end());
+        dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
         for (std::uint64_t id : dirty)
             if (auto it = colliders.find(id); it != colliders.end()) detach(*it->second);
         for (std::uint64_t id : dirty) {
@@ -512,7 +520,8 @@ struct PhysicsModule::Impl {
     void takeMoves(World& w) {
         w.takeMoves(moved, reparented);
         for (const auto& weak : reparented)
-            if (auto o = weak.lock()) visitColliders(*o, [&](Collider& c) { dirtyColliders.insert(c.id()); });
+            if (auto o = weak.lock())
+                visitColliders(*o, [&](Collider& c) { dirtyColliders.push_back(c.id()); });
         for (const auto& weak : moved)
             if (auto o = weak.lock()) followMoves(*o);
     }
@@ -527,7 +536,7 @@ struct PhysicsModule::Impl {
                 Standalone& s = *it->second;
                 const Transform& t = c->transform();
                 if (t.lossyScale() != s.scale) {
-                    dirtyColliders.insert(c->id());
+                    dirtyColliders.push_back(c->id());
                     continue;
                 }
                 const std::uint64_t v = chainVersion(t);
@@ -556,7 +565,8 @@ struct PhysicsModule::Impl {
             if (stale) dirtyBodies.insert(id);
         }
         for (Standalone* s : followers)
-            if (s->collider->transform().lossyScale() != s->scale) dirtyColliders.insert(s->collider->id());
+            if (s->collider->transform().lossyScale() != s->scale)
+                dirtyColliders.push_back(s->collider->id());
     }
 
     void syncTransforms(float dt) {
@@ -649,11 +659,11 @@ void PhysicsModule::colliderLive(Collider& c, bool live, bool events) {
         if (c.id_ == 0) c.id_ = nextId_++;
         c.module_ = this;
         impl_->colliders[c.id_] = &c;
-        impl_->dirtyColliders.insert(c.id_);
+        impl_->dirtyColliders.push_back(c.id_);
         return;
     }
     impl_->colliders.erase(c.id_);
-    impl_->dirtyColliders.erase(c.id_);
+    std::erase(impl_->dirtyColliders, c.id_);
     // Pairs it leaves end at the next step, with both sides kept alive until then.
     auto drop = [&](std::map<PairKey, PairEntry>& pairs, EventKind kind) {
         for (auto it = pairs.begin(); it != pairs.end();) {
@@ -672,7 +682,7 @@ void PhysicsModule::colliderLive(Collider& c, bool live, bool events) {
 }
 
 void PhysicsModule::colliderChanged(Collider& c) {
-    if (impl_->registered(c)) impl_->dirtyColliders.insert(c.id_);
+    if (impl_->registered(c)) impl_->dirtyColliders.push_back(c.id_);
 }
 
 void PhysicsModule::bodyChanged(RigidBody& b) {
@@ -691,7 +701,7 @@ void PhysicsModule::bodyLive(RigidBody& b, bool live) {
             impl_->bodies[pb->id] = std::move(pb);
         }
         // It takes over the colliders below it from statics or a body further up.
-        impl_->visitColliders(b.object(), [&](Collider& c) { impl_->dirtyColliders.insert(c.id_); });
+        impl_->visitColliders(b.object(), [&](Collider& c) { impl_->dirtyColliders.push_back(c.id_); });
         return;
     }
     if (!b.body_) return;
@@ -702,14 +712,14 @@ void PhysicsModule::bodyLive(RigidBody& b, bool live) {
     for (Collider* c : pb->tag.colliders) {
         if (!c) continue;
         impl_->bodyOf.erase(c);
-        impl_->dirtyColliders.insert(c->id_);
+        impl_->dirtyColliders.push_back(c->id_);
     }
     std::vector<Collider*> riders;
     for (Standalone* s : impl_->followers)
         if (s->follow == &b) riders.push_back(s->collider);
     for (Collider* c : riders) {
         impl_->removeStandalone(*c);
-        impl_->dirtyColliders.insert(c->id_);
+        impl_->dirtyColliders.push_back(c->id_);
     }
     impl_->dirtyBodies.erase(pb->id);
     b.body_ = nullptr;
