@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "app/game.h"
-#include "levels/player_character.h"
-#include "levels/soldier.h"
-#include "levels/weapon.h"
+#include "levels/enemies/soldier.h"
+#include "levels/player/player_character.h"
+#include "levels/player/weapon.h"
 #include "platform/engine.h"
 
 namespace {

@@ -11,21 +11,6 @@
 
 class AdmobMediation : public engine::Behaviour {
   public:
-    /// Callbacks run when a rewarded ad has been closed after earning its reward.
-    class CompleteRewarded {
-      public:
-        void operator+=(std::function<void()> callback) { callbacks_.push_back(std::move(callback)); }
-        void operator()() const {
-            const auto copy = callbacks_;
-            for (const auto& c : copy) c();
-        }
-        void clear() { callbacks_.clear(); }
-        std::size_t size() const { return callbacks_.size(); }
-
-      private:
-        std::vector<std::function<void()>> callbacks_;
-    };
-
     std::string moreFunURL;
     ads::AdPosition bannerPosition = ads::AdPosition::Top;
     bool isRewardedUsed = false;
@@ -37,7 +22,8 @@ class AdmobMediation : public engine::Behaviour {
     /// Host of the store's app-details page that RateUs opens.
     std::string storeHost = "play.google.com";
 
-    static CompleteRewarded OnRewardedVideoCompletedEvent;
+    /// Called when a rewarded ad has been closed after earning its reward.
+    static engine::Callback<> OnRewardedVideoCompletedEvent;
 
     /// The registered manager, or the first live one (which is then registered); null when none.
     static AdmobMediation* Instance(engine::World& world);
@@ -91,22 +77,6 @@ class AdmobMediation : public engine::Behaviour {
     bool isAdClosed = false;
     bool isRewarded = false;
 };
-
-namespace engine {
-/// The reward callbacks as a field: their number; subscribers are added in code only.
-template <>
-struct FieldCodec<AdmobMediation::CompleteRewarded> : PlainCodec {
-    static constexpr const char* kKind = "callbacks";
-    template <class J = Json>
-    static void read(const J&, AdmobMediation::CompleteRewarded&, LoadContext& ctx) {
-        ctx.fail("callbacks are added in code only");
-    }
-    template <class J = Json>
-    static J write(const AdmobMediation::CompleteRewarded& c) {
-        return c.size();
-    }
-};
-}  // namespace engine
 
 /// Registers AdmobMediation.
 void registerMonetisationTypes(engine::Registry& registry);

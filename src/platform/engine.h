@@ -6,6 +6,7 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/behaviour.h"
+#include "platform/engine/callback.h"
 #include "platform/engine/gui.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math.h"

@@ -2,9 +2,10 @@
 """Checks every #include in src/ against the allowed edges between folders, so that an upward
 include (the ads manager reaching into the play controller, the engine into the game) fails.
 
-- A game subsystem (flow, levels, drone, monetisation) includes its own headers, the platform's
-  doorway headers (src/platform/*.h) and the subsystems it uses (--uses, the table CMakeLists.txt
-  links by), and from the system only standard headers (no Bullet, GL, curl, pugixml...).
+- A game subsystem (flow, levels, drone, monetisation; its sub-folders, such as levels/vehicles/plane,
+  are part of it) includes its own headers, the platform's doorway headers (src/platform/*.h) and the
+  subsystems it uses (--uses, the table CMakeLists.txt links by), and from the system only standard
+  headers (no Bullet, GL, curl, pugixml...).
 - src/app, the composition root, may include everything but the window face: the window's own
   folders (src/platform/window, src/app/window, the libraries `platform_window` and `app_window`)
   are for the game program (src/app/main.cpp) and the window face alone, so the headless library
@@ -91,6 +92,7 @@ def selftest():
         "flow/menu.cpp": '#include "levels/goal.h"\n#include "platform/engine.h"\n#include <vector>\n',
         "levels/goal.h": '#include "flow/menu.h"\n#include "platform/engine/registry.h"\n',
         "drone/body.cpp": "#include <btBulletDynamicsCommon.h>\n",
+        "levels/vehicles/plane/wing.cpp": '#include "levels/missions/goal.h"\n#include "monetisation/ads.h"\n',
         "platform/engine/world.cpp": '#include "platform/engine/object.h"\n#include "platform/http.h"\n',
         "app/game.cpp": '#include "levels/goal.h"\n#include "platform/engine/render/window.h"\n',
         "app/scenario.cpp": '#include "platform/window/render_module.h"\n',
@@ -105,7 +107,7 @@ def selftest():
             with open(os.path.join(src, name), "w") as f:
                 f.write(text)
         found = faults(src, {"levels": ["flow"]})
-    expected = ["src/app/scenario.cpp:1", "src/drone/body.cpp:1", "src/flow/menu.cpp:1", "src/levels/goal.h:2",
+    expected = ["src/app/scenario.cpp:1", "src/drone/body.cpp:1", "src/flow/menu.cpp:1", "src/levels/goal.h:2", "src/levels/vehicles/plane/wing.cpp:2",
                 "src/platform/engine/world.cpp:2", "src/platform/http/client.cpp:1"]
     got = sorted(f.split(": ")[0] for f in found)
     if got != expected:

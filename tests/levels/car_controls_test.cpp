@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "levels/car_controls.h"
+#include "levels/vehicles/car_controls.h"
 #include "platform/describe.h"
 #include "platform/input.h"
 #include "platform/vehicle.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "levels/follow_camera.h"
+#include "levels/vehicles/follow_camera.h"
 #include "platform/describe.h"
 #include "support/test_world.h"
 

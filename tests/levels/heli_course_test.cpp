@@ -4,9 +4,14 @@
 #include <vector>
 
 #include "app/game.h"
-#include "levels/checkpoints.h"
-#include "levels/heli_hud.h"
-#include "levels/helicopter.h"
+#include "levels/scenery/look_at_target_controller.h"
+#include "levels/vehicles/helicopter/checkpoint.h"
+#include "levels/vehicles/helicopter/checkpoint_controller.h"
+#include "levels/vehicles/helicopter/control_panel.h"
+#include "levels/vehicles/helicopter/follow_target_camera.h"
+#include "levels/vehicles/helicopter/heli_rotor_controller.h"
+#include "levels/vehicles/helicopter/helicopter_controller.h"
+#include "levels/vehicles/helicopter/ui_game_controller.h"
 #include "platform/input.h"
 #include "support/registration_check.h"
 #include "support/test_world.h"

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "levels/heli_hud.h"
-#include "levels/helicopter.h"
+#include "levels/vehicles/helicopter/control_panel.h"
+#include "levels/vehicles/helicopter/heli_rotor_controller.h"
+#include "levels/vehicles/helicopter/helicopter_controller.h"
+#include "levels/vehicles/helicopter/ui_game_controller.h"
 #include "platform/describe.h"
 #include "platform/input.h"
 #include "support/test_world.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "flow/game_manager.h"
-#include "levels/mission_ai.h"
+#include "levels/missions/mission_ai.h"
 #include "platform/describe.h"
 #include "support/test_world.h"
 

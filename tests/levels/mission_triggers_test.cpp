@@ -3,8 +3,14 @@
 #include <string>
 
 #include "flow/game_manager.h"
-#include "levels/mission_triggers.h"
-#include "levels/scene_props.h"
+#include "levels/enemies/ontrigger.h"
+#include "levels/enemies/shhoting_trigger.h"
+#include "levels/missions/prisoner_scripts.h"
+#include "levels/missions/sitt_trigger.h"
+#include "levels/missions/tut_script.h"
+#include "levels/scenery/people_look_at.h"
+#include "levels/scenery/population_path_definer.h"
+#include "levels/vehicles/plane/plane_body_detect_water_to_explode.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;

@@ -3,7 +3,14 @@
 #include <string>
 
 #include "flow/game_manager.h"
-#include "levels/mission_wiring.h"
+#include "levels/enemies/getaway_car.h"
+#include "levels/missions/guide_arrow.h"
+#include "levels/missions/objective_trigger.h"
+#include "levels/missions/passenger_count.h"
+#include "levels/missions/plant_bomb_button.h"
+#include "levels/missions/player_trigger.h"
+#include "levels/missions/wreck.h"
+#include "levels/scenery/look_at_target_controller.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;

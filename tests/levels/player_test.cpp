@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "levels/health.h"
-#include "levels/player_character.h"
-#include "levels/soldier.h"
-#include "levels/vehicle_entry.h"
-#include "levels/weapon.h"
+#include "levels/enemies/soldier.h"
+#include "levels/player/health.h"
+#include "levels/player/player_character.h"
+#include "levels/player/player_health.h"
+#include "levels/player/vehicle_entry.h"
+#include "levels/player/weapon.h"
 #include "platform/input.h"
 #include "support/test_world.h"
 

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "levels/scene_props.h"
+#include "levels/scenery/gangster_chase.h"
+#include "levels/scenery/player_follower.h"
+#include "levels/scenery/ponit.h"
+#include "levels/scenery/wheel_mover.h"
 #include "platform/describe.h"
 #include "support/test_world.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "levels/speed_readout.h"
+#include "levels/vehicles/speed_readout.h"
 #include "support/registration_check.h"
 
 namespace {

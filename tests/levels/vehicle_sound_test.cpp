@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "levels/vehicle_sound.h"
-#include "levels/wake.h"
+#include "levels/vehicles/vehicle_sound.h"
+#include "levels/vehicles/wake.h"
 
 namespace {
 

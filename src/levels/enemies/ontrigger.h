@@ -1,0 +1,10 @@
+#pragma once
+// A detection zone: the player seen in it ends the level.
+#include "platform/engine.h"
+
+class ontrigger : public engine::Behaviour {
+  public:
+    void onTriggerEnter(engine::Collider& other) override;
+
+    static void describe(engine::Describe<ontrigger>& d);
+};

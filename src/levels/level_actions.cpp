@@ -1,0 +1,30 @@
+#include "levels/level_actions.h"
+
+#include <string>
+
+#include "flow/game_manager.h"
+#include "platform/engine.h"
+
+namespace levels {
+
+void setActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+    if (engine::SceneObject* o = object.get()) o->setActive(active);
+}
+
+void switchOver(const engine::Ref<engine::SceneObject>& off, const engine::Ref<engine::SceneObject>& on) {
+    setActive(off, false);
+    setActive(on, true);
+}
+
+bool tagged(const engine::Collider& other, std::string_view tag) {
+    return other.object().compareTag(tag);
+}
+
+void gameOver(std::string_view who) {
+    if (GameManager* manager = GameManager::instance.get())
+        manager->GameOver();
+    else
+        engine::Log::warning(std::string(who) + ": no GameManager to end the level");
+}
+
+}  // namespace levels

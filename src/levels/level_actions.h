@@ -1,0 +1,18 @@
+#pragma once
+// What the level behaviours do to the scene and the play: switch an object on or off, swap one for
+// another, tell a collider by its tag, end the level lost.
+#include <string_view>
+
+#include "platform/engine_fwd.h"
+
+namespace levels {
+
+/// Switches a scene object on or off; an empty reference is skipped.
+void setActive(const engine::Ref<engine::SceneObject>& object, bool active);
+/// Switches `off` off and `on` on.
+void switchOver(const engine::Ref<engine::SceneObject>& off, const engine::Ref<engine::SceneObject>& on);
+bool tagged(const engine::Collider& other, std::string_view tag);
+/// Ends the level lost; without a play controller, a warning naming `who`.
+void gameOver(std::string_view who);
+
+}  // namespace levels

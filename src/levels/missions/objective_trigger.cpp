@@ -1,0 +1,14 @@
+#include "levels/missions/objective_trigger.h"
+
+#include "flow/game_manager.h"
+#include "platform/describe.h"
+
+void ObjectiveTrigger::onTriggerEnter(engine::Collider& other) {
+    if (reported || !other.object().compareTag("Player")) return;
+    reported = true;
+    levels::reportMissionDone(mission, "ObjectiveTrigger");
+}
+
+void ObjectiveTrigger::describe(engine::Describe<ObjectiveTrigger>& d) {
+    d.field("mission", &ObjectiveTrigger::mission).field("reported", &ObjectiveTrigger::reported);
+}

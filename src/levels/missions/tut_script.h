@@ -1,0 +1,12 @@
+#pragma once
+// A zone that shows a tutorial prompt when the player enters it.
+#include "platform/engine.h"
+
+class TutScript : public engine::Behaviour {
+  public:
+    engine::Ref<engine::SceneObject> Tutorial;
+
+    void onTriggerEnter(engine::Collider& other) override;
+
+    static void describe(engine::Describe<TutScript>& d);
+};

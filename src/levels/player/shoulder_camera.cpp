@@ -1,0 +1,47 @@
+#include "levels/player/shoulder_camera.h"
+
+#include <algorithm>
+
+#include "levels/player/player_character.h"
+#include "levels/player/weapon.h"
+#include "platform/describe.h"
+
+float ShoulderCamera::clearDistance(const engine::Vec3& origin, const engine::Vec3& direction,
+                                    float length) const {
+    engine::RaycastHit hit;
+    if (engine::Physics::raycast(world(), origin, direction, hit, length + margin, lineOfSightMask,
+                                 engine::TriggerQuery::Ignore))
+        return std::max(0.0f, hit.distance - margin);
+    return length;
+}
+
+void ShoulderCamera::onAfterFrame() {
+    engine::SceneObject* figure = target.get();
+    if (!figure) return;
+    const Weapon* w = weapon.get();
+    const float want = w && w->isAiming() ? aimDistance : distance;
+    current += (want - current) * std::min(1.0f, zoomSpeed * time().unscaledDelta());
+    const auto* character = figure->getComponent<PlayerCharacter>();
+    const float pitch = character ? character->lookPitch() : 0;
+    const engine::Quat rotation =
+        engine::math::fromEuler(engine::Vec3(pitch, figure->transform().eulerAngles().y, 0));
+    const engine::Vec3 head = figure->transform().position() + engine::Vec3(0, height, 0);
+    const engine::Vec3 right = rotation * engine::Vec3(1, 0, 0);
+    const engine::Vec3 pivot = head + right * clearDistance(head, right, shoulder);
+    const engine::Vec3 back = rotation * engine::Vec3(0, 0, -1);
+    transform().setPosition(pivot + back * clearDistance(pivot, back, current));
+    transform().setRotation(rotation);
+}
+
+void ShoulderCamera::describe(engine::Describe<ShoulderCamera>& d) {
+    d.field("target", &ShoulderCamera::target)
+        .field("weapon", &ShoulderCamera::weapon)
+        .field("distance", &ShoulderCamera::distance)
+        .field("aimDistance", &ShoulderCamera::aimDistance)
+        .field("height", &ShoulderCamera::height)
+        .field("shoulder", &ShoulderCamera::shoulder)
+        .field("lineOfSightMask", &ShoulderCamera::lineOfSightMask)
+        .field("margin", &ShoulderCamera::margin)
+        .field("zoomSpeed", &ShoulderCamera::zoomSpeed)
+        .field("current", &ShoulderCamera::current);
+}

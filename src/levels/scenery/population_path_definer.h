@@ -1,0 +1,12 @@
+#pragma once
+// A path point that turns walking pedestrians toward the next one.
+#include "platform/engine.h"
+
+class populationPathDefiner : public engine::Behaviour {
+  public:
+    engine::Ref<engine::SceneObject> NextPoint;  // a transform
+
+    void onTriggerEnter(engine::Collider& other) override;
+
+    static void describe(engine::Describe<populationPathDefiner>& d);
+};

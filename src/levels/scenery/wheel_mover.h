@@ -1,0 +1,16 @@
+#pragma once
+// A wheel that spins about its own axes.
+#include "platform/engine.h"
+
+class WheelMover : public engine::Behaviour {
+  public:
+    float turnSpeed = 10;
+    bool X = false;
+    bool Y = false;
+    bool Z = false;
+    float direction = 1;
+
+    void onFrame() override;
+
+    static void describe(engine::Describe<WheelMover>& d);
+};

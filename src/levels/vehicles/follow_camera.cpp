@@ -1,0 +1,66 @@
+#include "levels/vehicles/follow_camera.h"
+
+#include <algorithm>
+#include "platform/describe.h"
+
+namespace {
+
+// Normalised linear interpolation along the shorter arc.
+engine::Quat nlerp(engine::Quat from, engine::Quat to, float t) {
+    if (glm::dot(from, to) < 0) to = -to;
+    return glm::normalize(from * (1.0f - t) + to * t);
+}
+
+}  // namespace
+
+void FollowCamera::onAfterFrame() {
+    const float dt = time().delta();
+    if (Switch != 0) {
+        if (Switch < 0 || Switch > static_cast<int>(cameraSwitchView.size())) return;
+        if (engine::SceneObject* view = cameraSwitchView[Switch - 1].get()) viewFrom(*view, dt);
+        return;
+    }
+    if (engine::SceneObject* followed = target.get()) follow(*followed, dt);
+}
+
+void FollowCamera::viewFrom(engine::SceneObject& view, float dt) {
+    engine::Transform& t = transform();
+    t.setPosition(view.transform().position());
+    t.setRotation(nlerp(t.rotation(), view.transform().rotation(), std::min(dt * 5.0f, 1.0f)));
+}
+
+void FollowCamera::follow(engine::SceneObject& followed, float dt) {
+    engine::Transform& t = transform();
+    const float yaw = engine::math::smoothDampAngle(t.eulerAngles().y, followed.transform().eulerAngles().y,
+                                                    yVelocity, smooth, engine::Physics::kInfinity, dt);
+    t.setEulerAngles(engine::Vec3(Angle, yaw, 0));
+    const engine::Vec3 back = t.rotation() * engine::Vec3(0, 0, -1);
+    const engine::Vec3 pivot = followed.transform().position() + engine::Vec3(0, height, 0);
+    const float d = AdjustLineOfSight(pivot, back);
+    t.setPosition(pivot + back * d);
+}
+
+float FollowCamera::AdjustLineOfSight(const engine::Vec3& origin, const engine::Vec3& direction) {
+    engine::RaycastHit hit;
+    if (engine::Physics::raycast(world(), origin, direction, hit, distance, lineOfSightMask))
+        return hit.distance;
+    return distance;
+}
+
+void FollowCamera::CameraSwitch() {
+    Switch = Switch + 1;
+    if (Switch > static_cast<int>(cameraSwitchView.size())) Switch = 0;
+}
+
+void FollowCamera::describe(engine::Describe<FollowCamera>& d) {
+    d.field("target", &FollowCamera::target)
+        .field("smooth", &FollowCamera::smooth)
+        .field("distance", &FollowCamera::distance)
+        .field("height", &FollowCamera::height)
+        .field("Angle", &FollowCamera::Angle)
+        .field("cameraSwitchView", &FollowCamera::cameraSwitchView)
+        .field("lineOfSightMask", &FollowCamera::lineOfSightMask)
+        .field("yVelocity", &FollowCamera::yVelocity)
+        .field("Switch", &FollowCamera::Switch)
+        .handler("CameraSwitch", &FollowCamera::CameraSwitch);
+}

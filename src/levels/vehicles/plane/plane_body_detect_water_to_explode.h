@@ -1,0 +1,13 @@
+#pragma once
+// Water that blows up the plane touching it.
+#include "platform/engine.h"
+
+class PlaneBodyDetectWaterToExplode : public engine::Behaviour {
+  public:
+    engine::Ref<engine::SceneObject> Airplane;
+    engine::Ref<engine::SceneObject> BibgBang;
+
+    void onTriggerEnter(engine::Collider& other) override;
+
+    static void describe(engine::Describe<PlaneBodyDetectWaterToExplode>& d);
+};
