@@ -15,6 +15,10 @@ void Notice::setCard(bool shown) {
 // Links that failed before this scene (or this notice) started are not this notice's news.
 void Notice::onFirstFrame() {
     failedLinks_ = world().app().failedLinks();
+    if (!readOnlyStoreText.empty() && world().store().readOnly()) {
+        Show(readOnlyStoreText);
+        return;
+    }
     if (left_ <= 0) setCard(false);
 }
 
@@ -33,7 +37,8 @@ void Notice::describe(engine::Describe<Notice>& d) {
     d.field("card", &Notice::card)
         .field("label", &Notice::label)
         .field("seconds", &Notice::seconds)
-        .field("linkFailedText", &Notice::linkFailedText);
+        .field("linkFailedText", &Notice::linkFailedText)
+        .field("readOnlyStoreText", &Notice::readOnlyStoreText);
 }
 
 void registerNoticeTypes(engine::Registry& registry) {

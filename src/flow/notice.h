@@ -1,7 +1,7 @@
 #pragma once
-// A short message on a card of its own that goes away by itself: the locked level's hint, and the word
-// that a link could not be opened. It counts real time, so a notice shown under the pause panel (time
-// scale 0) still goes.
+// A short message on a card of its own that goes away by itself: the locked level's hint, the word
+// that a link could not be opened, and the word that progress is not saved this run. It counts real time, so
+// a notice shown under the pause panel (time scale 0) still goes.
 #include <string>
 
 #include "platform/engine.h"
@@ -15,6 +15,9 @@ class Notice : public engine::Behaviour {
     float seconds = 2.5f;
     /// Shown whenever the application fails to open a link; empty: links are not watched.
     std::string linkFailedText;
+    /// Shown when the scene starts while the progress store cannot be written this run (another copy
+    /// of the game holds it, or it cannot be read); empty: the store is not watched.
+    std::string readOnlyStoreText;
 
     /// Puts `text` up for `seconds`, replacing a notice that is up.
     void Show(const std::string& text);

@@ -92,12 +92,13 @@ TEST(StoreKill, EveryFileLeftIsWholeAndHoldsTheOldOrTheNewValue) {
         const int v = main.getInt("n", -1);
         ASSERT_TRUE(r.acceptable(v)) << "kill " << i << ": file holds " << v << ", flushes begun up to "
                                      << r.lastStarted << ", finished up to " << r.lastFinished;
-        // The last good copy is written after the file, so it may still hold the copy before.
+        // The last good copy is a file the store replaced: whole, and no newer than the file.
         const int b = backup.getInt("n", -1);
-        ASSERT_TRUE(b == backupBefore || r.acceptable(b))
-            << "kill " << i << ": the last good copy holds " << b;
+        ASSERT_TRUE(b >= backupBefore && b <= v) << "kill " << i << ": the last good copy holds " << b;
         backupBefore = b;
         for (const auto& [key, value] : main.entries()) ASSERT_EQ(value, v) << "kill " << i << ": " << key;
+        for (const auto& [key, value] : backup.entries())
+            ASSERT_EQ(value, b) << "kill " << i << ": the last good copy's " << key;
         before = v;
     }
     RecordProperty("kills", total);

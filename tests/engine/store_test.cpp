@@ -1,9 +1,20 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <condition_variable>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/engine.h"
 #include "support/test_world.h"
@@ -11,6 +22,7 @@
 using engine::KeyValueStore;
 using testing_support::TempDir;
 using namespace std::string_literals;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -88,8 +100,9 @@ TEST_F(Store, DyingAfterTheRenameKeepsTheNewFile) {
     EXPECT_EQ(KeyValueStore(file()).getInt("level"), 6);
 }
 
-// A flush writes only when the files would change: a start that reads the store and sets the same
-// values again costs no fsync, and whatever differs from the two files on disk is written.
+// A flush writes only when the file would change: a start that reads the store and sets the same
+// values again costs no fsync, and whatever differs from the file on disk is written. The file it
+// replaces becomes the last good copy; a file without a copy beside it is written to make one.
 TEST_F(Store, AFlushWritesOnlyWhatTheFilesDoNotHoldYet) {
     {
         KeyValueStore s(file());
@@ -119,23 +132,42 @@ TEST_F(Store, AFlushWritesOnlyWhatTheFilesDoNotHoldYet) {
         {"everything deleted", [] {}, [](KeyValueStore& s) { s.deleteAll(); }, true},
         {"the last good copy missing", [&] { std::filesystem::remove(copy); }, [](KeyValueStore&) {}, true},
         {"the last good copy older", [&] { std::ofstream(copy) << R"({"level": 1})"; }, [](KeyValueStore&) {},
-         true},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(file()) << onDisk;
         std::ofstream(copy) << onDisk;
         c.beforeOpening();
+        const std::string copyBefore = readFile(copy);
         KeyValueStore s(file());
         c.change(s);
         int renames = 0;
         s.faultHook = [&](std::string_view step) { renames += step == "renamed"; };
         ASSERT_TRUE(s.flush());
-        EXPECT_EQ(renames, c.writes ? 2 : 0);
+        EXPECT_EQ(renames, c.writes ? 1 : 0);
         ASSERT_TRUE(s.flush());
-        EXPECT_EQ(renames, c.writes ? 2 : 0) << "a second flush has nothing left to write";
-        EXPECT_EQ(readFile(copy), readFile(file()));
+        EXPECT_EQ(renames, c.writes ? 1 : 0) << "a second flush has nothing left to write";
+        EXPECT_EQ(readFile(copy), c.writes ? onDisk : copyBefore);
     }
+}
+
+// A write is two fsyncs, the new file's and the folder's: the file it replaces is exchanged with it and
+// kept as the last good copy without being written again. Only the first write copies itself.
+TEST_F(Store, AWriteSyncsTwiceAndKeepsTheFileItReplaces) {
+    KeyValueStore s(file());
+    std::vector<std::string> steps;
+    s.faultHook = [&](std::string_view step) { steps.emplace_back(step); };
+    s.setInt("rateUs", 2);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(steps, (std::vector<std::string>{"temp-written", "renamed", "backup-copied", "folder-synced"}));
+    steps.clear();
+    s.setInt("rateUs", 3);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(steps, (std::vector<std::string>{"temp-written", "renamed", "backup-kept", "folder-synced"}));
+    EXPECT_EQ(KeyValueStore(file()).getInt("rateUs"), 3);
+    EXPECT_EQ(KeyValueStore(file() + ".bak").getInt("rateUs"), 2);
+    EXPECT_FALSE(fs::exists(file() + ".tmp"));
 }
 
 struct Corruption {
@@ -182,6 +214,229 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"NulThenGarbage", "{\"levelUnlock\": 7}\0garbage"s},
         Corruption{"TrailingGarbage", "{\"levelUnlock\": 7} x"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What a folder holds: each entry's kind and, for a file, its text; a link by its target.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> seen;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const auto status = entry.symlink_status();
+        std::string what = "other";
+        if (fs::is_symlink(status))
+            what = "link to " + fs::read_symlink(entry.path()).string();
+        else if (fs::is_directory(status))
+            what = "folder";
+        else if (fs::is_fifo(status))
+            what = "FIFO";
+        else if (fs::is_socket(status))
+            what = "socket";
+        else if (fs::is_regular_file(status))
+            what = "file " + readFile(entry.path());
+        seen[entry.path().filename().string()] = what;
+    }
+    return seen;
+}
+
+// Should a FIFO's open wait for a writer, this opens one for it after a while, so the test fails
+// instead of hanging.
+class FifoUnblocker {
+  public:
+    explicit FifoUnblocker(fs::path dir) : dir_(std::move(dir)), thread_([this] { run(); }) {}
+    ~FifoUnblocker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+  private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) return;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (fs::is_fifo(entry.symlink_status()))
+                if (const int fd = ::open(entry.path().c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+    }
+    fs::path dir_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+struct HostilePath {
+    const char* name;
+    /// Puts the hostile thing at the store's path; returns what undoes it at the end.
+    std::function<std::function<void()>(const fs::path& file)> make;
+    /// Part of the one line that says why nothing is saved.
+    const char* says;
+    engine::LogLevel level;
+    /// Opened by a player who is not root (the file is root's).
+    bool byAPlayer = false;
+};
+
+// Opens the store over the hostile path, plays with it and lets it go: empty when it kept its values
+// for the run only, wrote and moved nothing, and said why in one line; else what went wrong.
+std::string storeLeavesItAlone(const fs::path& dir, const HostilePath& c) {
+    engine::CaptureLogSink capture;
+    engine::ScopedLogSink scope(capture);
+    const auto before = snapshot(dir);
+    {
+        FifoUnblocker guard(dir);
+        KeyValueStore s((dir / "prefs.json").string());
+        if (!s.readOnly()) return "the store would write";
+        s.setInt("level", 3);
+        if (s.getInt("level") != 3) return "the store does not keep its values for the run";
+        if (s.flush()) return "a flush that wrote nothing said it succeeded";
+    }
+    if (snapshot(dir) != before) return "the folder changed";
+    for (const auto& line : capture.lines())
+        if (line.text.find(c.says) != std::string::npos && line.level == c.level) return {};
+    return "no line says '" + std::string(c.says) + "'" +
+           (capture.lines().empty() ? std::string() : "; first: " + capture.lines().front().text);
+}
+
+// The player cannot read a file a `sudo` run left behind; root reads everything, so as root the store
+// is opened by a child that has become another user.
+std::string asAPlayer(const fs::path& dir, const HostilePath& c) {
+    if (!c.byAPlayer || ::geteuid() != 0) return storeLeavesItAlone(dir, c);
+    int out[2];
+    if (::pipe(out) != 0) return "pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        std::string result = ::setgid(65534) == 0 && ::setuid(65534) == 0 ? storeLeavesItAlone(dir, c)
+                                                                          : std::string("cannot drop root");
+        if (result.empty()) result = "ok";
+        (void)!::write(out[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    return result == "ok" ? std::string() : result;
+}
+
+const char* const kGoodStore = "{\"level\": 4, \"levelUnlock\": 6}";
+
+std::function<void()> nothingToUndo() {
+    return [] {};
+}
+
+// A store file that only root may read, with its last good copy, in the player's own folder.
+std::function<void()> readableByRootOnly(const fs::path& file) {
+    std::ofstream(file) << kGoodStore;
+    std::ofstream(file.string() + ".bak") << kGoodStore;
+    ::chmod(file.c_str(), ::geteuid() == 0 ? 0600 : 0000);
+    ::chmod(file.parent_path().c_str(), 0777);
+    return nothingToUndo();
+}
+
+// Another running copy of the game holds the store until the test ends.
+std::function<void()> heldByAnotherCopy(const fs::path& file) {
+    std::ofstream(file) << kGoodStore;
+    int ready[2], hold[2];
+    if (::pipe(ready) != 0 || ::pipe(hold) != 0) throw std::runtime_error("pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(hold[1]);
+        {
+            engine::KeyValueStore held(file.string());
+            char c = held.readOnly() ? 'n' : 'y';
+            (void)!::write(ready[1], &c, 1);
+            (void)!::read(hold[0], &c, 1);
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(hold[0]);
+    char c = 0;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    EXPECT_EQ(c, 'y') << "the first copy holds the store";
+    return [child, release = hold[1]] {
+        ::close(release);
+        ::waitpid(child, nullptr, 0);
+    };
+}
+
+class HostileStorePaths : public Store, public ::testing::WithParamInterface<HostilePath> {};
+
+TEST_P(HostileStorePaths, AreLeftAloneAndTheRunKeepsItsProgressInMemory) {
+    const std::function<void()> undo = GetParam().make(file());
+    EXPECT_EQ(asAPlayer(dir.path(), GetParam()), "");
+    undo();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileStorePaths,
+    ::testing::Values(
+        HostilePath{"ADevice",
+                    [](const fs::path& file) {
+                        fs::create_symlink("/dev/null", file);
+                        return nothingToUndo();
+                    },
+                    "is a character device, not a file", engine::LogLevel::Error},
+        HostilePath{"AFifo",
+                    [](const fs::path& file) {
+                        ::mkfifo(file.c_str(), 0600);
+                        return nothingToUndo();
+                    },
+                    "is a FIFO, not a file", engine::LogLevel::Error},
+        HostilePath{"ASocket",
+                    [](const fs::path& file) {
+                        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                        sockaddr_un address{};
+                        address.sun_family = AF_UNIX;
+                        std::strncpy(address.sun_path, file.c_str(), sizeof address.sun_path - 1);
+                        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+                        return std::function<void()>([fd] { ::close(fd); });
+                    },
+                    "is a socket, not a file", engine::LogLevel::Error},
+        HostilePath{"AFolder",
+                    [](const fs::path& file) {
+                        fs::create_directory(file);
+                        std::ofstream(file / "notes.txt") << "mine";
+                        return nothingToUndo();
+                    },
+                    "is a folder, not a file", engine::LogLevel::Error},
+        HostilePath{"UnreadableByThePlayer", readableByRootOnly, "cannot read", engine::LogLevel::Error,
+                    true},
+        HostilePath{"HeldByAnotherCopy", heldByAnotherCopy, "is in use by another running copy of the game",
+                    engine::LogLevel::Warning}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A store reached through a link is written through it: the link stays, its target gets the values,
+// and the temporary file and the last good copy sit in the target's folder.
+TEST_F(Store, ALinkIsWrittenThroughToItsTarget) {
+    fs::create_directory(dir / "real");
+    std::ofstream(dir / "real" / "progress.json") << R"({"level": 1})";
+    for (const char* target : {"real/progress.json", "real/new.json"}) {
+        SCOPED_TRACE(target);
+        const fs::path link = dir / ("link-to-" + fs::path(target).filename().string());
+        fs::create_symlink(target, link);
+        {
+            KeyValueStore s(link.string());
+            EXPECT_FALSE(s.readOnly());
+            s.setInt("level", 5);
+            ASSERT_TRUE(s.flush());
+            s.setInt("level", 6);
+            ASSERT_TRUE(s.flush());
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), target);
+        EXPECT_EQ(KeyValueStore((dir / target).string()).getInt("level"), 6);
+        EXPECT_EQ(KeyValueStore((dir / target).string() + ".bak").getInt("level"), 5);
+        EXPECT_EQ(KeyValueStore(link.string()).getInt("level"), 6);
+    }
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_TRUE(entry.is_directory() || entry.is_symlink()) << entry.path() << " written beside the link";
+}
 
 // Loading and saving take time linear in the keys: a large file is read in well under the test's
 // time-out, where a quadratic load takes many minutes.

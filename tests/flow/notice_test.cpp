@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "flow/notice.h"
 #include "support/test_world.h"
 
+using testing_support::TempDir;
 using testing_support::TestWorld;
 
 namespace {
@@ -86,6 +89,32 @@ TEST(Notice, LinksThatFailedBeforeTheSceneAreNotItsNews) {
     ASSERT_TRUE(world.loadScene(kNoticeScene));
     world.frames(2);
     EXPECT_FALSE(world.object("/Canvas/Notice/Card").activeInHierarchy());
+}
+
+// The main menu says so when progress cannot be saved this run: here the store's path is a folder.
+TEST(Notice, TheMenuSaysWhenProgressCannotBeSaved) {
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only store" : "writable store");
+        TempDir dir;
+        if (readOnly) std::filesystem::create_directory(dir / "prefs.json");
+        engine::CaptureLogSink capture;
+        engine::ScopedLogSink scope(capture);
+        engine::WorldOptions options;
+        options.contentDir = M120_CONTENT_DIR;
+        options.storePath = (dir / "prefs.json").string();
+        auto world = app::createHeadlessWorld(app::gameRegistry(), options);
+        ASSERT_TRUE(world->loadSceneNow("MainMenu"));
+        world->runFrame(1.0f / 60.0f);
+        engine::SceneObject* card = world->findByPath("/NoticeCanvas/StoreNotice/Card");
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->activeInHierarchy(), readOnly);
+        if (readOnly) {
+            EXPECT_EQ(world->findByPath("/NoticeCanvas/StoreNotice/Card/Text")
+                          ->getComponent<engine::TextLabel>()
+                          ->text,
+                      "Progress cannot be saved this time");
+        }
+    }
 }
 
 }  // namespace

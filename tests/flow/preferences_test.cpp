@@ -116,13 +116,13 @@ TEST_F(PreferencesStore, PolicyAgreedWrittenWithoutFlushGoesOutWithTheNextSave) 
     EXPECT_EQ(KeyValueStore(file()).getInt("PolicyAgreed"), 1);
 }
 
-// Counts the store's flushes: each one renames the file and then its last good copy.
+// Counts the store's flushes: each one ends with an fsync of the folder.
 struct FlushCounter {
     explicit FlushCounter(engine::KeyValueStore& store) {
-        store.faultHook = [this](std::string_view step) { renames += step == "renamed"; };
+        store.faultHook = [this](std::string_view step) { synced += step == "folder-synced"; };
     }
-    int flushes() const { return renames / 2; }
-    int renames = 0;
+    int flushes() const { return synced; }
+    int synced = 0;
 };
 
 TEST(PreferencesFlush, TheWritesOfOneFrameGoOutInOneFlushAtItsEnd) {

@@ -1,18 +1,9 @@
 #include "platform/engine/store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
-
-#include "platform/engine/log.h"
 
 namespace engine {
 
@@ -41,8 +32,9 @@ void forget(KeyValueStore* store) {
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;
+    file_ = std::make_unique<DurableFile>(path_, "store");
     std::error_code ec;
-    normalPath_ = fs::absolute(path_, ec).lexically_normal().string();
+    normalPath_ = fs::absolute(file_->target(), ec).lexically_normal().string();
     // A reader of the file sees every write made before it, even those still waiting for their flush.
     const auto waiting = storesAwaitingFlush();
     for (KeyValueStore* other : waiting)
@@ -179,108 +171,32 @@ class StoreReader final : public nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
-Result<std::vector<std::pair<std::string, int>>> KeyValueStore::parse(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Error{file + ": cannot open"};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+Result<std::vector<std::pair<std::string, int>>> KeyValueStore::parse(const std::string& text) {
     // The JSON reader takes a NUL for the end of the text, which would drop whatever follows it.
     if (const auto nul = text.find('\0'); nul != std::string::npos)
-        return Error{file + ": byte " + std::to_string(nul) + ": a NUL byte"};
+        return Error{"byte " + std::to_string(nul) + ": a NUL byte"};
     StoreReader reader;
     if (!nlohmann::json::sax_parse(text, &reader))
-        return Error{file + ": " + (reader.why.empty() ? std::string("unreadable") : reader.why)};
+        return Error{reader.why.empty() ? std::string("unreadable") : reader.why};
     return std::move(reader.entries);
 }
 
-std::string KeyValueStore::setAside(const std::string& file) {
-    for (int n = 1; n < 10000; ++n) {
-        const std::string target = file + ".corrupt-" + std::to_string(n);
-        std::error_code ec;
-        if (fs::exists(target, ec)) continue;
-        fs::rename(file, target, ec);
-        return ec ? std::string() : target;
-    }
-    return {};
-}
-
 void KeyValueStore::load() {
-    std::error_code ec;
-    const std::string backup = path_ + ".bak";
-    if (!fs::exists(path_, ec)) {
-        // The main file only goes missing by hand; a good copy still counts.
-        if (fs::exists(backup, ec))
-            if (auto good = parse(backup)) entries_ = std::move(*good);
-        reindex();
-        return;
-    }
-    auto loaded = parse(path_);
-    if (loaded) {
-        entries_ = std::move(*loaded);
-        reindex();
-        // Both files already hold these values: until one changes, a flush has nothing to write.
-        if (fs::exists(backup, ec))
-            if (auto copy = parse(backup)) unwritten_ = *copy != entries_;
-        return;
-    }
-    const std::string aside = setAside(path_);
-    Log::warning("store: " + path_ + " is corrupt (" + loaded.error() + "); set aside as " +
-                 (aside.empty() ? std::string("nothing, it could not be moved") : aside));
-    if (auto good = parse(backup)) {
-        entries_ = std::move(*good);
-        reindex();
-        Log::warning("store: recovered from the last good copy " + backup);
-    } else {
-        Log::warning("store: starting empty");
-    }
+    const DurableFile::Loaded loaded = file_->load([this](const std::string& text) {
+        auto read = parse(text);
+        if (!read) return read.error();
+        entries_ = std::move(*read);
+        return std::string();
+    });
+    reindex();
+    // The file already holds these values: until one changes, a flush has nothing to write, once the
+    // file has a last good copy beside it.
+    unwritten_ = loaded != DurableFile::Loaded::File || !file_->hasLastGoodCopy();
 }
 
-namespace {
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-}  // namespace
-
-bool KeyValueStore::writeAtomically(const std::string& target, const std::string& text) {
-    const std::string temp = target + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Log::error("store: cannot write " + temp + ": " + std::strerror(errno));
-        return false;
-    }
-    const bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ::close(fd);
-    if (!ok) {
-        Log::error("store: cannot write " + temp + ": " + std::strerror(savedErrno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (faultHook) faultHook("temp-written");
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        Log::error("store: cannot replace " + target + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (faultHook) faultHook("renamed");
-    return true;
+const std::string& KeyValueStore::readOnlyReason() const {
+    static const std::string none;
+    return file_ ? file_->readOnlyReason() : none;
 }
 
 bool KeyValueStore::flush() {
@@ -288,10 +204,8 @@ bool KeyValueStore::flush() {
         flushRequested_ = false;
         forget(this);
     }
-    if (path_.empty() || !unwritten_) return true;
-    std::error_code ec;
-    const fs::path folder = fs::path(path_).parent_path();
-    if (!folder.empty()) fs::create_directories(folder, ec);
+    if (!file_ || !unwritten_) return true;
+    if (file_->readOnly()) return false;
     // Written by hand: building an ordered JSON object costs time quadratic in the keys.
     std::string text = "{";
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -302,11 +216,8 @@ bool KeyValueStore::flush() {
         text += std::to_string(entries_[i].second);
     }
     text += entries_.empty() ? "}\n" : "\n}\n";
-    // Each file's data is on disk before its rename; one fsync of the folder then makes both renames
-    // last. A crash before it leaves each file whole, old or new.
-    const bool written = writeAtomically(path_, text) && writeAtomically(path_ + ".bak", text);
-    syncFolder(fs::path(path_).parent_path());
-    if (!written) return false;
+    file_->faultHook = faultHook;
+    if (!file_->write(text)) return false;
     unwritten_ = false;
     return true;
 }

@@ -1,20 +1,26 @@
 #pragma once
 // The persistent key-value store: integers by key in a JSON file, flushed atomically.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/durable_file.h"
 #include "platform/engine/result.h"
 
 namespace engine {
 
 class KeyValueStore {
   public:
-    /// Loads `path` (an empty path keeps the store in memory only). A file that is not the store's
-    /// format (see parse) is set aside as "PATH.corrupt-N" with a warning, and the store starts from
-    /// the last good copy ("PATH.bak") or empty. Loading takes time linear in the file's size.
+    /// Loads `path` (an empty path keeps the store in memory only), a symbolic link's target being the
+    /// file read and written. A regular file that is not the store's format (see parse) is set aside
+    /// as "PATH.corrupt-N" with a warning, and the store starts from the last good copy ("PATH.bak")
+    /// or empty. Anything else is left as it is and the store keeps its values for this run only
+    /// (readOnly): a folder, FIFO, socket or device at the path, a file that cannot be read, a file
+    /// another running copy of the game holds. Loading takes time linear in the file's size.
     explicit KeyValueStore(std::string path = {});
     /// Carries out a requested flush.
     ~KeyValueStore();
@@ -26,10 +32,10 @@ class KeyValueStore {
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
-    /// Writes the store to its file atomically (temporary file, fsync, rename), then refreshes the last
-    /// good copy the same way, then fsyncs the folder once. Returns false, with an error line, when it
-    /// cannot. When both files already hold exactly these values (loaded clean and unchanged, or flushed
-    /// since) it writes nothing and returns true.
+    /// Writes the store to its file atomically and durably (temporary file, fsync, exchanged with the
+    /// file, which becomes the last good copy, one fsync of the folder). Returns false, with an error
+    /// line, when it cannot, and false silently while read-only. When the file already holds exactly
+    /// these values (loaded clean and unchanged, or flushed since) it writes nothing and returns true.
     bool flush();
     /// Asks for a flush soon, so that writes made one after another coalesce into one flush: the world
     /// carries it out at the end of the frame, after a scene load and when it closes. A store opened
@@ -40,27 +46,28 @@ class KeyValueStore {
     bool flushIfRequested();
 
     const std::string& path() const { return path_; }
+    /// True when nothing is written this run; readOnlyReason says why.
+    bool readOnly() const { return file_ && file_->readOnly(); }
+    const std::string& readOnlyReason() const;
     /// Keys and values in the order the keys were first written.
     const std::vector<std::pair<std::string, int>>& entries() const { return entries_; }
 
-    /// Test seam: called after each step of a flush ("temp-written", "renamed"); throwing from it
+    /// Test seam: called after each step of a flush (see DurableFile::faultHook); throwing from it
     /// simulates the process dying at that point.
     std::function<void(std::string_view step)> faultHook;
 
   private:
     void load();
     /// The store's format: one JSON object of keys to 32-bit integers, nothing nested, nothing after it
-    /// (no NUL bytes either). Anything else is refused with the reason.
-    /// The error names the file and the place.
-    static Result<std::vector<std::pair<std::string, int>>> parse(const std::string& path);
+    /// (no NUL bytes either). Anything else is refused with the reason and the place.
+    static Result<std::vector<std::pair<std::string, int>>> parse(const std::string& text);
     void reindex();
-    bool writeAtomically(const std::string& target, const std::string& text);
-    std::string setAside(const std::string& file);
 
     std::string path_;
-    std::string normalPath_;  // compares stores on the same file
+    std::unique_ptr<DurableFile> file_;  // null for a store in memory only
+    std::string normalPath_;             // compares stores on the same file
     bool flushRequested_ = false;
-    bool unwritten_ = true;  // false while the file and its last good copy hold exactly the entries
+    bool unwritten_ = true;  // false while the file holds exactly the entries and has a last good copy
     std::vector<std::pair<std::string, int>> entries_;
     std::unordered_map<std::string, std::size_t> index_;  // key -> position in entries_
 };
