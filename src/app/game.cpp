@@ -18,6 +18,7 @@
 #include "monetisation/promo_views.h"
 #include "platform/ads.h"
 #include "platform/engine/physics/physics_module.h"
+#include "platform/engine/render/particles.h"
 #include "platform/http.h"
 #include "platform/input.h"
 #include "platform/minimap.h"
@@ -82,6 +83,7 @@ void addFrameModules(engine::World& target) {
     world->addModule(std::make_unique<PreferencesBinding>(*world));
     world->addModule(std::make_unique<ads::AdNetwork>(*world));
     world->addModule(std::make_unique<tween::TweenModule>(*world));
+    world->addModule(std::make_unique<engine::ParticleModule>(*world));
     world->addModule(std::make_unique<input::InputModule>(*world));
     world->addModule(std::make_unique<vehicle::VehicleModule>(*world));
     world->addModule(std::make_unique<engine::PhysicsModule>(*world));

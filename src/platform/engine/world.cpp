@@ -881,6 +881,7 @@ void World::unloadScene() {
     roots_.clear();
     for (auto& r : old) tearDown(*r);
     finishDestroys();
+    for (auto& m : modules_) m->sceneUnloaded();
 }
 
 void World::loadScene(std::string_view name) {

@@ -41,6 +41,8 @@ class EngineModule {
     virtual void draw() {}
     /// A component of this world is about to be destroyed (its memory stays valid during the call).
     virtual void componentDestroyed(Component&) {}
+    /// The running scene's objects are gone (a scene load replaces them).
+    virtual void sceneUnloaded() {}
 };
 
 /// Named assets under the content folder, plus built-in ones that modules generate.

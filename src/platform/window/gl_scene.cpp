@@ -12,6 +12,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/render/meshes.h"
+#include "platform/engine/render/particles.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -422,6 +423,9 @@ int GlScene::draw(const World& world, int width, int height, double time, bool s
         const glm::mat4 vp = camera->projectionMatrix(aspect) * camera->viewMatrix();
         if (camera == cameras.front()) calls += drawSky(vp, Vec3(bg));
         calls += drawObjects(sun, vp, camera->transform().position(), bg, camera->fogDensity);
+        if (const auto* particles = world.module<ParticleModule>())
+            calls += particles_.draw(*particles, camera->viewMatrix(), camera->projectionMatrix(aspect),
+                                     Vec3(bg), camera->fogDensity);
     }
     return calls;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // Draws the 3D view: every live camera in depth order, the mesh renderers lit by one directional light
-// with a soft shadow map, with fog. Every mesh renderer of one shape is one instanced draw. Needs a
-// current OpenGL 3.3 context.
+// with a soft shadow map, with fog, and the particles over them. Every mesh renderer of one shape is one
+// instanced draw. Needs a current OpenGL 3.3 context.
 #include <array>
 
 #include "platform/engine/render/components.h"
+#include "platform/window/gl_particles.h"
 
 namespace engine {
 
@@ -65,6 +66,7 @@ class GlScene {
     glm::mat4 lightViewProj_{1.0f};
     bool shadowReady_ = false;
     double time_ = 0.0;
+    GlParticles particles_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "platform/engine/audio/audio.h"
 #include "platform/engine/describe.h"
+#include "platform/engine/render/particles.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -106,6 +107,7 @@ void registerRenderTypes(Registry& registry) {
     registry.add<Camera>("Camera");
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<Light>("Light");
+    registerParticleTypes(registry);
     registerAudioTypes(registry);
 }
 

@@ -88,7 +88,7 @@ class Light : public Component {
 /// The live cameras of the world in drawing order: ascending depth, scene order among equals.
 std::vector<Camera*> camerasInOrder(const World& world);
 
-/// Registers Camera, MeshRenderer, Light and the audio components.
+/// Registers Camera, MeshRenderer, Light, ParticleEmitter and the audio components.
 void registerRenderTypes(Registry& registry);
 
 }  // namespace engine
