@@ -38,7 +38,8 @@ TEST(Particles, ABurstLivesItsLifetimeAndThenRetires) {
 
 TEST(Particles, AStoppedClockHoldsThemStill) {
     TestWorld w;
-    ASSERT_TRUE(w.loadScene(sceneWith(R"("burst": 5, "rate": 30, "lifetime": 0.2, "speed": 3, "spread": 0)")));
+    ASSERT_TRUE(
+        w.loadScene(sceneWith(R"("burst": 5, "rate": 30, "lifetime": 0.2, "speed": 3, "spread": 0)")));
     w.frames(1);
     const engine::Vec3 before = particles(w).at(0).position;
     w->time().setScale(0);
