@@ -32,6 +32,7 @@ void addOptions(CLI::App& cli, CommandLine& o) {
     cli.add_flag("--window", o.window, "Run in a window even when no display is detected");
     cli.add_option("--scenario", o.scenario, "Play a .play scenario script headless and check it")
         ->check(CLI::ExistingFile);
+    cli.add_flag("--scenario-help", o.scenarioHelp, "Print the reference of the scenario language and stop");
     cli.add_option("--prefs", o.prefs, "Keep progress in this file instead of the default store");
     cli.add_option("--scene", o.scene, "Start in this scene instead of the first of the build order");
     cli.add_option("--frames", o.frames,

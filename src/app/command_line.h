@@ -12,6 +12,8 @@ struct CommandLine {
     bool window = false;
     bool verbose = false;
     bool dev = false;
+    /// Print the scenario language's reference and stop.
+    bool scenarioHelp = false;
     std::string scenario;
     std::string prefs;
     std::string scene;

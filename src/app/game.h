@@ -6,6 +6,9 @@
 
 namespace app {
 
+/// The length of a frame where the game steps time itself: headless runs and scenarios.
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
+
 /// Registers the engine's components and every behaviour of the game.
 void registerAllTypes(engine::Registry& registry);
 

@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
         return *parsed.exitCode;
     }
     const app::CommandLine& cl = parsed.options;
+    if (cl.scenarioHelp) {
+        std::fputs(app::scenarioReference().c_str(), stdout);
+        return 0;
+    }
     std::string content = cl.content;
     if (content.empty()) {
         const auto candidates = app::contentCandidates(app::programDir(), std::getenv("MISSION120_DATA_DIR"));
@@ -126,7 +130,8 @@ int main(int argc, char** argv) {
     } else {
         if (!cl.screenshot.empty()) std::fprintf(stderr, "mission120: no window, so no screenshot\n");
         const int total = cl.frames < 0 ? 600 : cl.frames;
-        for (int i = 0; i < total && !world->app().quitRequested(); ++i) world->runFrame(1.0f / 60.0f);
+        for (int i = 0; i < total && !world->app().quitRequested(); ++i)
+            world->runFrame(static_cast<float>(app::kFrameSeconds));
     }
     world->store().flush();
     return 0;

@@ -19,8 +19,6 @@ using engine::Target;
 
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
-
 // A finite number written in full ("12", "-0.5", "1e3"); NaN, infinities and overflows are none.
 std::optional<double> readNumber(const std::string& s) {
     if (s.empty()) return std::nullopt;
@@ -36,6 +34,14 @@ const ScenarioCommand* findCommand(const std::string& name) {
     return nullptr;
 }
 
+// Whether `word` opens a group of commands ("expect", "ads"): the next word names the command.
+bool isGroup(const std::string& word) {
+    for (const auto& c : scenarioCommands())
+        if (c.name.size() > word.size() && c.name.starts_with(word) && c.name[word.size()] == ' ')
+            return true;
+    return false;
+}
+
 bool parseIndex(const std::string& s, std::size_t& out) {
     const auto v = readNumber(s);
     if (!v || *v < 0 || *v != std::floor(*v) || *v > 1e9) return false;
@@ -44,6 +50,52 @@ bool parseIndex(const std::string& s, std::size_t& out) {
 }
 
 }  // namespace
+
+std::string typeStarting(const engine::Registry& registry, const std::string& selector) {
+    std::string typeName;
+    for (std::size_t end = 0; end <= selector.size(); ++end) {
+        if (end != selector.size() && selector[end] != '.') continue;
+        const std::string prefix = selector.substr(0, end);
+        if (registry.find(prefix)) typeName = prefix;
+    }
+    return typeName;
+}
+
+std::optional<std::string> selectorFault(const engine::Registry& registry, const std::string& selector) {
+    if (selector.empty()) return "expected a selector, got nothing";
+    if (selector[0] == '/') {
+        if (selector.size() == 1 || selector.back() == '/' || selector.find("//") != std::string::npos)
+            return "expected /Root/Child, got " + selector;
+        return std::nullopt;
+    }
+    if (selector[0] == '#') {
+        if (selector.size() == 1) return "expected #Tag, got #";
+        return std::nullopt;
+    }
+    const std::string type = typeStarting(registry, selector);
+    if (type.empty()) return "no registered type starts " + selector;
+    // Then fields, each "name" or "name[i]".
+    std::string rest = selector.substr(type.size());
+    while (!rest.empty()) {
+        const auto next = rest.find('.', 1);
+        std::string part = rest.substr(1, next == std::string::npos ? std::string::npos : next - 1);
+        rest = next == std::string::npos ? std::string() : rest.substr(next);
+        std::size_t index = 0;
+        if (const auto open = part.find('['); open != std::string::npos) {
+            if (part.back() != ']' || !parseIndex(part.substr(open + 1, part.size() - open - 2), index))
+                return "expected field[INDEX] in " + selector + ", got " + part;
+            part = part.substr(0, open);
+        }
+        if (part.empty()) return "expected a field name after each dot of " + selector;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> memberFault(const engine::Registry& registry, const std::string& text) {
+    const auto dot = text.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) return "expected SELECTOR.NAME";
+    return selectorFault(registry, text.substr(0, dot));
+}
 
 engine::Component* componentWithField(const Target& t, const std::string& name,
                                       const engine::FieldInfo*& field) {
@@ -202,14 +254,15 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::validate(int number,
                                                                 const std::vector<std::string>& words,
                                                                 ScenarioLine& line) const {
     const std::string where = label_ + ":" + std::to_string(number) + ": ";
-    const bool expectation = words[0] == "expect";
-    if (expectation && words.size() < 2) return Failure{2, where + "wrong number of words for 'expect'"};
-    const std::string name = expectation ? "expect " + words[1] : words[0];
+    const bool grouped = isGroup(words[0]);
+    if (grouped && words.size() < 2)
+        return Failure{2, where + "wrong number of words for '" + words[0] + "'"};
+    const std::string name = grouped ? words[0] + " " + words[1] : words[0];
     const ScenarioCommand* command = findCommand(name);
-    if (!command)
-        return Failure{2, where + (expectation ? "unknown expectation '" + words[1] + "'"
-                                               : "unknown command '" + name + "'")};
-    const std::size_t skip = expectation ? 2 : 1;
+    if (!command && !grouped) return Failure{2, where + "unknown command '" + name + "'"};
+    if (!command && words[0] == "expect") return Failure{2, where + "unknown expectation '" + words[1] + "'"};
+    if (!command) return Failure{2, where + "unknown " + words[0] + " command '" + words[1] + "'"};
+    const std::size_t skip = grouped ? 2 : 1;
     line.number = number;
     line.command = command;
     line.args = ScenarioArgs(
@@ -218,7 +271,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::validate(int number,
     if (n < command->minWords || n > command->maxWords)
         return Failure{2, where + "wrong number of words for '" + command->name + "'"};
     if (command->check)
-        if (auto message = command->check(line.args)) return Failure{2, where + *message};
+        if (auto message = command->check(*this, line.args)) return Failure{2, where + *message};
     return std::nullopt;
 }
 
@@ -240,7 +293,13 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const ScenarioLin
 }
 
 void ScenarioRunner::runFrames(long long count) {
-    for (long long i = 0; i < count; ++i) world_->runFrame(kFrameSeconds);
+    for (long long i = 0; i < count; ++i) world_->runFrame(static_cast<float>(kFrameSeconds));
+}
+
+bool ScenarioRunner::sceneExists(const std::string& nameOrPath) const {
+    const auto file = world_->scenePath(nameOrPath);
+    std::error_code ec;
+    return file && std::filesystem::is_regular_file(*file, ec);
 }
 
 std::optional<Target> ScenarioRunner::resolve(const std::string& selector) {
@@ -255,13 +314,7 @@ std::optional<Target> ScenarioRunner::resolve(const std::string& selector) {
         if (!o) return std::nullopt;
         return Target{o, nullptr};
     }
-    // The longest registered type name that starts the selector is the type.
-    std::string typeName;
-    for (std::size_t end = 0; end <= selector.size(); ++end) {
-        if (end != selector.size() && selector[end] != '.') continue;
-        const std::string prefix = selector.substr(0, end);
-        if (registry_.find(prefix)) typeName = prefix;
-    }
+    const std::string typeName = typeStarting(registry_, selector);
     if (typeName.empty()) return std::nullopt;
     Target t;
     world_->visitObjects([&](SceneObject& o) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "platform/engine.h"
 
 namespace app {
@@ -28,10 +29,10 @@ struct ScenarioFailure {
     std::string message;
 };
 
-/// Bounds of the scenario language's numbers: a run is at most this many frames of 1/60 s (about 46
-/// hours), so `frames`, `advance`, `until-log` and the simulated ad delays stay within it.
+/// Bounds of the scenario language's numbers: a run is at most this many frames (about 46 hours), so
+/// `frames`, `advance`, `until-log` and the simulated ad delays stay within it.
 inline constexpr long long kMaxScenarioFrames = 10'000'000;
-inline constexpr double kMaxScenarioSeconds = kMaxScenarioFrames / 60.0;
+inline constexpr double kMaxScenarioSeconds = kMaxScenarioFrames * kFrameSeconds;
 
 /// The words of one command after its name. Each word is read as a number once, when the script is
 /// loaded; commands check ranges with `whole` and `within` and read the values with `number`.
@@ -74,23 +75,54 @@ class ScenarioContext {
     virtual std::size_t& logCursor() = 0;
 };
 
-using ScenarioCheck = std::function<std::optional<std::string>(const ScenarioArgs&)>;
+/// What a command's check may ask of the runner while the script is read, before anything runs.
+class ScenarioCheckContext {
+  public:
+    virtual ~ScenarioCheckContext() = default;
+    virtual const engine::Registry& registry() const = 0;
+    /// Whether `start` finds it: a scene of the build, or a scene file that exists.
+    virtual bool sceneExists(const std::string& nameOrPath) const = 0;
+};
+
+using ScenarioCheck =
+    std::function<std::optional<std::string>(const ScenarioCheckContext&, const ScenarioArgs&)>;
 using ScenarioRun = std::function<std::optional<ScenarioFailure>(ScenarioContext&, const ScenarioArgs&)>;
 
-/// One command of the language: `name` is the command word ("click"), or "expect KIND" for an
-/// expectation. `check` runs when the script is loaded (a message fails it with exit 2 before anything
-/// runs); `run` when the line is reached. Both get the words after the name; messages go without
-/// FILE:LINE, which the runner adds.
+/// One form of a command's words and what it does, as the reference shows it; `help` is empty for a
+/// form that shares the row above (`platform` shares the row of `app-id`).
+struct ScenarioUsage {
+    std::string form;
+    std::string help;
+};
+
+/// One command of the language: `name` is the command word ("click"), or "GROUP SUB" for the
+/// commands of a group ("expect field", "ads fill"). `check` runs when the script is read (a message
+/// fails it with exit 2 before anything runs); `run` when the line is reached. Both get the words after
+/// the name; messages go without FILE:LINE, which the runner adds. `usage` is the command's part of the
+/// reference (`mission120 --scenario-help`, docs/scenarios.md).
 struct ScenarioCommand {
     std::string name;
     int minWords = 0;
     int maxWords = 0;
+    std::vector<ScenarioUsage> usage;
     ScenarioCheck check;
     ScenarioRun run;
 };
 
 /// Every command of the language, the core's and the packages' (listed in scenario_commands.cpp).
 const std::vector<ScenarioCommand>& scenarioCommands();
+
+/// The reference of the language, generated from the table (Markdown; docs/scenarios.md holds it).
+std::string scenarioReference();
+
+/// Why `selector` can select nothing whatever the scene holds (its form is wrong, or no registered
+/// type starts it), or none. `Type.field[i]` needs only its type registered: fields are looked up
+/// when the line runs.
+std::optional<std::string> selectorFault(const engine::Registry& registry, const std::string& selector);
+/// The same for the SELECTOR.NAME of `call`, `set` and `expect field`, splitting off NAME.
+std::optional<std::string> memberFault(const engine::Registry& registry, const std::string& text);
+/// The longest registered type name that starts `selector` at a dot, or empty.
+std::string typeStarting(const engine::Registry& registry, const std::string& selector);
 
 /// The component of `t` that has the field `name` (the selected component first, then the object's),
 /// with that field; null when none has it.
@@ -105,7 +137,7 @@ struct ScenarioLine {
 };
 
 /// Exit codes: 0 every expectation held, 1 one did not, 2 the script cannot be read.
-class ScenarioRunner : private ScenarioContext {
+class ScenarioRunner : private ScenarioContext, private ScenarioCheckContext {
   public:
     ScenarioRunner(const engine::Registry& registry, ScenarioOptions options);
     ~ScenarioRunner();
@@ -129,6 +161,7 @@ class ScenarioRunner : private ScenarioContext {
     std::optional<Failure> execute(const ScenarioLine& line);
 
     const engine::Registry& registry() const override { return registry_; }
+    bool sceneExists(const std::string& nameOrPath) const override;
     std::optional<engine::Target> resolve(const std::string& selector) override;
     const std::filesystem::path& dir() const override { return dir_; }
     void runFrames(long long count) override;

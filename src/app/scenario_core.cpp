@@ -1,5 +1,6 @@
 // The core commands of the scenario language: the application, the store, scenes, frames, handlers and
 // fields, and the expectations on the log, objects, fields, the store, time and the application.
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "app/game.h"
 #include "app/scenario.h"
+#include "monetisation/promo_feed.h"
 #include "platform/describe.h"
 
 namespace app {
@@ -19,8 +21,8 @@ using engine::Target;
 using Args = ScenarioArgs;
 using Result = std::optional<ScenarioFailure>;
 using Check = std::optional<std::string>;
+using Ctx = ScenarioCheckContext;
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kFloatMax = FLT_MAX;
 
 ScenarioFailure failed(std::string message) {
@@ -77,9 +79,14 @@ std::optional<std::string> splitMember(const std::string& text, std::string& sel
     return std::nullopt;
 }
 
-Check checkMember(const Args& a) {
-    std::string selector, member;
-    return splitMember(a[0], selector, member);
+Check checkMember(const Ctx& ctx, const Args& a) {
+    return memberFault(ctx.registry(), a[0]);
+}
+
+// A word that must say something: a log line, a label, a URL.
+Check checkText(const Args& a, std::size_t i, const std::string& what) {
+    if (a[i].empty()) return "expected " + what + ", got an empty word";
+    return std::nullopt;
 }
 
 std::string show(const Json& j) {
@@ -121,12 +128,19 @@ class SelectorContext : public engine::LoadContext {
 
 // ---- commands ----
 
+Check checkAppId(const Ctx&, const Args& a) {
+    const bool blank =
+        std::any_of(a[0].begin(), a[0].end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+    if (a[0].empty() || blank) return "app-id takes an identifier such as com.mission120.game";
+    return std::nullopt;
+}
+
 Result appId(ScenarioContext& ctx, const Args& a) {
     ctx.world().app().setIdentifier(a[0]);
     return std::nullopt;
 }
 
-Check checkPlatform(const Args& a) {
+Check checkPlatform(const Ctx&, const Args& a) {
     if (a[0] != "android" && a[0] != "ios" && a[0] != "other") return "platform is android, ios or other";
     return std::nullopt;
 }
@@ -138,7 +152,7 @@ Result platform(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
-Check checkDev(const Args& a) {
+Check checkDev(const Ctx&, const Args& a) {
     if (a[0] != "on" && a[0] != "off") return "dev is on or off";
     return std::nullopt;
 }
@@ -148,12 +162,23 @@ Result dev(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
+// The settings the command line gives: --promo-feed, and the headless stand-in for a machine that
+// cannot open links.
+Check checkSetting(const Ctx&, const Args& a) {
+    if (a[0] == engine::kOpenLinksSetting) {
+        if (a[1] != "fail" && a[1] != "open") return "setting open-links takes fail or open";
+        return std::nullopt;
+    }
+    if (a[0] == promo_feed::kFeedSetting) return checkText(a, 1, "a base URL");
+    return "unknown setting '" + a[0] + "' (open-links, promo-feed)";
+}
+
 Result setting(ScenarioContext& ctx, const Args& a) {
     ctx.world().app().setSetting(a[0], a[1]);
     return std::nullopt;
 }
 
-Check checkSeed(const Args& a) {
+Check checkSeed(const Ctx&, const Args& a) {
     return wholeWithin(a, 0, 0, UINT32_MAX, "seed", "a whole number from 0 to 4294967295");
 }
 
@@ -162,7 +187,8 @@ Result seed(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
-Check checkPrefs(const Args& a) {
+Check checkPrefs(const Ctx&, const Args& a) {
+    if (auto f = checkText(a, 0, "a KEY")) return f;
     return wholeWithin(a, 1, INT_MIN, INT_MAX, "prefs", kIntRange);
 }
 
@@ -178,6 +204,12 @@ Result prefsClear(ScenarioContext& ctx, const Args&) {
     return std::nullopt;
 }
 
+Check checkStart(const Ctx& ctx, const Args& a) {
+    if (a.empty() || ctx.sceneExists(a[0])) return std::nullopt;
+    if (a[0].find('/') != std::string::npos || a[0].ends_with(".json")) return "no scene file " + a[0];
+    return "no scene named '" + a[0] + "' in the build";
+}
+
 Result start(ScenarioContext& ctx, const Args& a) {
     engine::World& world = ctx.world();
     std::string scene;
@@ -191,12 +223,17 @@ Result start(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
+// Any name: a name the build does not list is the game's to refuse, with its error line.
+Check checkLoad(const Ctx&, const Args& a) {
+    return checkText(a, 0, "a scene's name");
+}
+
 Result load(ScenarioContext& ctx, const Args& a) {
     ctx.world().loadScene(a[0]);
     return std::nullopt;
 }
 
-Check checkFrames(const Args& a) {
+Check checkFrames(const Ctx&, const Args& a) {
     return wholeWithin(a, 0, 0, kMaxScenarioFrames, "frames", kFramesRange);
 }
 
@@ -209,7 +246,7 @@ long long framesFor(double seconds) {
     return static_cast<long long>(std::ceil(seconds / kFrameSeconds - 1e-6));
 }
 
-Check checkAdvance(const Args& a) {
+Check checkAdvance(const Ctx&, const Args& a) {
     return numberWithin(a, 0, 0, kMaxScenarioSeconds, "advance", kSecondsRange);
 }
 
@@ -218,7 +255,8 @@ Result advance(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
-Check checkUntilLog(const Args& a) {
+Check checkUntilLog(const Ctx&, const Args& a) {
+    if (auto f = checkText(a, 0, "the TEXT of a log line")) return f;
     if (a.size() < 2) return std::nullopt;
     return numberWithin(a, 1, 0, kMaxScenarioSeconds, "until-log", kSecondsRange);
 }
@@ -251,8 +289,8 @@ std::optional<double> callArgument(const Args& a) {
     return a.number(1);
 }
 
-Check checkCall(const Args& a) {
-    if (auto f = checkMember(a)) return f;
+Check checkCall(const Ctx& ctx, const Args& a) {
+    if (auto f = checkMember(ctx, a)) return f;
     if (a.size() > 1 && !callArgument(a)) return notANumber(a[1]);
     return std::nullopt;
 }
@@ -338,9 +376,11 @@ Result set(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
-Check checkPlace(const Args& a) {
+Check checkPlace(const Ctx& ctx, const Args& a) {
     if (a.size() == 2 || (a.size() == 3 && a[1] != "at"))
         return "place takes SELECTOR at SELECTOR or SELECTOR X Y Z";
+    if (auto f = selectorFault(ctx.registry(), a[0])) return f;
+    if (a.size() == 3) return selectorFault(ctx.registry(), a[2]);
     if (a.size() == 4)
         for (std::size_t i = 1; i <= 3; ++i)
             if (auto f =
@@ -365,12 +405,20 @@ Result place(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
+Check checkGuiSelect(const Ctx&, const Args& a) {
+    return checkText(a, 0, "a toolbar's LABEL");
+}
+
 Result guiSelect(ScenarioContext& ctx, const Args& a) {
     if (auto* gui = ctx.world().module<HeadlessGuiModule>()) gui->gui().select(a[0]);
     return std::nullopt;
 }
 
 // ---- expectations ----
+
+Check checkLogText(const Ctx&, const Args& a) {
+    return checkText(a, 0, "the TEXT of a log line");
+}
 
 Result expectLog(ScenarioContext& ctx, const Args& a, bool starts) {
     const auto& lines = ctx.log().lines();
@@ -391,10 +439,23 @@ Result expectNoLog(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
+// A scene started from a file takes the file's name, so any name may come; a path never does.
+Check checkSceneName(const Ctx&, const Args& a) {
+    if (a[0].empty() || a[0].find('/') != std::string::npos || a[0].ends_with(".json"))
+        return "expect scene takes a scene's name (GamePlay, or a scene file's name without .json), got " +
+               a[0];
+    return std::nullopt;
+}
+
 Result expectScene(ScenarioContext& ctx, const Args& a) {
     if (ctx.world().sceneName() != a[0])
         return failed("expected scene " + a[0] + ", got " + ctx.world().sceneName());
     return std::nullopt;
+}
+
+Check checkActive(const Ctx& ctx, const Args& a) {
+    if (auto f = selectorFault(ctx.registry(), a[0])) return f;
+    return checkBool(a[1]);
 }
 
 Result expectActive(ScenarioContext& ctx, const Args& a) {
@@ -407,14 +468,15 @@ Result expectActive(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
-Check checkPosition(const Args& a) {
+Check checkPosition(const Ctx& ctx, const Args& a) {
+    if (auto f = selectorFault(ctx.registry(), a[0])) return f;
     std::size_t end = a.size();
     if (a.back().size() > 1 && a.back()[0] == '~') {
         const Args tol({a.back().substr(1)});
         if (!tol.within(0, 0, DBL_MAX)) return "bad tolerance " + a.back();
         --end;
     }
-    if (end == 3 && a[1] == "at") return std::nullopt;
+    if (end == 3 && a[1] == "at") return selectorFault(ctx.registry(), a[2]);
     if (end != 4) return "expect position takes SELECTOR X Y Z [~TOL] or SELECTOR at SELECTOR [~TOL]";
     for (std::size_t i = 1; i <= 3; ++i)
         if (a[i] != "_" && !a.number(i)) return notANumber(a[i]);
@@ -504,7 +566,8 @@ Result expectField(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
-Check checkExpectPrefs(const Args& a) {
+Check checkExpectPrefs(const Ctx&, const Args& a) {
+    if (auto f = checkText(a, 0, "a KEY")) return f;
     if (a[1] == "none") return std::nullopt;
     return wholeWithin(a, 1, INT_MIN, INT_MAX, "expect prefs", kIntRange);
 }
@@ -523,7 +586,7 @@ Result expectPrefs(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
-Check checkTimescale(const Args& a) {
+Check checkTimescale(const Ctx&, const Args& a) {
     return numberWithin(a, 0, 0, kFloatMax, "timescale", "0 or more");
 }
 
@@ -538,6 +601,10 @@ Result expectAudioPaused(ScenarioContext& ctx, const Args& a) {
     if (got != isTrue(a[0]))
         return failed("expected audio-paused " + a[0] + ", got " + (got ? "true" : "false"));
     return std::nullopt;
+}
+
+Check checkUrl(const Ctx&, const Args& a) {
+    return checkText(a, 0, "a URL");
 }
 
 Result expectOpened(ScenarioContext& ctx, const Args& a) {
@@ -557,37 +624,171 @@ Result expectQuit(ScenarioContext& ctx, const Args& a) {
 }  // namespace
 
 void addCoreCommands(std::vector<ScenarioCommand>& all) {
-    auto flag = [](std::size_t i) { return [i](const Args& a) { return checkBool(a[i]); }; };
-    all.push_back({"app-id", 1, 1, nullptr, appId});
-    all.push_back({"platform", 1, 1, checkPlatform, platform});
-    all.push_back({"dev", 1, 1, checkDev, dev});
-    all.push_back({"setting", 2, 2, nullptr, setting});
-    all.push_back({"seed", 1, 1, checkSeed, seed});
-    all.push_back({"prefs", 2, 2, checkPrefs, prefs});
-    all.push_back({"prefs-clear", 0, 0, nullptr, prefsClear});
-    all.push_back({"start", 0, 1, nullptr, start});
-    all.push_back({"load", 1, 1, nullptr, load});
-    all.push_back({"frames", 1, 1, checkFrames, frames});
-    all.push_back({"advance", 1, 1, checkAdvance, advance});
-    all.push_back({"until-log", 1, 2, checkUntilLog, untilLog});
-    all.push_back({"call", 1, 2, checkCall, call});
-    all.push_back({"set", 2, 2, checkMember, set});
-    all.push_back({"place", 2, 4, checkPlace, place});
-    all.push_back({"gui-select", 1, 1, nullptr, guiSelect});
-    all.push_back({"expect log", 1, 1, nullptr,
+    auto flag = [](std::size_t i) { return [i](const Ctx&, const Args& a) { return checkBool(a[i]); }; };
+    all.push_back({"app-id",
+                   1,
+                   1,
+                   {{"app-id ID", "the running application's identifier and platform (before `start`)"}},
+                   checkAppId,
+                   appId});
+    all.push_back({"platform", 1, 1, {{"platform android|ios|other", ""}}, checkPlatform, platform});
+    all.push_back(
+        {"dev",
+         1,
+         1,
+         {{"dev on|off", "a development run or not, as `--dev` makes one (the time-scale keys 7, 8, 9, 0)"}},
+         checkDev,
+         dev});
+    all.push_back(
+        {"setting",
+         2,
+         2,
+         {{"setting NAME VALUE",
+           "set an application setting as the command line does: `promo-feed URL` is `--promo-feed "
+           "URL`; `open-links fail` leaves the game nothing to open links with (`open`, the default, "
+           "opens them)"}},
+         checkSetting,
+         setting});
+    all.push_back({"seed", 1, 1, {{"seed N", "seed the game's random numbers"}}, checkSeed, seed});
+    all.push_back({"prefs",
+                   2,
+                   2,
+                   {{"prefs KEY INT",
+                     "write a key into the store / delete every key (what the game already loaded from the "
+                     "store keeps its values)"}},
+                   checkPrefs,
+                   prefs});
+    all.push_back({"prefs-clear", 0, 0, {{"prefs-clear", ""}}, nullptr, prefsClear});
+    all.push_back({"start",
+                   0,
+                   1,
+                   {{"start [SCENE]",
+                     "load the first scene of the build order, or SCENE by name, or a scene file by path "
+                     "(`${dir}/x.json`); creation hooks run, no frame yet"}},
+                   checkStart,
+                   start});
+    all.push_back(
+        {"load",
+         1,
+         1,
+         {{"load SCENE", "request a scene load as the game would (applied at the end of the next frame)"}},
+         checkLoad,
+         load});
+    all.push_back({"frames", 1, 1, {{"frames N", "run N frames"}}, checkFrames, frames});
+    all.push_back({"advance",
+                   1,
+                   1,
+                   {{"advance SECONDS", "run frames until that much unscaled time has passed"}},
+                   checkAdvance,
+                   advance});
+    all.push_back({"until-log",
+                   1,
+                   2,
+                   {{"until-log \"TEXT\" [SECONDS]",
+                     "run frames until a log line equal to TEXT appears; fail after SECONDS (60)"}},
+                   checkUntilLog,
+                   untilLog});
+    all.push_back(
+        {"call",
+         1,
+         2,
+         {{"call SELECTOR.NAME [NUMBER]",
+           "call a registered handler or operation of a behaviour, with no argument or one argument "
+           "(a number; 0/1 or `true`/`false` for a bool)"}},
+         checkCall,
+         call});
+    all.push_back({"set",
+                   2,
+                   2,
+                   {{"set SELECTOR.FIELD VALUE",
+                     "set a registered field (numbers, `true`/`false`, strings, enum names, selectors)"}},
+                   checkMember,
+                   set});
+    all.push_back({"place",
+                   2,
+                   4,
+                   {{"place SELECTOR at SELECTOR",
+                     "move an object (and its body) onto another object's world position and rotation"},
+                    {"place SELECTOR X Y Z", "move an object to a world position"}},
+                   checkPlace,
+                   place});
+    all.push_back(
+        {"gui-select",
+         1,
+         1,
+         {{"gui-select \"LABEL\"", "the next GUI pass's toolbar holding LABEL returns that button"}},
+         checkGuiSelect,
+         guiSelect});
+    all.push_back({"expect log",
+                   1,
+                   1,
+                   {{"expect log \"TEXT\"",
+                     "a log line equal to TEXT was written after the previous matched "
+                     "`expect log` line"}},
+                   checkLogText,
                    [](ScenarioContext& c, const Args& a) { return expectLog(c, a, false); }});
-    all.push_back({"expect log-starts", 1, 1, nullptr,
+    all.push_back({"expect log-starts",
+                   1,
+                   1,
+                   {{"expect log-starts \"TEXT\"", "the same for a line that starts with TEXT"}},
+                   checkLogText,
                    [](ScenarioContext& c, const Args& a) { return expectLog(c, a, true); }});
-    all.push_back({"expect no-log", 1, 1, nullptr, expectNoLog});
-    all.push_back({"expect scene", 1, 1, nullptr, expectScene});
-    all.push_back({"expect active", 2, 2, flag(1), expectActive});
-    all.push_back({"expect position", 2, 5, checkPosition, expectPosition});
-    all.push_back({"expect field", 2, 2, checkMember, expectField});
-    all.push_back({"expect prefs", 2, 2, checkExpectPrefs, expectPrefs});
-    all.push_back({"expect timescale", 1, 1, checkTimescale, expectTimescale});
-    all.push_back({"expect audio-paused", 1, 1, flag(0), expectAudioPaused});
-    all.push_back({"expect opened", 1, 1, nullptr, expectOpened});
-    all.push_back({"expect quit", 1, 1, flag(0), expectQuit});
+    all.push_back({"expect no-log",
+                   1,
+                   1,
+                   {{"expect no-log \"TEXT\"", "no such line since the previous matched `expect log` line"}},
+                   checkLogText,
+                   expectNoLog});
+    all.push_back({"expect scene",
+                   1,
+                   1,
+                   {{"expect scene NAME", "the scene most recently loaded is NAME"}},
+                   checkSceneName,
+                   expectScene});
+    all.push_back({"expect active",
+                   2,
+                   2,
+                   {{"expect active SELECTOR true|false", "the object is (not) active in the hierarchy"}},
+                   checkActive,
+                   expectActive});
+    all.push_back({"expect position",
+                   2,
+                   5,
+                   {{"expect position SELECTOR X Y Z [~TOL]",
+                     "the object's world position is within TOL (default 0.01) of X Y Z; `_` skips a "
+                     "coordinate; `at SELECTOR2` in place of X Y Z compares with another object's position"}},
+                   checkPosition,
+                   expectPosition});
+    all.push_back({"expect field",
+                   2,
+                   2,
+                   {{"expect field SELECTOR.FIELD VALUE",
+                     "the field equals VALUE (floats within 1e-4, or `VALUE~TOL`)"}},
+                   checkMember,
+                   expectField});
+    all.push_back({"expect prefs",
+                   2,
+                   2,
+                   {{"expect prefs KEY INT", "the store holds INT under KEY / has no KEY"},
+                    {"expect prefs KEY none", ""}},
+                   checkExpectPrefs,
+                   expectPrefs});
+    all.push_back({"expect timescale",
+                   1,
+                   1,
+                   {{"expect timescale VALUE", "the global time scale / audio pause"}},
+                   checkTimescale,
+                   expectTimescale});
+    all.push_back(
+        {"expect audio-paused", 1, 1, {{"expect audio-paused true|false", ""}}, flag(0), expectAudioPaused});
+    all.push_back({"expect opened",
+                   1,
+                   1,
+                   {{"expect opened \"URL\"", "the game asked to open URL (the last one opened)"}},
+                   checkUrl,
+                   expectOpened});
+    all.push_back(
+        {"expect quit", 1, 1, {{"expect quit true|false", "the game asked to quit"}}, flag(0), expectQuit});
 }
 
 }  // namespace app

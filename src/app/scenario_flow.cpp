@@ -1,5 +1,6 @@
 // Scenario commands of the UI widgets and the simulated ad network: click, ads, expect text, expect ads.
 #include <climits>
+#include <functional>
 
 #include "app/scenario.h"
 #include "platform/ads.h"
@@ -42,43 +43,49 @@ Result click(ScenarioContext& ctx, const Words& w) {
     return std::nullopt;
 }
 
-std::optional<std::string> checkAds(const Words& w) {
-    const std::string& sub = w[0];
-    if (sub == "init") {
-        if (w.size() != 2 || (w[1] != "auto" && w[1] != "manual")) return "ads init takes auto or manual";
-    } else if (sub == "complete-init") {
-        if (w.size() != 1) return "ads complete-init takes no words";
-    } else if (sub == "load-delay") {
-        if (w.size() != 2 || !w.within(1, 0, kMaxScenarioSeconds))
-            return "ads load-delay takes SECONDS from 0 to 166666";
-    } else if (sub == "cap") {
-        if (w.size() != 2 || !w.within(1, 0, kMaxScenarioSeconds)) return "ads cap takes SECONDS";
-    } else if (sub == "fill") {
-        if (w.size() != 3 || !kindOf(w[1]) || (w[2] != "on" && w[2] != "off"))
-            return "ads fill takes interstitial|rewarded|banner on|off";
-    } else if (sub == "close") {
-        if (w.size() != 1 && (w.size() != 4 || w[1] != "reward" || !w.number(3)))
-            return "ads close takes nothing or reward TYPE AMOUNT";
-    } else {
-        return "unknown ads command '" + sub + "'";
-    }
+using Check = std::optional<std::string>;
+using Ctx = ScenarioCheckContext;
+
+Check checkSelector(const Ctx& ctx, const Words& w) {
+    return selectorFault(ctx.registry(), w[0]);
+}
+
+Check checkAdsInit(const Ctx&, const Words& w) {
+    if (w[0] != "auto" && w[0] != "manual") return "ads init takes auto or manual";
     return std::nullopt;
 }
 
-Result runAds(ScenarioContext& ctx, const Words& w) {
-    ads::AdNetwork& n = ads::AdNetwork::of(ctx.world());
-    const std::string& sub = w[0];
-    if (sub == "init") n.setManualInitialization(w[1] == "manual");
-    if (sub == "complete-init") n.completeInitialization();
-    if (sub == "load-delay") n.setLoadDelay(*w.number(1));
-    if (sub == "fill") n.setFill(*kindOf(w[1]), w[2] == "on");
-    if (sub == "cap") n.setFrequencyCap(*w.number(1));
-    if (sub == "close") {
-        std::optional<ads::Reward> reward;
-        if (w.size() == 4) reward = ads::Reward{w[2], *w.number(3)};
-        if (!n.closeShowing(reward)) return failed("expected a full-screen ad showing to close, got none");
-    }
+Check checkAdsSeconds(const Ctx&, const Words& w, const char* message) {
+    if (!w.within(0, 0, kMaxScenarioSeconds)) return message;
     return std::nullopt;
+}
+
+Check checkAdsFill(const Ctx&, const Words& w) {
+    if (!kindOf(w[0]) || (w[1] != "on" && w[1] != "off"))
+        return "ads fill takes interstitial|rewarded|banner on|off";
+    return std::nullopt;
+}
+
+Check checkAdsClose(const Ctx&, const Words& w) {
+    if (!w.empty() && (w.size() != 3 || w[0] != "reward" || !w.number(2)))
+        return "ads close takes nothing or reward TYPE AMOUNT";
+    return std::nullopt;
+}
+
+Result closeAd(ScenarioContext& ctx, const Words& w) {
+    std::optional<ads::Reward> reward;
+    if (w.size() == 3) reward = ads::Reward{w[1], *w.number(2)};
+    if (!ads::AdNetwork::of(ctx.world()).closeShowing(reward))
+        return failed("expected a full-screen ad showing to close, got none");
+    return std::nullopt;
+}
+
+// The simulated network's settings: each takes the network and the command's words.
+ScenarioRun onNetwork(std::function<void(ads::AdNetwork&, const Words&)> apply) {
+    return [apply](ScenarioContext& ctx, const Words& w) -> Result {
+        apply(ads::AdNetwork::of(ctx.world()), w);
+        return std::nullopt;
+    };
 }
 
 Result expectText(ScenarioContext& ctx, const Words& w) {
@@ -90,7 +97,7 @@ Result expectText(ScenarioContext& ctx, const Words& w) {
     return std::nullopt;
 }
 
-std::optional<std::string> checkExpectAds(const Words& w) {
+Check checkExpectAds(const Ctx&, const Words& w) {
     if (w.size() == 2 && w[0] == "banner" && (w[1] == "visible" || w[1] == "hidden")) return std::nullopt;
     if (w.size() == 3 && kindOf(w[0]) && w[1] == "shown" && w.whole(2, 0, INT_MAX)) return std::nullopt;
     if (w.size() == 3 && kindOf(w[0]) && w[1] == "unit") return std::nullopt;
@@ -123,10 +130,73 @@ Result expectAds(ScenarioContext& ctx, const Words& w) {
 }  // namespace
 
 void addFlowCommands(std::vector<ScenarioCommand>& all) {
-    all.push_back({"click", 1, 1, nullptr, click});
-    all.push_back({"ads", 1, 4, checkAds, runAds});
-    all.push_back({"expect text", 2, 2, nullptr, expectText});
-    all.push_back({"expect ads", 2, 3, checkExpectAds, expectAds});
+    all.push_back({"click",
+                   1,
+                   1,
+                   {{"click SELECTOR",
+                     "click a button as a player would: fails if it is not active or not interactable"}},
+                   checkSelector,
+                   click});
+    all.push_back(
+        {"ads init",
+         1,
+         1,
+         {{"ads init auto|manual", "the simulated SDK initialises at once (default) or when told"}},
+         checkAdsInit,
+         onNetwork([](ads::AdNetwork& n, const Words& w) { n.setManualInitialization(w[0] == "manual"); })});
+    all.push_back({"ads complete-init",
+                   0,
+                   0,
+                   {{"ads complete-init", ""}},
+                   nullptr,
+                   onNetwork([](ads::AdNetwork& n, const Words&) { n.completeInitialization(); })});
+    all.push_back(
+        {"ads load-delay",
+         1,
+         1,
+         {{"ads load-delay SECONDS", "how long each simulated load takes, in unscaled time (default 1)"}},
+         [](const Ctx& c, const Words& w) {
+             return checkAdsSeconds(c, w, "ads load-delay takes SECONDS from 0 to 166666");
+         },
+         onNetwork([](ads::AdNetwork& n, const Words& w) { n.setLoadDelay(*w.number(0)); })});
+    all.push_back(
+        {"ads fill",
+         2,
+         2,
+         {{"ads fill KIND on|off", "KIND = interstitial, rewarded, banner: loads succeed (default) or fail"}},
+         checkAdsFill,
+         onNetwork([](ads::AdNetwork& n, const Words& w) { n.setFill(*kindOf(w[0]), w[1] == "on"); })});
+    all.push_back({"ads close",
+                   0,
+                   3,
+                   {{"ads close [reward TYPE AMOUNT]",
+                     "close the full-screen ad now showing, earning a reward first if given"}},
+                   checkAdsClose,
+                   closeAd});
+    all.push_back(
+        {"ads cap",
+         1,
+         1,
+         {{"ads cap SECONDS",
+           "the simulated network fills at most one full-screen ad per SECONDS (0: no cap, the "
+           "headless default)"}},
+         [](const Ctx& c, const Words& w) { return checkAdsSeconds(c, w, "ads cap takes SECONDS"); },
+         onNetwork([](ads::AdNetwork& n, const Words& w) { n.setFrequencyCap(*w.number(0)); })});
+    all.push_back({"expect text",
+                   2,
+                   2,
+                   {{"expect text SELECTOR \"TEXT\"", "the text label's text is TEXT"}},
+                   checkSelector,
+                   expectText});
+    all.push_back({"expect ads",
+                   2,
+                   3,
+                   {{"expect ads KIND shown N", "the simulated SDK has shown KIND N times since start"},
+                    {"expect ads banner visible|hidden",
+                     "the newest banner view is loaded and not hidden / hidden, not loaded or absent"},
+                    {"expect ads KIND unit \"ID\"", "the newest KIND object was created for ad unit ID"}},
+                   checkExpectAds,
+                   expectAds});
 }
 
 }  // namespace app

@@ -9,14 +9,15 @@ namespace {
 using Words = ScenarioArgs;
 using Result = std::optional<ScenarioFailure>;
 
-std::optional<std::string> checkServe(const Words& w) {
+std::optional<std::string> checkServe(const ScenarioCheckContext&, const Words& w) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(w[0], ec)) return "serve: no folder " + w[0];
     if (w.size() == 2 && !w.whole(1, 1, 65535)) return "serve takes DIR [PORT]";
     return std::nullopt;
 }
 
 Result serve(ScenarioContext& ctx, const Words& w) {
     const std::filesystem::path dir = w[0];
-    if (!std::filesystem::is_directory(dir)) return ScenarioFailure{2, "serve: no folder " + dir.string()};
     const int port = w.size() == 2 ? static_cast<int>(*w.whole(1, 1, 65535)) : 0;
     const std::string base = http::HttpModule::of(ctx.world()).serve(dir, port);
     if (base.empty()) return ScenarioFailure{1, "expected to serve on a loopback port, got none free"};
@@ -24,7 +25,7 @@ Result serve(ScenarioContext& ctx, const Words& w) {
     return std::nullopt;
 }
 
-std::optional<std::string> checkServeFail(const Words& w) {
+std::optional<std::string> checkServeFail(const ScenarioCheckContext&, const Words& w) {
     if (w[0] != "off" && !w.whole(0, 100, 599)) return "serve-fail takes STATUS or off";
     return std::nullopt;
 }
@@ -39,8 +40,16 @@ Result serveFail(ScenarioContext& ctx, const Words& w) {
 }  // namespace
 
 void addHttpCommands(std::vector<ScenarioCommand>& all) {
-    all.push_back({"serve", 1, 2, checkServe, serve});
-    all.push_back({"serve-fail", 1, 1, checkServeFail, serveFail});
+    all.push_back(
+        {"serve",
+         1,
+         2,
+         {{"serve DIR [PORT]",
+           "serve DIR over HTTP on a loopback port (a free one, or PORT) as `${http}`; `serve-fail STATUS` "
+           "makes it answer STATUS from then on, `serve-fail off` ends that"}},
+         checkServe,
+         serve});
+    all.push_back({"serve-fail", 1, 1, {{"serve-fail STATUS|off", ""}}, checkServeFail, serveFail});
 }
 
 }  // namespace app

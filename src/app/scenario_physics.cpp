@@ -45,28 +45,56 @@ bool kindMatches(const engine::Component& c, const std::string& kind) {
     return type == kind;
 }
 
+using Check = std::optional<std::string>;
+using Ctx = ScenarioCheckContext;
+
+Check checkAxis(const Ctx& ctx, const ScenarioArgs& w) {
+    if (w[0].empty() || w[0] == "@") return "expected an axis NAME or @SELECTOR.FIELD, got " + w[0];
+    if (w[0][0] == '@')
+        if (auto f = memberFault(ctx.registry(), w[0].substr(1))) return f;
+    if (!w.within(1, -FLT_MAX, FLT_MAX)) return "expected a number, got " + w[1];
+    return std::nullopt;
+}
+
+Check checkKey(const Ctx&, const ScenarioArgs& w) {
+    if (!w.whole(0, 1, 65535)) return "expected a key code, got " + w[0];
+    if (w[1] != "down" && w[1] != "up") return "expected down or up, got " + w[1];
+    return std::nullopt;
+}
+
+// COMPONENT is one of the two kinds or a registered type.
+Check checkEnabled(const Ctx& ctx, const ScenarioArgs& w) {
+    if (auto f = selectorFault(ctx.registry(), w[0])) return f;
+    if (w[1] != "renderer" && w[1] != "collider" && !ctx.registry().find(w[1]))
+        return "expected renderer, collider or a registered type, got " + w[1];
+    if (w[2] != "true" && w[2] != "false") return "expected true or false";
+    return std::nullopt;
+}
+
 }  // namespace
 
 void addPhysicsCommands(std::vector<ScenarioCommand>& all) {
-    all.push_back({"axis", 2, 2,
-                   [](const ScenarioArgs& w) -> std::optional<std::string> {
-                       if (!w.within(1, -FLT_MAX, FLT_MAX)) return "expected a number, got " + w[1];
-                       return std::nullopt;
-                   },
-                   [](ScenarioContext& ctx, const ScenarioArgs& w) -> std::optional<ScenarioFailure> {
-                       std::string name;
-                       if (auto f = axisName(ctx, w[0], name)) return f;
-                       input::InputModule* in = input::inputOf(ctx.world());
-                       if (!in) return ScenarioFailure{2, "this world has no input"};
-                       in->holdAxis(name, static_cast<float>(*w.number(1)));
-                       return std::nullopt;
-                   }});
-    all.push_back({"key", 2, 2,
-                   [](const ScenarioArgs& w) -> std::optional<std::string> {
-                       if (!w.whole(0, 1, 65535)) return "expected a key code, got " + w[0];
-                       if (w[1] != "down" && w[1] != "up") return "expected down or up, got " + w[1];
-                       return std::nullopt;
-                   },
+    all.push_back(
+        {"axis",
+         2,
+         2,
+         {{"axis NAME VALUE",
+           "hold an input axis at VALUE until changed; NAME may be `@SELECTOR.FIELD`, the axis named "
+           "by a string field"}},
+         checkAxis,
+         [](ScenarioContext& ctx, const ScenarioArgs& w) -> std::optional<ScenarioFailure> {
+             std::string name;
+             if (auto f = axisName(ctx, w[0], name)) return f;
+             input::InputModule* in = input::inputOf(ctx.world());
+             if (!in) return ScenarioFailure{2, "this world has no input"};
+             in->holdAxis(name, static_cast<float>(*w.number(1)));
+             return std::nullopt;
+         }});
+    all.push_back({"key",
+                   2,
+                   2,
+                   {{"key CODE down|up", "press or release a key (engine key code numbers)"}},
+                   checkKey,
                    [](ScenarioContext& ctx, const ScenarioArgs& w) -> std::optional<ScenarioFailure> {
                        input::InputModule* in = input::inputOf(ctx.world());
                        if (!in) return ScenarioFailure{2, "this world has no input"};
@@ -74,11 +102,13 @@ void addPhysicsCommands(std::vector<ScenarioCommand>& all) {
                        return std::nullopt;
                    }});
     all.push_back(
-        {"expect enabled", 3, 3,
-         [](const ScenarioArgs& w) -> std::optional<std::string> {
-             if (w[2] != "true" && w[2] != "false") return "expected true or false";
-             return std::nullopt;
-         },
+        {"expect enabled",
+         3,
+         3,
+         {{"expect enabled SELECTOR COMPONENT true|false",
+           "the object's component of that type (`renderer` and `collider` match any kind; else a type name "
+           "such as `BoxCollider`, `Canvas`, `Button` or a behaviour type) is (not) enabled"}},
+         checkEnabled,
          [](ScenarioContext& ctx, const ScenarioArgs& w) -> std::optional<ScenarioFailure> {
              auto t = ctx.resolve(w[0]);
              if (!t) return ScenarioFailure{1, "expected " + w[0] + " to select something, got nothing"};

@@ -159,64 +159,117 @@ Result overlay(ScenarioContext& ctx, const Words& w) {
     return std::nullopt;
 }
 
+using Check = std::optional<std::string>;
+using Ctx = ScenarioCheckContext;
+
+bool onCanvas(const Words& w, std::size_t i) {
+    return w.within(i, -1e6, 1e6).has_value();
+}
+
+Check checkPixels(const Ctx& ctx, const Words& w) {
+    if (auto f = selectorFault(ctx.registry(), w[0])) return f;
+    engine::Vec3 rgb;
+    if (w[1] != "image" && !engine::parseColour(w[1], rgb))
+        return "a colour is #RRGGBB, R,G,B from 0 to 1, or image";
+    if (w.size() > 2 && w[2] != "none" && !w.within(2, 0, 1))
+        return "the fraction is a number from 0 to 1, or none";
+    return std::nullopt;
+}
+
+Check checkTap(const Ctx& ctx, const Words& w) {
+    if (w.size() == 1) return selectorFault(ctx.registry(), w[0]);
+    if (!onCanvas(w, 0) || !onCanvas(w, 1)) return "tap takes X Y in canvas pixels, or a selector";
+    return std::nullopt;
+}
+
+Check checkMouse(const Ctx&, const Words& w) {
+    if (w[0] == "move") {
+        if (w.size() != 3 || !onCanvas(w, 1) || !onCanvas(w, 2)) return "mouse move takes X Y";
+        return std::nullopt;
+    }
+    if ((w[0] != "left" && w[0] != "right") || (w[1] != "down" && w[1] != "up") || w.size() == 3 ||
+        (w.size() == 4 && (!onCanvas(w, 2) || !onCanvas(w, 3))))
+        return "mouse takes move X Y, or left|right down|up [X Y]";
+    return std::nullopt;
+}
+
 }  // namespace
 
 void addRenderCommands(std::vector<ScenarioCommand>& out) {
-    out.push_back({"screenshot", 1, 1,
-                   [](const Words& w) -> std::optional<std::string> {
-                       if (!w[0].ends_with(".png")) return "screenshot takes a FILE.png";
-                       return std::nullopt;
-                   },
-                   screenshot});
-    out.push_back({"expect pixels", 2, 3,
-                   [](const Words& w) -> std::optional<std::string> {
-                       engine::Vec3 rgb;
-                       if (w[1] != "image" && !engine::parseColour(w[1], rgb))
-                           return "a colour is #RRGGBB, R,G,B from 0 to 1, or image";
-                       if (w.size() > 2 && w[2] != "none" && !w.within(2, 0, 1))
-                           return "the fraction is a number from 0 to 1, or none";
-                       return std::nullopt;
-                   },
-                   expectPixels});
-    out.push_back({"tap", 1, 2,
-                   [](const Words& w) -> std::optional<std::string> {
-                       if (w.size() == 2 && (!w.within(0, -1e6, 1e6) || !w.within(1, -1e6, 1e6)))
-                           return "tap takes X Y in canvas pixels, or a selector";
-                       return std::nullopt;
-                   },
+    out.push_back(
+        {"screenshot",
+         1,
+         1,
+         {{"screenshot FILE.png", "save the frame (offscreen face only; headless skips it with a note)"}},
+         [](const Ctx&, const Words& w) -> Check {
+             if (!w[0].ends_with(".png")) return "screenshot takes a FILE.png";
+             return std::nullopt;
+         },
+         screenshot});
+    out.push_back({"tap",
+                   1,
+                   2,
+                   {{"tap X Y",
+                     "window: a press and release at canvas pixels (X, Y) from the bottom left, through "
+                     "the window's own pointer path (test ads first, then the UI's buttons)"},
+                    {"tap SELECTOR", "window: the same at the centre of a widget's rectangle"}},
+                   checkTap,
                    tap});
-    out.push_back({"mouse", 2, 4,
-                   [](const Words& w) -> std::optional<std::string> {
-                       if (w[0] == "move") {
-                           if (w.size() != 3 || !w.within(1, -1e6, 1e6) || !w.within(2, -1e6, 1e6))
-                               return "mouse move takes X Y";
-                           return std::nullopt;
-                       }
-                       if ((w[0] != "left" && w[0] != "right") || (w[1] != "down" && w[1] != "up") ||
-                           w.size() == 3 ||
-                           (w.size() == 4 && (!w.within(2, -1e6, 1e6) || !w.within(3, -1e6, 1e6))))
-                           return "mouse takes move X Y, or left|right down|up [X Y]";
-                       return std::nullopt;
-                   },
+    out.push_back({"mouse",
+                   2,
+                   4,
+                   {{"mouse move X Y",
+                     "window: a mouse event delivered to the window's listeners as the window "
+                     "delivers it (input, the UI's buttons)"},
+                    {"mouse left|right down|up [X Y]",
+                     "window: a press or release; without X Y where the cursor "
+                     "last was"}},
+                   checkMouse,
                    mouse});
-    out.push_back({"overlay", 1, 1,
-                   [](const Words& w) -> std::optional<std::string> {
+    out.push_back({"overlay",
+                   1,
+                   1,
+                   {{"overlay on|off", "window: show or hide the developer overlay, as F1 does"}},
+                   [](const Ctx&, const Words& w) -> Check {
                        if (w[0] != "on" && w[0] != "off") return "overlay takes on or off";
                        return std::nullopt;
                    },
                    overlay});
-    out.push_back({"expect view-varied", 1, 1,
-                   [](const Words& w) -> std::optional<std::string> {
-                       if (!w.whole(0, 1, INT_MAX)) return "expect view-varied takes a number of colours";
-                       return std::nullopt;
-                   },
-                   expectVaried});
-    out.push_back({"expect view-shadowed", 1, 1,
-                   [](const Words& w) -> std::optional<std::string> {
-                       if (!w.within(0, 0, 1)) return "expect view-shadowed takes a fraction of the view";
-                       return std::nullopt;
-                   },
-                   expectShadowed});
+    out.push_back(
+        {"expect pixels",
+         2,
+         3,
+         {{"expect pixels SELECTOR COLOUR|image [FRACTION|none]",
+           "window: at least FRACTION (0.9) of the widget's rectangle shows the colour (#RRGGBB, or "
+           "R,G,B from 0 to 1; `image`: the colour and alpha the widget's own image is drawn with, a "
+           "translucent colour matching any pixel it could give), or with `none` almost no pixel "
+           "does"}},
+         checkPixels,
+         expectPixels});
+    out.push_back(
+        {"expect view-varied",
+         1,
+         1,
+         {{"expect view-varied MIN",
+           "window: the 3D view, under the canvases, shows at least MIN distinct colours (a blank view "
+           "shows one)"}},
+         [](const Ctx&, const Words& w) -> Check {
+             if (!w.whole(0, 1, INT_MAX)) return "expect view-varied takes a number of colours";
+             return std::nullopt;
+         },
+         expectVaried});
+    out.push_back(
+        {"expect view-shadowed",
+         1,
+         1,
+         {{"expect view-shadowed FRACTION",
+           "window: at least FRACTION of the 3D view lies in the sun's shadows (darker than the same "
+           "view drawn without them)"}},
+         [](const Ctx&, const Words& w) -> Check {
+             if (!w.within(0, 0, 1)) return "expect view-shadowed takes a fraction of the view";
+             return std::nullopt;
+         },
+         expectShadowed});
 }
 
 }  // namespace app

@@ -104,9 +104,27 @@ TEST(ScenarioNumbers, AFloatFieldOfTheGameRefusesAValueBeyondItsRange) {
 TEST(ScenarioCommands, EveryNameIsInTheTableOnce) {
     std::set<std::string> names;
     for (const auto& c : app::scenarioCommands()) EXPECT_TRUE(names.insert(c.name).second) << c.name;
-    for (const char* name : {"frames", "click", "serve", "ads", "key", "screenshot", "expect log",
-                             "expect enabled", "expect ads", "expect pixels"})
+    for (const char* name : {"frames", "click", "serve", "ads init", "ads fill", "ads close", "key",
+                             "screenshot", "expect log", "expect enabled", "expect ads", "expect pixels"})
         EXPECT_TRUE(names.count(name)) << name;
+}
+
+// The reference is written from the entries: each form starts with its command, and a form without a
+// text of its own joins the row of the one before it, which must be of the same table.
+TEST(ScenarioCommands, EveryEntrySaysHowItIsWritten) {
+    bool previousExpects = true;
+    bool first = true;
+    for (const auto& c : app::scenarioCommands()) {
+        ASSERT_FALSE(c.usage.empty()) << c.name;
+        const bool expects = c.name.starts_with("expect ");
+        for (const auto& u : c.usage)
+            EXPECT_TRUE(u.form == c.name || u.form.starts_with(c.name + " ")) << u.form;
+        if (first || expects != previousExpects) {
+            EXPECT_FALSE(c.usage.front().help.empty()) << c.name;
+        }
+        first = false;
+        previousExpects = expects;
+    }
 }
 
 }  // namespace

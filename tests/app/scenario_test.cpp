@@ -64,6 +64,62 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"StartFails", "start Broken\n", 1, "t.play:1: cannot start scene 'Broken'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Words that no run could take are found when the script is read: the line after a frame is never run.
+struct ReadCase {
+    const char* name;
+    const char* line;
+    const char* message;  // after "t.play:3: "
+};
+
+class ReadTimeChecks : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTimeChecks, RefuseTheScriptBeforeAnythingRuns) {
+    const Outcome r = run(std::string("start First\nframes 1\n") + GetParam().line + "\n");
+    EXPECT_EQ(r.code, 2) << r.message;
+    EXPECT_EQ(r.message, std::string("t.play:3: ") + GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadTimeChecks,
+    ::testing::Values(
+        ReadCase{"AppIdWithASpace", "app-id \"com example\"",
+                 "app-id takes an identifier such as com.mission120.game"},
+        ReadCase{"UnknownSetting", "setting colour red", "unknown setting 'colour' (open-links, promo-feed)"},
+        ReadCase{"OpenLinksNeitherWay", "setting open-links maybe", "setting open-links takes fail or open"},
+        ReadCase{"PrefsWithoutAKey", "prefs \"\" 1", "expected a KEY, got an empty word"},
+        ReadCase{"StartASceneNotInTheBuild", "start Nowhere", "no scene named 'Nowhere' in the build"},
+        ReadCase{"StartAMissingFile", "start /no/such/scene.json", "no scene file /no/such/scene.json"},
+        ReadCase{"LoadNothing", "load \"\"", "expected a scene's name, got an empty word"},
+        ReadCase{"UntilNoText", "until-log \"\"", "expected the TEXT of a log line, got an empty word"},
+        ReadCase{"GuiSelectNothing", "gui-select \"\"", "expected a toolbar's LABEL, got an empty word"},
+        ReadCase{"ExpectEmptyLog", "expect log-starts \"\"",
+                 "expected the TEXT of a log line, got an empty word"},
+        ReadCase{"ExpectSceneOfAFile", "expect scene First.json",
+                 "expect scene takes a scene's name (GamePlay, or a scene file's name without .json), got "
+                 "First.json"},
+        ReadCase{"ExpectOpenedNothing", "expect opened \"\"", "expected a URL, got an empty word"},
+        ReadCase{"ClickAnUnregisteredType", "click Recordr", "no registered type starts Recordr"},
+        ReadCase{"ClickAnEmptyTag", "click #", "expected #Tag, got #"},
+        ReadCase{"TextOfAPathEndingInASlash", "expect text /Stage/ \"x\"",
+                 "expected /Root/Child, got /Stage/"},
+        ReadCase{"SetOnAnUnregisteredType", "set Recordr.label x", "no registered type starts Recordr"},
+        ReadCase{"CallThroughABadIndex", "call Recorder.items[x].ping",
+                 "expected field[INDEX] in Recorder.items[x], got items[x]"},
+        ReadCase{"FieldAfterAnEmptyName", "expect field Recorder..label x",
+                 "expected a field name after each dot of Recorder."},
+        ReadCase{"ActiveOfAnUnregisteredType", "expect active Nope false", "no registered type starts Nope"},
+        ReadCase{"PositionAtNothing", "expect position /Stage at Nope", "no registered type starts Nope"},
+        ReadCase{"PlaceOntoNothing", "place /Stage at Nope", "no registered type starts Nope"},
+        ReadCase{"EnabledOfAnUnknownKind", "expect enabled /Stage Rocket true",
+                 "expected renderer, collider or a registered type, got Rocket"},
+        ReadCase{"AxisOfAnUnregisteredType", "axis @Nope.steer 1", "no registered type starts Nope"},
+        ReadCase{"ServeAMissingFolder", "serve /no/such/folder", "serve: no folder /no/such/folder"},
+        ReadCase{"AdsInitLater", "ads init later", "ads init takes auto or manual"},
+        ReadCase{"AdsWithoutACommand", "ads", "wrong number of words for 'ads'"},
+        ReadCase{"AdsCompleteInitWithAWord", "ads complete-init now",
+                 "wrong number of words for 'ads complete-init'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Scenario, CallsSetsAndReadsFieldsThroughSelectors) {
     const Outcome r = run(R"(seed 7
 app-id com.example.test

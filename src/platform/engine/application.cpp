@@ -48,7 +48,7 @@ bool Application::openURL(std::string_view url) {
     }
     opened_.emplace_back(url);
     if (headless_) {
-        const std::string* links = setting("open-links");
+        const std::string* links = setting(kOpenLinksSetting);
         if (links && *links == "fail") {
             Log::error("app: could not open URL " + std::string(url));
             ++failedLinks_;

@@ -9,6 +9,8 @@ namespace engine {
 
 enum class RuntimePlatform { Android, IPhonePlayer, Other };
 
+inline const char* const kOpenLinksSetting = "open-links";
+
 /// "android", "ios" or "other".
 const char* runtimePlatformName(RuntimePlatform p);
 
@@ -44,6 +46,7 @@ class Application {
     bool development() const { return development_; }
 
     /// Named settings given on the command line (`--promo-feed`), read by the game; null when unset.
+    /// kOpenLinksSetting at "fail": headless, no link can be opened.
     void setSetting(const std::string& name, std::string value) { settings_[name] = std::move(value); }
     const std::string* setting(const std::string& name) const {
         auto it = settings_.find(name);

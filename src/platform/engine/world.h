@@ -194,6 +194,9 @@ class World {
     /// Loads a scene now by name, or a scene file by path; false (with an error line) when it cannot,
     /// and the running scene stays.
     bool loadSceneNow(std::string_view nameOrPath);
+    /// The file `loadSceneNow` reads for a name of the build or a path (with a folder or ending in
+    /// .json); none for a name the build does not list.
+    std::optional<std::filesystem::path> scenePath(std::string_view nameOrPath) const;
     /// Loads a scene from a parsed document (`file` names it in errors; the scene takes its base name).
     bool loadSceneFromJson(const Json& doc, const std::string& file);
     /// Asks for a load at the end of this frame, by name or by build index.
@@ -269,7 +272,6 @@ class World {
     void unloadScene();
 
     bool readBuild();
-    std::optional<std::filesystem::path> scenePath(std::string_view nameOrPath) const;
     void adopt(std::shared_ptr<SceneObject> root, SceneObject* parent);
     bool admitInstances(std::size_t count, const std::string& name);
     void markInstanced(SceneObject& root);
