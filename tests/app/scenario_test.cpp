@@ -204,7 +204,10 @@ expect log "scene: no scene named 'Nowhere' in the build"
     EXPECT_EQ(r.message.rfind("t.play:9: expected log", 0), 0u) << r.message;
 }
 
-TEST(Scenario, SameScriptTwiceGivesTheSameWorld) {
+// The world after the script, pinned: the same every run and in every build (a deliberate change to
+// the test scenes or the runner prints the value to pin).
+TEST(Scenario, SameScriptGivesThePinnedWorldEveryRun) {
+    const std::uint64_t pinned = 0xac8a6291140fbba3ull;
     const std::string script = R"(seed 42
 start First
 call Recorder.countdown 0.3
@@ -214,16 +217,15 @@ frames 30
 )";
     app::ScenarioOptions options;
     options.contentDir = kContent;
-    std::uint64_t hashes[2];
-    for (auto& h : hashes) {
+    for (int i = 0; i < 2; ++i) {
         app::ScenarioRunner runner(testing_support::testRegistry(), options);
         ASSERT_EQ(runner.runText(script, "t.play", M120_TEST_DIR), 0) << runner.lastMessage();
         // A random walk so that the seed matters to the hash.
         auto& rnd = runner.world().random();
         runner.world().findByPath("/Stage/Spot")->transform().setLocalPosition({rnd.range(0.f, 1.f), 0, 0});
-        h = runner.world().transformHash();
+        const std::uint64_t hash = runner.world().transformHash();
+        EXPECT_EQ(hash, pinned) << "the transform hash is now " << std::hex << std::showbase << hash << "ull";
     }
-    EXPECT_EQ(hashes[0], hashes[1]);
 }
 
 TEST(Scenario, PrefsGoToTheStoreFile) {

@@ -405,7 +405,10 @@ TEST_F(PhysicsTest, CharacterControllerFallsLandsWalksAndSlidesAlongWalls) {
     EXPECT_TRUE(cc.move(Vec3(0, 0, 0.5f)) & engine::kCollidedSides);
 }
 
-TEST_F(PhysicsTest, TheSameSceneGivesTheSameResultEveryRun) {
+// The bodies' poses after the fall, to the last bit: the same every run and in every build. A
+// deliberate change to the physics moves the hash; the failure prints the value to pin.
+TEST_F(PhysicsTest, TheSameSceneGivesThePinnedResultEveryRun) {
+    const std::uint64_t pinned = 0xd2031cc75daf0c14ull;
     auto run = [] {
         TestWorld t(testing_support::physicsTestRegistry());
         EXPECT_TRUE(t.loadScene(R"({"objects":[
@@ -416,7 +419,10 @@ TEST_F(PhysicsTest, TheSameSceneGivesTheSameResultEveryRun) {
         t.advance(3);
         return t->transformHash();
     };
-    EXPECT_EQ(run(), run());
+    for (int i = 0; i < 2; ++i) {
+        const std::uint64_t hash = run();
+        EXPECT_EQ(hash, pinned) << "the transform hash is now " << std::hex << std::showbase << hash << "ull";
+    }
 }
 
 }  // namespace

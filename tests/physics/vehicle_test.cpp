@@ -157,10 +157,14 @@ std::uint64_t driveAndHash() {
     return t->transformHash();
 }
 
-TEST(VehicleDeterminism, TheSameInputsGiveTheSamePoseEveryRun) {
-    const std::uint64_t first = driveAndHash();
-    EXPECT_EQ(first, driveAndHash());
-    EXPECT_EQ(first, driveAndHash());
+// Pinned: the same every run and in every build. A deliberate change to the vehicles or the physics
+// moves it; the failure prints the value to pin.
+TEST(VehicleDeterminism, TheSameInputsGiveThePinnedPoseEveryRun) {
+    const std::uint64_t pinned = 0x4f360c638790419bull;
+    for (int i = 0; i < 2; ++i) {
+        const std::uint64_t hash = driveAndHash();
+        EXPECT_EQ(hash, pinned) << "the transform hash is now " << std::hex << std::showbase << hash << "ull";
+    }
 }
 
 TEST_F(VehicleTest, NoControlMeansNoPowerAndBoostMultipliesTheEngine) {
