@@ -25,7 +25,13 @@ class LogSink {
     virtual void write(const LogLine& line) = 0;
 };
 
-/// The process-wide log. Sinks attach and detach themselves (see ScopedLogSink).
+/// `text` with its control characters written out (a newline as \n, an escape as \x1b, a C1 control
+/// as \u0085), so that untrusted text can neither start a line of its own nor drive a terminal.
+std::string escapeControls(std::string_view text);
+
+/// The process-wide log. Sinks attach and detach themselves (see ScopedLogSink). Every line reaches the
+/// sinks with its control characters escaped: logged text often holds what a feed, a scene or a link
+/// brought in.
 class Log {
   public:
     static void info(std::string_view text);
