@@ -193,7 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"objects":[{"name":")" + std::string(1000, '[') + R"(","colour":1}]})",
                      "/objects/0/colour: unknown key"},
         HostileScene{"NulThenGarbage", std::string(R"({"objects":[]})") + std::string(1, '\0') + "garbage",
-                     "line 1, column 15: a NUL byte"}),
+                     "line 1, column 15: a NUL byte"},
+        // Eight small parts, each with ten children that include the next: 11 million objects.
+        HostileScene{"IncludesFanningOut", R"({"objects":[{"include":"IncludeBomb/1.json"}]})",
+                     "include/<IncludeBomb/8.json>: the file makes more than 100000 objects"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneFile, ObjectsNestUpToTheLimit) {

@@ -1,7 +1,7 @@
-#include <fstream>
-#include <sstream>
+#include <map>
 
 #include "platform/engine/describe.h"
+#include "platform/engine/durable_file.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
@@ -50,12 +50,13 @@ std::string placeOf(std::string_view text, std::size_t offset) {
 }  // namespace
 
 Result<Json> readJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Error{"scene: " + file.string() + ": cannot open the file"};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
     const std::string where = "scene: " + file.string() + ": ";
+    FileText read = readRegularFile(file, kMaxSceneFileBytes);
+    if (read.status == FileText::Status::Missing) return Error{where + "cannot open the file"};
+    if (read.status == FileText::Status::NotAFile) return Error{where + "is " + read.reason + ", not a file"};
+    if (read.status != FileText::Status::Read)
+        return Error{where + "cannot read the file (" + read.reason + ")"};
+    const std::string& text = read.text;
     // The JSON reader would take a NUL for the end of the text and drop whatever follows.
     if (const auto nul = text.find('\0'); nul != std::string::npos)
         return Error{where + placeOf(text, nul) + ": a NUL byte"};
@@ -101,16 +102,22 @@ class SceneContext : public LoadContext {
     bool assetExists(std::string_view kind, std::string_view name) override {
         return world_.assets().exists(kind, name);
     }
-    /// Included documents live as long as the load, since pending fields point into them.
-    const Json& keep(Json doc) {
-        included_.push_back(std::make_unique<Json>(std::move(doc)));
-        return *included_.back();
+    /// An included file, read once per load however often it is included; it lives as long as the
+    /// load, since pending fields point into it.
+    Result<const Json*> included(const std::filesystem::path& file) {
+        if (auto it = included_.find(file.string()); it != included_.end()) return it->second.get();
+        auto doc = readJsonFile(file);
+        if (!doc) return Error{doc.error()};
+        auto& kept = included_[file.string()];
+        kept = std::make_unique<Json>(std::move(*doc));
+        return kept.get();
     }
     int includeDepth = 0;
     int objectDepth = 0;
+    int objects = 0;
 
   private:
-    std::vector<std::unique_ptr<Json>> included_;
+    std::map<std::string, std::unique_ptr<Json>> included_;
     World& world_;
     const std::vector<std::shared_ptr<SceneObject>>& roots_;
 };
@@ -163,12 +170,12 @@ std::shared_ptr<SceneObject> buildIncluded(World& world, const Json& j, SceneCon
         ctx.fail("includes nest deeper than " + std::to_string(kMaxIncludeDepth));
         return nullptr;
     }
-    auto doc = readJsonFile(world.assets().contentDir() / "scenes" / name.get<std::string>());
+    auto doc = ctx.included(world.assets().contentDir() / "scenes" / name.get<std::string>());
     if (!doc) {
         ctx.fail(doc.error());
         return nullptr;
     }
-    const Json& kept = ctx.keep(std::move(*doc));
+    const Json& kept = **doc;
     LoadContext::Scope inFile(ctx, "<" + name.get<std::string>() + ">");
     ++ctx.includeDepth;
     auto o = generatorNamed(kept, ctx) ? buildObject(world, kept, ctx, pending, true) : nullptr;
@@ -193,6 +200,10 @@ std::shared_ptr<SceneObject> buildObject(World& world, const Json& j, SceneConte
         return nullptr;
     }
     if (j.contains("include")) return buildIncluded(world, j, ctx, pending);
+    if (++ctx.objects > kMaxSceneObjects) {
+        ctx.fail("the file makes more than " + std::to_string(kMaxSceneObjects) + " objects");
+        return nullptr;
+    }
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = fileTop && it.key() == kGeneratorKey;
         for (const char* k : kObjectKeys) known = known || it.key() == k;

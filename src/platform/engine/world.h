@@ -379,6 +379,12 @@ class SceneLoader {
 constexpr int kMaxJsonDepth = 128;
 /// Scene objects nest at most this deep through "children" and includes together.
 constexpr int kMaxObjectDepth = 48;
+/// One scene or template load makes at most this many objects, includes counted (the shipped GamePlay
+/// scene makes 2,724): parts that include one another ten times over each stop here, not when memory
+/// runs out.
+constexpr int kMaxSceneObjects = 100000;
+/// A scene, template or clip file is at most this large.
+constexpr std::size_t kMaxSceneFileBytes = 64u << 20;
 
 /// Parses a JSON file, or the error "scene: FILE: place: message". A NUL byte, nesting deeper than
 /// kMaxJsonDepth and a number beyond a double are errors too.
