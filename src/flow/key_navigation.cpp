@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "platform/describe.h"
-#include "platform/input.h"
 
 namespace {
+
+using input::PadButton;
 
 // A button a player could press now: live, interactable, and the one a tap at its centre reaches.
 bool reachable(engine::Button& button) {
@@ -16,35 +17,73 @@ bool reachable(engine::Button& button) {
     return engine::hitTest(world, engine::screenRect(button.object(), screen).center(), screen) == &button;
 }
 
-// On-screen driving controls that a tap reaches: the level is being played, not a panel.
-bool drivingControlsReachable(engine::World& world) {
-    const engine::Vec2 screen = engine::screenSizeOf(world);
-    const auto reachableControl = [&](const engine::Component& c) {
-        if (!c.isLive() || !engine::isShown(c.object(), &c)) return false;
-        const engine::SceneObject* top =
-            engine::tapTargetAt(world, engine::screenRect(c.object(), screen).center(), screen);
-        return !top || top == &c.object();
-    };
-    for (const input::TouchButton* b : world.findObjectsOfType<input::TouchButton>())
-        if (reachableControl(*b)) return true;
-    // A floating stick answers anywhere on its side of the screen, not only at its centre.
-    for (const input::TouchJoystick* j : world.findObjectsOfType<input::TouchJoystick>())
-        if (j->floating ? j->isLive() && engine::isShown(j->object(), j) : reachableControl(*j)) return true;
-    return false;
+bool anyReachable(const std::vector<engine::Ref<engine::Button>>& buttons) {
+    return std::any_of(buttons.begin(), buttons.end(), [](const engine::Ref<engine::Button>& b) {
+        engine::Button* button = b.get();
+        return button && reachable(*button);
+    });
+}
+
+bool dpadStep(const input::InputModule& in, int& step) {
+    if (in.padButtonDown(PadButton::DPadDown) || in.padButtonDown(PadButton::DPadRight)) step = 1;
+    if (in.padButtonDown(PadButton::DPadUp) || in.padButtonDown(PadButton::DPadLeft)) step = -1;
+    return step != 0;
 }
 
 }  // namespace
 
 void KeyNavigation::onFrame() {
-    if (input::keyDown(world(), input::kKeyEscape) && clickFirst(backButtons)) return;
-    if (input::keyDown(world(), input::keyOf('p')) && clickFirst(pauseButtons)) return;
+    input::InputModule* in = input::inputOf(world());
+    if (!in) return;
+    const bool play = inPlay();
+    // The pad's Start holds Escape; where a panel has a main button (the briefing's OK, Start Mission)
+    // it presses that instead.
+    if (in->padButtonDown(PadButton::Start) && clickFirst(confirmButtons)) return;
+    const bool back = in->keyDown(input::kKeyEscape) || (!play && in->padButtonDown(PadButton::East));
+    if (back && clickFirst(backButtons)) return;
+    if (in->keyDown(input::keyOf('p')) && clickFirst(pauseButtons)) return;
     int step = 0;
-    if (input::keyDown(world(), input::kKeyDownArrow) || input::keyDown(world(), input::kKeyRightArrow))
-        step = 1;
-    if (input::keyDown(world(), input::kKeyUpArrow) || input::keyDown(world(), input::kKeyLeftArrow))
-        step = -1;
-    // The pad's stick steps once per push, not once per frame.
-    const float stick = input::axis(world(), "Horizontal") - input::axis(world(), "Vertical");
+    const bool dpad = dpadStep(*in, step);
+    if (step == 0) step = focusStep(*in, play);
+    // Space and the pad's A (which holds Space) are a vehicle's keys in play.
+    const bool press = in->keyDown(input::kKeyReturn) || (!play && in->keyDown(input::kKeySpace)) ||
+                       (play && padFocus_ && in->padButtonDown(PadButton::South));
+    if (step == 0 && !press) return;
+    // The focus is looked for only when a key asks for it: the buttons in reach change with the panels.
+    const std::vector<engine::Button*> buttons = focusable();
+    engine::Button* current = focused_.get();
+    const bool inReach = current && std::find(buttons.begin(), buttons.end(), current) != buttons.end();
+    if (step == 0 && !inReach && clickFirst(confirmButtons)) return;
+    if (buttons.empty()) return;
+    padFocus_ = play && (dpad || (padFocus_ && step == 0));
+    if (!inReach) {
+        // The first key shows where the focus is before anything moves or is pressed.
+        moveFocus(buttons, 0);
+        return;
+    }
+    if (step != 0) {
+        moveFocus(buttons, step);
+        return;
+    }
+    engine::Button* pressed = focused_.get();
+    // In play the focus goes with the press, so the keys go back to driving.
+    if (play) {
+        clearFocus();
+        padFocus_ = false;
+    }
+    pressed->click();
+}
+
+bool KeyNavigation::inPlay() const {
+    return anyReachable(playButtons);
+}
+
+int KeyNavigation::focusStep(const input::InputModule& in, bool play) {
+    if (in.keyDown(input::kKeyTab))
+        return in.keyHeld(input::kKeyLeftShift) || in.keyHeld(input::kKeyRightShift) ? -1 : 1;
+    // The pad's stick steps once per push, not once per frame; it is followed in play too, so a push
+    // held from driving does not step when a panel opens.
+    const float stick = in.axis("Horizontal") - in.axis("Vertical");
     bool pushed = false;
     if (std::abs(stick) > 0.6f) {
         pushed = !stickHeld_;
@@ -52,29 +91,15 @@ void KeyNavigation::onFrame() {
     } else if (std::abs(stick) < 0.3f) {
         stickHeld_ = false;
     }
-    if (pushed && step == 0) step = stick > 0 ? 1 : -1;
-    const bool press =
-        input::keyDown(world(), input::kKeyReturn) || input::keyDown(world(), input::kKeySpace);
-    if (step == 0 && !press) return;
-    // The focus is looked for only when a key asks for it: the buttons in reach change with the panels.
-    const std::vector<engine::Button*> buttons = focusable();
-    engine::Button* current = focused_.get();
-    const bool inReach = current && std::find(buttons.begin(), buttons.end(), current) != buttons.end();
-    if (buttons.empty()) return;
-    if (!inReach) {
-        // The first key shows where the focus is before anything moves or is pressed.
-        moveFocus(buttons, 0);
-        return;
-    }
-    if (step != 0)
-        moveFocus(buttons, step);
-    else
-        focused_->click();
+    if (play) return 0;
+    if (in.keyDown(input::kKeyDownArrow) || in.keyDown(input::kKeyRightArrow)) return 1;
+    if (in.keyDown(input::kKeyUpArrow) || in.keyDown(input::kKeyLeftArrow)) return -1;
+    if (pushed) return stick > 0 ? 1 : -1;
+    return 0;
 }
 
 std::vector<engine::Button*> KeyNavigation::focusable() const {
     engine::World& w = world();
-    if (drivingControlsReachable(w)) return {};
     const engine::Vec2 screen = engine::screenSizeOf(w);
     std::vector<engine::Button*> out;
     for (engine::Button* b : w.findObjectsOfType<engine::Button>())
@@ -92,9 +117,14 @@ void KeyNavigation::moveFocus(const std::vector<engine::Button*>& buttons, int s
     const auto at = std::find(buttons.begin(), buttons.end(), focused_.get());
     const int n = static_cast<int>(buttons.size());
     const int index = at == buttons.end() ? 0 : (static_cast<int>(at - buttons.begin()) + step + n) % n;
-    if (engine::Button* old = focused_.get()) old->focused = false;
+    clearFocus();
     focused_ = buttons[index];
     buttons[index]->focused = true;
+}
+
+void KeyNavigation::clearFocus() {
+    if (engine::Button* old = focused_.get()) old->focused = false;
+    focused_ = nullptr;
 }
 
 bool KeyNavigation::clickFirst(const std::vector<engine::Ref<engine::Button>>& buttons) {
@@ -104,7 +134,10 @@ bool KeyNavigation::clickFirst(const std::vector<engine::Ref<engine::Button>>& b
 }
 
 void KeyNavigation::describe(engine::Describe<KeyNavigation>& d) {
-    d.field("backButtons", &KeyNavigation::backButtons).field("pauseButtons", &KeyNavigation::pauseButtons);
+    d.field("backButtons", &KeyNavigation::backButtons)
+        .field("pauseButtons", &KeyNavigation::pauseButtons)
+        .field("confirmButtons", &KeyNavigation::confirmButtons)
+        .field("playButtons", &KeyNavigation::playButtons);
 }
 
 void registerKeyNavigationTypes(engine::Registry& registry) {

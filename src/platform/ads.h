@@ -212,6 +212,8 @@ class AdNetwork : public engine::EngineModule {
     static AdNetwork& of(engine::World& world);
 
     void beginFrame() override;
+    /// Escape or the pad's B closes the full-screen ad showing, as its close button does.
+    void afterRoutines() override;
 
     // Settings.
     /// Auto: initialisation completes at once. Manual: it waits for completeInitialization().
@@ -239,8 +241,10 @@ class AdNetwork : public engine::EngineModule {
     /// The newest banner view, if one is alive.
     std::shared_ptr<BannerView> newestBanner() const { return newestBanner_.lock(); }
     std::size_t bannerCount() const { return banners_.size(); }
-    /// The full-screen ad now showing, or null.
+    /// The full-screen ad now showing, or null. While one shows, the game gets no input.
     Ad* showing() const;
+    /// Seconds of unscaled time the ad now showing has been on screen.
+    double secondsShown() const;
     /// Closes the full-screen ad now showing, earning `reward` first (rewarded ads only). False when
     /// nothing is showing.
     bool closeShowing(std::optional<Reward> reward);
@@ -280,6 +284,7 @@ class AdNetwork : public engine::EngineModule {
     std::vector<std::shared_ptr<BannerView>> banners_;  // banners stay on screen until destroyed
     std::weak_ptr<BannerView> newestBanner_;
     std::shared_ptr<Ad> showing_;  // held until closed, even if its owner drops it
+    double shownAt_ = 0;
     std::unique_ptr<SplashAds> splash_;
 };
 

@@ -42,7 +42,21 @@ constexpr int keyOf(char c) {
 
 /// The gamepad's analogue inputs (-1..1; the triggers 0..1) and buttons.
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, kCount };
-enum class PadButton { South, East, West, North, LeftShoulder, RightShoulder, Start, Back, kCount };
+enum class PadButton {
+    South,
+    East,
+    West,
+    North,
+    LeftShoulder,
+    RightShoulder,
+    Start,
+    Back,
+    DPadUp,
+    DPadRight,
+    DPadDown,
+    DPadLeft,
+    kCount
+};
 
 /// An axis made from two keys (-1 while `negative` is held, +1 while `positive`, 0 with both).
 struct KeyAxis {
@@ -76,6 +90,17 @@ class InputModule : public engine::EngineModule {
     bool keyDown(int code) const;
     /// Whether the key was released since the previous frame.
     bool keyUp(int code) const;
+    /// Whether the gamepad button went down since the previous frame.
+    bool padButtonDown(PadButton b) const;
+
+    /// While anything suspends it (a full-screen ad), the game gets no input: keys, buttons, axes and
+    /// pointers read as released. A key or pointer pressed or held meanwhile stays released for the
+    /// game until it is let go, so the press that closes an overlay does nothing below it.
+    void suspend(const void* by, bool on);
+    bool suspended() const { return !suspendedBy_.empty(); }
+    /// What went down this frame whether or not the input is suspended: for the overlay itself.
+    bool overlayKeyDown(int code) const;
+    bool overlayPadButtonDown(PadButton b) const;
 
     // Writing (what back ends use).
     /// Keyboard state from a window, or a key press from a scenario; applied at the next frame start.
@@ -103,15 +128,25 @@ class InputModule : public engine::EngineModule {
     void setCursor(engine::Vec2 position) { cursor_ = position; }
     engine::Vec2 cursor() const { return cursor_; }
     /// The gamepad as last sampled.
-    float padAxis(PadAxis a) const { return pad_[static_cast<int>(a)]; }
-    bool padButton(PadButton b) const { return padButtons_[static_cast<int>(b)]; }
+    float padAxis(PadAxis a) const { return suspended() ? 0 : pad_[static_cast<int>(a)]; }
+    bool padButton(PadButton b) const;
 
     /// The on-screen controls register while live, so a frame visits them and nothing else.
     void addControl(TouchControl& c) { controls_.push_back(&c); }
     void removeControl(TouchControl& c) { std::erase(controls_, &c); }
 
   private:
+    /// Keys the game does not see: pressed or held while suspended, until released.
+    bool swallowed(int code) const;
+    void settleSwallowed();
+
     engine::World& world_;
+    std::vector<const void*> suspendedBy_;
+    /// Swallowed keys; true once their release has been settled (they go at the next frame).
+    std::map<int, bool> swallowed_;
+    std::vector<int> swallowedPointers_;
+    std::array<bool, static_cast<int>(PadButton::kCount)> padPressedSince_{};
+    std::array<bool, static_cast<int>(PadButton::kCount)> padDown_{};
     std::map<int, bool> pendingKeys_;
     std::map<int, bool> pressedSince_;  // went down between frames, even if already released
     std::map<int, bool> held_, down_, up_;

@@ -2,6 +2,7 @@
 
 #include "flow/game_manager.h"
 #include "flow/main_menu.h"
+#include "platform/ads.h"
 #include "platform/input.h"
 #include "support/test_world.h"
 
@@ -11,7 +12,10 @@ namespace {
 
 class Keys : public ::testing::Test {
   protected:
-    void open(const char* scene) {
+    // The menus and the pause panel show interstitials, which would take the keys; the ads have tests
+    // of their own below.
+    void open(const char* scene, bool interstitials = false) {
+        ads::AdNetwork::of(world.world()).setFill(ads::AdKind::Interstitial, interstitials);
         world->store().setInt("levelUnlock", 3);
         ASSERT_TRUE(world->loadSceneNow(scene));
         world.frames(1);
@@ -22,6 +26,12 @@ class Keys : public ::testing::Test {
         input::inputOf(world.world())->setKey(code, true);
         world.frames(1);
         input::inputOf(world.world())->setKey(code, false);
+        world.frames(1);
+    }
+    void padPress(input::PadButton b) {
+        input::inputOf(world.world())->setPadButton(b, true);
+        world.frames(1);
+        input::inputOf(world.world())->setPadButton(b, false);
         world.frames(1);
     }
     bool active(const std::string& path) { return world.object(path).activeInHierarchy(); }
@@ -149,6 +159,100 @@ TEST_F(Keys, SpaceAndTheArrowsDriveInPlayInsteadOfPressingButtons) {
     EXPECT_FALSE(active("/Canvas/pnPause"));
     EXPECT_FALSE(button("/Canvas/pnGamePlay/PauseButton").focused);
     EXPECT_EQ(world->time().scale(), 1.0f);
+}
+
+TEST_F(Keys, EnterSpaceOrThePadsAOrStartPressTheBriefingsOkAtOnce) {
+    world->store().setInt("level", 3);
+    for (const int key : {static_cast<int>(input::kKeyReturn), static_cast<int>(input::kKeySpace)}) {
+        SCOPED_TRACE(key);
+        open("GamePlay");
+        ASSERT_TRUE(active("/Canvas/pnMission"));
+        press(key);
+        EXPECT_FALSE(active("/Canvas/pnMission"));
+        EXPECT_EQ(world->time().scale(), 1.0f);
+    }
+    for (const input::PadButton b : {input::PadButton::South, input::PadButton::Start}) {
+        SCOPED_TRACE(static_cast<int>(b));
+        open("GamePlay");
+        padPress(b);
+        EXPECT_FALSE(active("/Canvas/pnMission"));
+        EXPECT_FALSE(active("/Canvas/pnPause"));
+        EXPECT_EQ(world->time().scale(), 1.0f);
+    }
+}
+
+TEST_F(Keys, InPlayEnterOrThePadsStartPressStartMissionAndTabOrTheDPadMoveTheFocus) {
+    world->store().setInt("level", 3);
+    open("GamePlay");
+    press(input::kKeyReturn);  // the briefing's OK
+    press(input::kKeySpace);   // the handbrake: Start Mission stays
+    EXPECT_FALSE(world.object("/GameManager").getComponent<GameManager>()->timer);
+    padPress(input::PadButton::Start);
+    EXPECT_TRUE(world.object("/GameManager").getComponent<GameManager>()->timer);
+    EXPECT_FALSE(active("/Canvas/pnPause"));
+
+    // Tab shows the focus on the HUD and moves it; the arrows drive and leave it; Enter presses it.
+    press(input::kKeyTab);
+    EXPECT_TRUE(button("/Canvas/pnGamePlay/BriefingButton").focused);
+    press(input::kKeyTab);
+    EXPECT_TRUE(button("/Canvas/pnGamePlay/PauseButton").focused);
+    press(input::kKeyDownArrow);
+    EXPECT_TRUE(button("/Canvas/pnGamePlay/PauseButton").focused);
+    press(input::kKeyReturn);
+    EXPECT_TRUE(active("/Canvas/pnPause"));
+    EXPECT_FALSE(button("/Canvas/pnGamePlay/PauseButton").focused);
+    press(input::kKeyEscape);
+    ASSERT_FALSE(active("/Canvas/pnPause"));
+
+    // The pad's A is the handbrake until the D-pad shows the focus; then it presses it, once.
+    padPress(input::PadButton::South);
+    EXPECT_FALSE(active("/Canvas/pnPause"));
+    padPress(input::PadButton::DPadDown);
+    padPress(input::PadButton::DPadDown);
+    EXPECT_TRUE(button("/Canvas/pnGamePlay/PauseButton").focused);
+    padPress(input::PadButton::South);
+    EXPECT_TRUE(active("/Canvas/pnPause"));
+}
+
+TEST_F(Keys, TheDPadMovesTheFocusLikeTheStickAndBGoesBack) {
+    open("MainMenu");
+    padPress(input::PadButton::DPadDown);
+    EXPECT_TRUE(button("/Canvas/MainMenu/PlayButton").focused);
+    padPress(input::PadButton::DPadDown);
+    EXPECT_TRUE(button("/Canvas/MainMenu/HelpButton").focused);
+    padPress(input::PadButton::DPadUp);
+    EXPECT_TRUE(button("/Canvas/MainMenu/PlayButton").focused);
+    padPress(input::PadButton::South);
+    EXPECT_TRUE(active("/Canvas/LevelPanel"));
+    padPress(input::PadButton::East);
+    EXPECT_FALSE(active("/Canvas/LevelPanel"));
+    EXPECT_TRUE(active("/Canvas/MainMenu"));
+}
+
+TEST_F(Keys, AFullScreenAdTakesTheKeysAndEscapeOrThePadsBCloseIt) {
+    world->store().setInt("level", 3);
+    open("GamePlay", true);
+    press(input::kKeyEscape);  // the briefing
+    ads::AdNetwork& network = ads::AdNetwork::of(world.world());
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad);
+        press(input::keyOf('p'));  // pauses and shows the interstitial loaded at the start
+        ASSERT_TRUE(network.showing());
+        // Under the ad the keys do nothing: no resume, no focus.
+        press(input::keyOf('p'));
+        press(input::kKeyDownArrow);
+        EXPECT_TRUE(active("/Canvas/pnPause"));
+        EXPECT_FALSE(button("/Canvas/pnPause/ResumeButton").focused);
+        if (pad)
+            padPress(input::PadButton::East);
+        else
+            press(input::kKeyEscape);
+        EXPECT_FALSE(network.showing());
+        EXPECT_TRUE(active("/Canvas/pnPause"));  // the key that closed the ad did not resume
+        press(input::kKeyEscape);
+        EXPECT_FALSE(active("/Canvas/pnPause"));
+        world.advance(1.5);  // the next interstitial loads
+    }
 }
 
 }  // namespace

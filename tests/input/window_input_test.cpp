@@ -3,6 +3,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/window/window_input.h"
 #include "support/test_world.h"
 
@@ -78,6 +81,82 @@ TEST(WindowInput, TouchControlsFollowTheScreenSize) {
     in->setPointer(0, true, {1230, 50});  // where it would be on the 1280-wide headless screen
     w.frames(1);
     EXPECT_FLOAT_EQ(in->axis("Throttle"), 0.0f);
+}
+
+TEST(WindowInput, EveryConnectedPadDrivesAndTheDPadIsItsOwn) {
+    TestWorld w;
+    auto* in = input::inputOf(w.world());
+    engine::GamepadState pads[3];
+    pads[0].connected = true;
+    pads[0].axes[GLFW_GAMEPAD_AXIS_LEFT_X] = -0.2f;
+    pads[0].axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = pads[0].axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1.0f;
+    pads[1].axes[GLFW_GAMEPAD_AXIS_LEFT_X] = 1.0f;  // not connected: ignored
+    pads[2].connected = true;
+    pads[2].axes[GLFW_GAMEPAD_AXIS_LEFT_X] = 0.7f;
+    pads[2].axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -1.0f;
+    pads[2].axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = 1.0f;
+    pads[2].buttons[GLFW_GAMEPAD_BUTTON_DPAD_DOWN] = true;
+    input::applyGamepad(*in, engine::mergeGamepads(pads, 3));
+    w.frames(1);
+    EXPECT_FLOAT_EQ(in->axis("Horizontal"), 0.7f);
+    EXPECT_FLOAT_EQ(in->axis("Throttle"), 1.0f);
+    EXPECT_TRUE(in->padButtonDown(input::PadButton::DPadDown));
+    // The D-pad drives nothing: it holds no key and no axis.
+    EXPECT_EQ(in->padButtonKeys()[static_cast<int>(input::PadButton::DPadDown)], input::kKeyNone);
+    EXPECT_FLOAT_EQ(in->axis("Vertical"), 0.0f);
+    w.frames(1);
+    EXPECT_FALSE(in->padButtonDown(input::PadButton::DPadDown));
+    EXPECT_TRUE(in->padButton(input::PadButton::DPadDown));
+    EXPECT_FALSE(engine::mergeGamepads(pads + 1, 1).connected);
+}
+
+TEST(WindowInput, ThePlayersPadMappingsLiveInTheConfigFolder) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string restore = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    EXPECT_EQ(input::gamepadMappingsFile(), "/tmp/cfg/mission120/gamecontrollerdb.txt");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/home/player", 1);
+    EXPECT_EQ(input::gamepadMappingsFile(),
+              std::string(std::getenv("HOME")) + "/.config/mission120/gamecontrollerdb.txt");
+    if (saved) setenv("XDG_CONFIG_HOME", restore.c_str(), 1);
+}
+
+TEST(WindowInput, NothingReachesTheGameWhileSuspendedAndAPressMadeThenStaysTheOverlays) {
+    TestWorld w;
+    auto* in = input::inputOf(w.world());
+    in->setKey('w', true);
+    w.frames(1);
+    ASSERT_TRUE(in->keyHeld('w'));
+    const int overlay = 0;
+    in->suspend(&overlay, true);
+    in->setKey(input::kKeyMouseLeft, true);
+    in->setPointer(0, true, {100, 100});
+    in->holdAxis("Throttle", 1);
+    w.frames(1);
+    EXPECT_FALSE(in->keyHeld('w'));
+    EXPECT_FALSE(in->keyDown(input::kKeyMouseLeft));
+    EXPECT_TRUE(in->overlayKeyDown(input::kKeyMouseLeft));
+    EXPECT_TRUE(in->pointers().empty());
+    EXPECT_FLOAT_EQ(in->axis("Throttle"), 0.0f);
+    EXPECT_FLOAT_EQ(in->axis("Vertical"), 0.0f);
+    // The overlay goes on the press's release (a click on its close button): the release and the
+    // held W stay away from the game until they are let go and pressed again.
+    in->suspend(&overlay, false);
+    in->setKey(input::kKeyMouseLeft, false);
+    in->setPointer(0, false, {100, 100});
+    w.frames(1);
+    EXPECT_FALSE(in->keyDown(input::kKeyMouseLeft));
+    EXPECT_FALSE(in->keyUp(input::kKeyMouseLeft));
+    EXPECT_FALSE(in->keyHeld('w'));
+    EXPECT_FLOAT_EQ(in->axis("Throttle"), 1.0f);
+    in->setKey('w', false);
+    w.frames(2);
+    in->setKey('w', true);
+    in->setKey(input::kKeyMouseLeft, true);
+    w.frames(1);
+    EXPECT_TRUE(in->keyHeld('w'));
+    EXPECT_TRUE(in->keyDown(input::kKeyMouseLeft));
 }
 
 }  // namespace

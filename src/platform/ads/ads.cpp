@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ads/ad_layout.h"
+#include "platform/input.h"
+
 namespace ads {
 
 namespace {
@@ -173,7 +176,22 @@ void AdNetwork::startLoad(Ad& ad) {
 void AdNetwork::startShowing(Ad& ad) {
     ad.loaded_ = false;
     showing_ = ad.shared_from_this();
+    shownAt_ = world_.time().unscaledNow();
     ++shown_[static_cast<int>(ad.kind())];
+    // The ad covers the game: nothing the player presses meanwhile reaches it.
+    if (input::InputModule* in = input::inputOf(world_)) in->suspend(this, true);
+}
+
+void AdNetwork::afterRoutines() {
+    const Ad* ad = showing();
+    const input::InputModule* in = input::inputOf(world_);
+    if (!ad || !in) return;
+    if (in->overlayKeyDown(input::kKeyEscape) || in->overlayPadButtonDown(input::PadButton::East))
+        closeShowing(rewardOnClose(*ad, secondsShown()));
+}
+
+double AdNetwork::secondsShown() const {
+    return showing_ ? world_.time().unscaledNow() - shownAt_ : 0;
 }
 
 void AdNetwork::beginFrame() {
@@ -215,6 +233,7 @@ bool AdNetwork::closeShowing(std::optional<Reward> reward) {
     std::shared_ptr<Ad> ad = std::move(showing_);
     showing_.reset();
     if (!ad) return false;
+    if (input::InputModule* in = input::inputOf(world_)) in->suspend(this, false);
     if (ad->destroyed_) return true;
     if (auto* r = dynamic_cast<RewardedAd*>(ad.get())) {
         if (reward) r->OnUserEarnedReward.raise(r, *reward);

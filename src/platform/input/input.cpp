@@ -66,12 +66,22 @@ void strongest(float& best, float v) {
 
 InputModule::InputModule(engine::World& world)
     : world_(world), keyAxes_(defaultKeyAxes()), padAxes_(defaultPadAxes()) {
-    padButtonKeys_ = {kKeySpace, 'c', 'q', 'e', 'q', 'e', kKeyEscape, 'm'};
+    // The D-pad holds no key: it moves the focus of menus and panels, and drives nothing.
+    padButtonKeys_ = {kKeySpace,  'c', 'q',      'e',      'q',      'e',
+                      kKeyEscape, 'm', kKeyNone, kKeyNone, kKeyNone, kKeyNone};
 }
 
 void InputModule::beginFrame() {
     pointers_.clear();
-    for (const auto& [id, pos] : pendingPointers_) pointers_.push_back({id, pos});
+    if (suspended())
+        for (const auto& [id, pos] : pendingPointers_)
+            if (std::find(swallowedPointers_.begin(), swallowedPointers_.end(), id) ==
+                swallowedPointers_.end())
+                swallowedPointers_.push_back(id);
+    std::erase_if(swallowedPointers_, [&](int id) { return !pendingPointers_.count(id); });
+    for (const auto& [id, pos] : pendingPointers_)
+        if (std::find(swallowedPointers_.begin(), swallowedPointers_.end(), id) == swallowedPointers_.end())
+            pointers_.push_back({id, pos});
     const float dt = world_.time().unscaledDelta();
     for (TouchControl* c : controls_) c->update(*this, dt);
 
@@ -86,6 +96,46 @@ void InputModule::beginFrame() {
     }
     pendingKeys_.clear();
     pressedSince_.clear();
+    padDown_ = padPressedSince_;
+    padPressedSince_ = {};
+    settleSwallowed();
+}
+
+void InputModule::settleSwallowed() {
+    // A release settled last frame has been seen (as nothing) by the game: the key is its own again.
+    std::erase_if(swallowed_, [](const auto& entry) { return entry.second; });
+    if (suspended())
+        for (const auto& [code, held] : held_)
+            if (held) swallowed_.emplace(code, false);
+    for (auto& [code, released] : swallowed_)
+        if (!lookup(held_, code)) released = true;
+}
+
+bool InputModule::swallowed(int code) const {
+    return suspended() || swallowed_.count(code) > 0;
+}
+
+void InputModule::suspend(const void* by, bool on) {
+    std::erase(suspendedBy_, by);
+    if (on) suspendedBy_.push_back(by);
+}
+
+bool InputModule::overlayKeyDown(int code) const {
+    return code != kKeyNone && lookup(down_, normalised(code));
+}
+
+bool InputModule::overlayPadButtonDown(PadButton b) const {
+    return padDown_[static_cast<int>(b)];
+}
+
+bool InputModule::padButtonDown(PadButton b) const {
+    const int i = static_cast<int>(b);
+    return padDown_[i] && !suspended() && !swallowed_.count(padButtonKeys_[i]);
+}
+
+bool InputModule::padButton(PadButton b) const {
+    const int i = static_cast<int>(b);
+    return padButtons_[i] && !suspended() && !swallowed_.count(padButtonKeys_[i]);
 }
 
 float InputModule::axis(std::string_view name) const {
@@ -94,6 +144,7 @@ float InputModule::axis(std::string_view name) const {
         if (k.axis != name) continue;
         strongest(best, (keyHeld(k.positive) ? 1.0f : 0.0f) - (keyHeld(k.negative) ? 1.0f : 0.0f));
     }
+    if (suspended()) return 0;
     for (const PadAxisMapping& p : padAxes_)
         if (p.axis == name) strongest(best, pad_[static_cast<int>(p.input)] * p.scale);
     if (auto it = holds_.find(name); it != holds_.end())
@@ -102,15 +153,15 @@ float InputModule::axis(std::string_view name) const {
 }
 
 bool InputModule::keyHeld(int code) const {
-    return code != kKeyNone && lookup(held_, normalised(code));
+    return code != kKeyNone && lookup(held_, normalised(code)) && !swallowed(normalised(code));
 }
 
 bool InputModule::keyDown(int code) const {
-    return code != kKeyNone && lookup(down_, normalised(code));
+    return code != kKeyNone && lookup(down_, normalised(code)) && !swallowed(normalised(code));
 }
 
 bool InputModule::keyUp(int code) const {
-    return code != kKeyNone && lookup(up_, normalised(code));
+    return code != kKeyNone && lookup(up_, normalised(code)) && !swallowed(normalised(code));
 }
 
 void InputModule::setKey(int code, bool down) {
@@ -118,6 +169,9 @@ void InputModule::setKey(int code, bool down) {
     code = normalised(code);
     const bool now = pendingKeys_.count(code) ? pendingKeys_[code] : lookup(held_, code);
     if (down && !now) pressedSince_[code] = true;
+    // A press that arrives while suspended belongs to the overlay, even if it is let go only after
+    // the overlay has gone (a click on an ad's close button).
+    if (down && suspended()) swallowed_[code] = false;
     pendingKeys_[code] = down;
 }
 
@@ -138,10 +192,12 @@ void InputModule::setPadButton(PadButton b, bool down) {
     const int i = static_cast<int>(b);
     if (padButtons_[i] == down) return;
     padButtons_[i] = down;
+    if (down) padPressedSince_[i] = true;
     setKey(padButtonKeys_[i], down);
 }
 
 void InputModule::setPointer(int id, bool down, engine::Vec2 position) {
+    if (down && suspended() && !pendingPointers_.count(id)) swallowedPointers_.push_back(id);
     if (down)
         pendingPointers_[id] = position;
     else

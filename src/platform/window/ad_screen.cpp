@@ -46,14 +46,8 @@ class AdScreenLayer : public engine::FrameLayer {
     void drawOverlay(engine::FrameTools& tools) override {
         AdNetwork* network = world_.module<AdNetwork>();
         if (!network) return;
-        now_ = tools.time;
         if (auto banner = network->newestBanner(); banner && banner->visible()) drawBanner(tools, *banner);
-        const Ad* showing = network->showing();
-        if (showing != shownAd_) {
-            shownAd_ = showing;
-            shownSince_ = tools.time;
-        }
-        if (showing) drawFullScreen(tools, *showing);
+        if (const Ad* showing = network->showing()) drawFullScreen(tools, *showing, network->secondsShown());
     }
 
     bool pointer(bool down, engine::Vec2 position, engine::Vec2 canvasSize) override {
@@ -69,7 +63,7 @@ class AdScreenLayer : public engine::FrameLayer {
             closePressed_ = onClose;
             return true;
         }
-        if (closePressed_ && onClose) network->closeShowing(rewardOnClose(*showing, now_ - shownSince_));
+        if (closePressed_ && onClose) network->closeShowing(rewardOnClose(*showing, network->secondsShown()));
         closePressed_ = false;
         return true;
     }
@@ -89,7 +83,7 @@ class AdScreenLayer : public engine::FrameLayer {
                     IM_COL32(40, 40, 40, 255), "Test banner  " + banner.adUnitId());
     }
 
-    void drawFullScreen(engine::FrameTools& tools, const Ad& ad) {
+    void drawFullScreen(engine::FrameTools& tools, const Ad& ad, double secondsShown) {
         ImDrawList& list = tools.foreground;
         const engine::Vec2 size = tools.canvasSize;
         const float unit = dpScale(size);
@@ -102,7 +96,7 @@ class AdScreenLayer : public engine::FrameLayer {
         centredText(list, tools.font, 14.0f * unit, ImVec2(size.x * 0.5f, size.y * 0.40f + 34.0f * unit),
                     IM_COL32(180, 190, 210, 255), ad.adUnitId());
         if (rewarded) {
-            const double left = kRewardSeconds - (tools.time - shownSince_);
+            const double left = kRewardSeconds - secondsShown;
             const std::string line =
                 left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
                          : "Reward earned: close the ad to collect it";
@@ -120,9 +114,6 @@ class AdScreenLayer : public engine::FrameLayer {
     }
 
     engine::World& world_;
-    const Ad* shownAd_ = nullptr;
-    double shownSince_ = 0;
-    double now_ = 0;
     bool closePressed_ = false;
 };
 

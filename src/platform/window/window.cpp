@@ -6,6 +6,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/log.h"
 
@@ -153,6 +154,28 @@ GamepadState Window::gamepad(int index) const {
     for (int i = 0; i < 6; ++i) s.axes[i] = g.axes[i];
     for (int i = 0; i < 15; ++i) s.buttons[i] = g.buttons[i] == GLFW_PRESS;
     return s;
+}
+
+bool Window::addGamepadMappings(const std::string& text) {
+    return glfwUpdateGamepadMappings(text.c_str()) == GLFW_TRUE;
+}
+
+GamepadState mergeGamepads(const GamepadState* pads, int count) {
+    GamepadState out;
+    // Triggers rest at -1; the sticks at 0.
+    out.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = out.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1.0f;
+    for (int p = 0; p < count; ++p) {
+        const GamepadState& pad = pads[p];
+        if (!pad.connected) continue;
+        out.connected = true;
+        for (int i = 0; i < 6; ++i) {
+            const bool trigger = i == GLFW_GAMEPAD_AXIS_LEFT_TRIGGER || i == GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER;
+            if (trigger ? pad.axes[i] > out.axes[i] : std::abs(pad.axes[i]) > std::abs(out.axes[i]))
+                out.axes[i] = pad.axes[i];
+        }
+        for (int i = 0; i < 15; ++i) out.buttons[i] = out.buttons[i] || pad.buttons[i];
+    }
+    return out;
 }
 
 bool Window::keyHeld(int key) const {

@@ -54,6 +54,9 @@ struct GamepadState {
     bool buttons[15] = {};
 };
 
+/// Several pads as one: each button held on any of them, each stick and trigger as pushed furthest.
+GamepadState mergeGamepads(const GamepadState* pads, int count);
+
 /// Receives the window's events while the frame samples input (World's beginFrame). Positions are
 /// window pixels from the bottom-left corner, y up (the canvas convention).
 class WindowEventListener {
@@ -92,6 +95,11 @@ class Window {
     void removeListener(WindowEventListener* listener);
     /// Gamepad 0..15 now.
     GamepadState gamepad(int index) const;
+    /// How many gamepads there can be (GLFW's joysticks 0..15).
+    static constexpr int kMaxGamepads = 16;
+    /// Adds SDL_GameControllerDB mappings (gamecontrollerdb.txt's lines) to the built-in ones; false
+    /// when GLFW refused some of them.
+    bool addGamepadMappings(const std::string& text);
     bool keyHeld(int key) const;
     GLFWwindow* handle() const { return window_; }
 

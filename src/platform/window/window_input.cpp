@@ -2,6 +2,12 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/log.h"
+
 namespace input {
 
 int keyFromWindow(int windowKey) {
@@ -61,12 +67,48 @@ void applyGamepad(InputModule& in, const engine::GamepadState& pad) {
         {PadButton::RightShoulder, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER},
         {PadButton::Start, GLFW_GAMEPAD_BUTTON_START},
         {PadButton::Back, GLFW_GAMEPAD_BUTTON_BACK},
+        {PadButton::DPadUp, GLFW_GAMEPAD_BUTTON_DPAD_UP},
+        {PadButton::DPadRight, GLFW_GAMEPAD_BUTTON_DPAD_RIGHT},
+        {PadButton::DPadDown, GLFW_GAMEPAD_BUTTON_DPAD_DOWN},
+        {PadButton::DPadLeft, GLFW_GAMEPAD_BUTTON_DPAD_LEFT},
     };
     for (const auto& [button, index] : kButtons) in.setPadButton(button, p.buttons[index]);
 }
 
+std::string gamepadMappingsFile() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/mission120/gamecontrollerdb.txt";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config/mission120/gamecontrollerdb.txt";
+    return {};
+}
+
+namespace {
+
+// A missing file is the usual case and says nothing; one that GLFW refuses in part is named.
+void addPlayerMappings(engine::Window& window) {
+    const std::string file = gamepadMappingsFile();
+    if (file.empty()) return;
+    std::ifstream in(file);
+    if (!in) return;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        engine::Log::warning("input: " + file + ": cannot read the gamepad mappings");
+        return;
+    }
+    if (!window.addGamepadMappings(text.str())) {
+        engine::Log::warning("input: " + file + ": some gamepad mappings were not understood");
+        return;
+    }
+    engine::Log::info("input: gamepad mappings read from " + file);
+}
+
+}  // namespace
+
 WindowInput::WindowInput(engine::World& world, engine::Window& window) : world_(world), window_(window) {
     window_.addListener(this);
+    addPlayerMappings(window_);
 }
 
 WindowInput::~WindowInput() {
@@ -74,7 +116,11 @@ WindowInput::~WindowInput() {
 }
 
 void WindowInput::beginFrame() {
-    if (InputModule* in = inputOf(world_)) applyGamepad(*in, window_.gamepad(0));
+    InputModule* in = inputOf(world_);
+    if (!in) return;
+    engine::GamepadState pads[engine::Window::kMaxGamepads];
+    for (int i = 0; i < engine::Window::kMaxGamepads; ++i) pads[i] = window_.gamepad(i);
+    applyGamepad(*in, engine::mergeGamepads(pads, engine::Window::kMaxGamepads));
 }
 
 void WindowInput::keyChanged(int key, bool down) {
