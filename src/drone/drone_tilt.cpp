@@ -27,7 +27,7 @@ void DroneTiltScript::shiftSamples() {
     p2valid = p3valid;
     const Vec3 here = transform().position();
     p3 = Vec3(here.x, 0, here.z);
-    yaw3 = engine::math::toEulerYaw(transform().localRotation());
+    yaw3 = transform().localYaw();
     p3valid = true;
 }
 
@@ -70,7 +70,7 @@ void DroneTiltScript::onAfterFrame() {
     const engine::Quat q = transform().localRotation();
     // Already upright: nothing to write (and no pose change for the physics to follow).
     if (q.x == 0 && q.z == 0) return;
-    transform().setLocalEulerAngles(Vec3(0, engine::math::toEulerYaw(q), 0));
+    transform().setLocalEulerAngles(Vec3(0, transform().localYaw(), 0));
 }
 
 void DroneTiltScript::describe(engine::Describe<DroneTiltScript>& d) {

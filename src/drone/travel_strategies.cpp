@@ -15,9 +15,10 @@ constexpr std::array<engine::EnumEntry, 2> kMoveState{{{"turn", 0}, {"move", 1}}
 
 // The yaw in degrees, as the local Euler angles give it, of a rotation that turns about y alone; false
 // for one that also pitches or rolls. Patrolling drones fly upright, so their steps take this road.
-bool pureYaw(const engine::Quat& q, float& yaw) {
+bool pureYaw(const Transform& transform, float& yaw) {
+    const engine::Quat& q = transform.localRotation();
     if (q.x != 0 || q.z != 0) return false;
-    yaw = engine::math::toEulerYaw(q);
+    yaw = transform.localYaw();
     return true;
 }
 
@@ -42,7 +43,7 @@ struct Attitude {
     bool upright = false;
 
     explicit Attitude(const Transform& transform) {
-        upright = pureYaw(transform.localRotation(), euler.y);
+        upright = pureYaw(transform, euler.y);
         if (!upright) euler = transform.localEulerAngles();
     }
     void writeYaw(Transform& transform, float yaw) const {

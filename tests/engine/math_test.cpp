@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "platform/engine.h"
 #include "support/test_world.h"
@@ -124,4 +126,45 @@ TEST(Math, TheYawShortcutsAgreeWithTheEulerAnglesOfTheFullRotation) {
     EXPECT_FALSE(m::headingTowards(Vec3(0, 3, 0), untouched)) << "straight up has no heading of its own";
     EXPECT_FALSE(m::headingTowards(Vec3(0), untouched));
     EXPECT_EQ(untouched, 5);
+}
+
+// The transform keeps the yaw it last worked out until its rotation changes; every way of turning it
+// must give what the rotation itself gives.
+TEST(TransformHierarchy, TheKeptYawFollowsEveryTurn) {
+    testing_support::TestWorld w;
+    engine::SceneObject* parent = w->createObject("P");
+    parent->transform().setLocalEulerAngles({0, 40, 0});
+    engine::Transform& t = w->createObject("O")->transform();
+    const std::vector<std::pair<const char*, std::function<void()>>> turns = {
+        {"local rotation",
+         [&] {
+             t.setLocalRotation(m::fromEuler({0, 123, 0}));
+         }},
+        {"local Euler angles",
+         [&] {
+             t.setLocalEulerAngles({10, 200, 5});
+         }},
+        {"rotate",
+         [&] {
+             t.rotate({0, 30, 0});
+         }},
+        {"world rotation",
+         [&] {
+             t.setRotation(m::fromEuler({0, 300, 0}));
+         }},
+        {"look at",
+         [&] {
+             t.lookAt({-4, 0, 3});
+         }},
+        {"parent", [&] { t.object().setParent(parent); }},
+        {"moved only",
+         [&] {
+             t.setLocalPosition({1, 2, 3});
+         }},
+    };
+    for (const auto& [name, turn] : turns) {
+        t.localYaw();  // known before the turn
+        turn();
+        EXPECT_EQ(t.localYaw(), m::toEulerYaw(t.localRotation())) << name;
+    }
 }

@@ -11,8 +11,13 @@ Quat fromEuler(const Vec3& d) {
     return glm::normalize(yaw * pitch * roll);
 }
 
+// fmod(x, 360) is x itself for |x| < 360: the angles met every step skip the call.
+static float mod360(float degrees) {
+    return std::abs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f);
+}
+
 static float positiveDegrees(float radians) {
-    float d = std::fmod(radians * kRad2Deg, 360.0f);
+    float d = mod360(radians * kRad2Deg);
     if (d < 0) d += 360.0f;
     if (d >= 359.9999f) d = 0.0f;
     return d;
@@ -74,7 +79,7 @@ float horizontalDistance(const Vec3& a, const Vec3& b) {
 }
 
 float wrapAngle(float degrees) {
-    float a = std::fmod(degrees, 360.0f);
+    float a = mod360(degrees);
     if (a <= -180.0f) a += 360.0f;
     if (a > 180.0f) a -= 360.0f;
     return a;

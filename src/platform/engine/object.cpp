@@ -42,8 +42,17 @@ void Transform::setLocalPosition(const Vec3& p) {
 
 void Transform::setLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
+    yawKnown_ = false;
     ++version_;
     owner_->noteMoved();
+}
+
+float Transform::localYaw() const {
+    if (!yawKnown_) {
+        yaw_ = math::toEulerYaw(localRotation_);
+        yawKnown_ = true;
+    }
+    return yaw_;
 }
 
 void Transform::setLocalScale(const Vec3& s) {

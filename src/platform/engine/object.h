@@ -46,6 +46,9 @@ class Transform {
     const Vec3& localScale() const { return localScale_; }
     void setLocalScale(const Vec3& s);
     Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
+    /// The local Euler angles' yaw (`math::toEulerYaw` of the local rotation), worked out once per
+    /// rotation: a drone's travel and its tilt both read it every step.
+    float localYaw() const;
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(math::fromEuler(degrees)); }
 
     /// World pose.
@@ -90,6 +93,8 @@ class Transform {
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     std::uint64_t version_ = 0;
+    mutable float yaw_ = 0;
+    mutable bool yawKnown_ = false;
 };
 
 /// The base of every component: the engine's own and the game's behaviours.
