@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -144,8 +145,11 @@ void BM_NearestWaypointVsFlatArrays(benchmark::State& state) {
     Graph g = makeGraph(n);
     FlatGraph flat(g);
     const Vec3 p(500, 20, 500);
-    if (&g.waypoints[flat.nearest(0, p)]->object() != g.waypoints[0]->NearestWaypoint(p))
-        state.SkipWithError("the two searches disagree");
+    const bool agree = &g.waypoints[flat.nearest(0, p)]->object() == g.waypoints[0]->NearestWaypoint(p);
+    if (!bench::sameWork(state, agree,
+                         agree ? "both searches find the same waypoint of " + std::to_string(n)
+                               : std::string("the two searches disagree")))
+        return;
     bench::sideBySide(
         state, [&] { benchmark::DoNotOptimize(g.waypoints[0]->NearestWaypoint(p)); },
         [&] { benchmark::DoNotOptimize(flat.nearest(0, p)); }, n);

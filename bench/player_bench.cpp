@@ -1,17 +1,22 @@
 // The player among soldiers: one physics step (one frame of 0.02 s) with 100 soldiers watching a
-// walking player, beside the same scene without the soldiers' behaviour, and one shot of the weapon
-// beside the bare ray cast it makes. Run:
+// walking player, against the same scene without the soldiers' behaviour and their sight tests
+// written plainly, and one shot of the weapon
+// against the bare ray cast it makes, each side by side with its limit. Run:
 //   build/default/bench/player_bench
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game.h"
 #include "levels/enemies/soldier.h"
 #include "levels/player/player_character.h"
 #include "levels/player/weapon.h"
 #include "platform/engine.h"
+#include "side_by_side.h"
 
 namespace {
 
@@ -51,19 +56,75 @@ void settle(engine::World& world, int steps) {
     for (int i = 0; i < steps; ++i) world.runFrame(kStep);
 }
 
-void BM_StepSoldiers(benchmark::State& state) {
+// Soldiers with the player within their sight range, who cast their line of sight every frame, and
+// those of them who see the player (the others' rays meet a soldier in front).
+std::pair<int, int> soldiersLooking(engine::World& world) {
+    std::pair<int, int> n{0, 0};
+    const engine::SceneObject* t = world.findWithTag("Player");
+    for (Soldier* s : world.findObjectsOfType<Soldier>()) {
+        n.first += t && glm::distance(t->transform().position(), s->transform().position()) < s->sightRange;
+        n.second += s->seesPlayer();
+    }
+    return n;
+}
+
+// The limit's soldiers: the same sight test written plainly over the bare colliders, each soldier
+// within range casting its ray from the eye to the player's chest. Returns the soldiers who see.
+int plainSight(engine::World& bare, const std::vector<engine::SceneObject*>& soldiers, int& rays) {
+    const engine::SceneObject* player = bare.findWithTag("Player");
+    const engine::Vec3 aim = player->transform().position() + engine::Vec3(0, 1, 0);
+    int seeing = 0;
+    rays = 0;
+    for (const engine::SceneObject* s : soldiers) {
+        const engine::Vec3 eye = s->transform().position() + engine::Vec3(0, 1.6f, 0);
+        const float d = glm::distance(aim, eye);
+        if (d > 40) continue;
+        const engine::Vec3 dir = (aim - eye) / d;
+        engine::RaycastHit hit;
+        ++rays;
+        const bool blocked = engine::Physics::raycast(
+            bare, eye + dir * 0.4f, dir, hit, d, engine::kDefaultRaycastLayers, engine::TriggerQuery::Ignore);
+        seeing += !blocked || hit.object() == player;
+    }
+    return seeing;
+}
+
+// A step with 100 soldiers watching the player against the same colliders without the soldiers'
+// behaviour, their sight tests written plainly (a ray each from those within range). Both worlds
+// hold the same colliders and cast as many sight rays, which see the player as often, before timing;
+// per soldier.
+void BM_SoldiersVsPlainSight(benchmark::State& state) {
     Sink sink;
     engine::ScopedLogSink scope(sink);
-    auto world = makeYard(state.range(0) != 0);
+    auto world = makeYard(true);
+    auto bare = makeYard(false);
     settle(*world, 10);
-    for (auto _ : state) world->runFrame(kStep);
-    state.SetLabel(state.range(0) ? "100 soldiers watching the player" : "the same colliders, no behaviour");
+    settle(*bare, 10);
+    std::vector<engine::SceneObject*> soldiers = bare->findAllWithTag("Soldier");
+    const auto objects = world->findObjectsOfType<engine::Collider>().size();
+    const auto bareObjects = bare->findObjectsOfType<engine::Collider>().size();
+    const auto [looking, seeing] = soldiersLooking(*world);
+    int rays = 0;
+    const int plainSeeing = plainSight(*bare, soldiers, rays);
+    if (!bench::sameWork(state, objects == bareObjects && looking == rays && seeing == plainSeeing,
+                         std::to_string(objects) + " and " + std::to_string(bareObjects) + " colliders; " +
+                             std::to_string(looking) + " and " + std::to_string(rays) + " sight rays, " +
+                             std::to_string(seeing) + " and " + std::to_string(plainSeeing) +
+                             " see the player"))
+        return;
+    bench::sideBySide(
+        state, [&] { world->runFrame(kStep); },
+        [&] {
+            bare->runFrame(kStep);
+            benchmark::DoNotOptimize(plainSight(*bare, soldiers, rays));
+        },
+        100);
 }
-BENCHMARK(BM_StepSoldiers)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoldiersVsPlainSight)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// One shot into the soldiers' grid from a camera behind the player (arg 1), and the bare ray cast
-// along the same line (arg 0).
-void BM_Shot(benchmark::State& state) {
+// One shot into the soldiers' grid from a camera behind the player against the bare ray cast along
+// the same line; both hit the same soldier before timing.
+void BM_ShotVsBareRay(benchmark::State& state) {
     Sink sink;
     engine::ScopedLogSink scope(sink);
     auto world = makeYard(true);
@@ -75,22 +136,28 @@ void BM_Shot(benchmark::State& state) {
     weapon->fireInterval = 0;
     weapon->damage = 0;
     settle(*world, 10);
-    const bool full = state.range(0) != 0;
+    auto bareRay = [&](engine::RaycastHit& hit) {
+        return engine::Physics::raycast(*world, camera->transform().position(), camera->transform().forward(),
+                                        hit, 150, engine::kDefaultRaycastLayers,
+                                        engine::TriggerQuery::Ignore);
+    };
+    engine::RaycastHit hit;
+    const bool rayHits = bareRay(hit);
+    const bool shotHits = weapon->Fire();
+    if (!bench::sameWork(state, rayHits && shotHits,
+                         std::string("the shot ") + (shotHits ? "hits" : "misses") + ", the ray " +
+                             (rayHits ? "hits " + hit.object()->name() : std::string("misses"))))
+        return;
     int hits = 0;
-    for (auto _ : state) {
-        if (full) {
-            hits += weapon->Fire();
-        } else {
-            engine::RaycastHit hit;
-            hits += engine::Physics::raycast(*world, camera->transform().position(),
-                                             camera->transform().forward(), hit, 150,
-                                             engine::kDefaultRaycastLayers, engine::TriggerQuery::Ignore);
-        }
-    }
+    bench::sideBySide(
+        state, [&] { hits += weapon->Fire(); },
+        [&] {
+            engine::RaycastHit h;
+            hits += bareRay(h);
+        });
     benchmark::DoNotOptimize(hits);
-    state.SetLabel(full ? "Weapon::Fire" : "the bare ray cast");
 }
-BENCHMARK(BM_Shot)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShotVsBareRay)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ class Sink : public engine::LogSink {
 struct Run {
     double seconds = 0;
     double peakMiB = 0;
+    bool ok = false;  // ran to its end with exit status 0
 };
 
 // Runs a program to its end with its output thrown away: wall time and peak resident memory.
@@ -53,6 +55,7 @@ Run spawnAndWait(const std::vector<std::string>& args) {
         wait4(pid, &status, 0, &usage);
         run.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     posix_spawn_file_actions_destroy(&actions);
     return run;
@@ -76,6 +79,12 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
                                            prefs};
     const std::vector<std::string> baseline = {(dir / "empty_bullet").string()};
     spawnAndWait(game);  // the store file exists from here on, as on every start but the first
+    // Both run to their end: the game through its first menu frame, the program through its world.
+    const bool gameOk = spawnAndWait(game).ok, baseOk = spawnAndWait(baseline).ok;
+    if (!bench::sameWork(state, gameOk && baseOk,
+                         std::string("the game ") + (gameOk ? "drew its first menu frame" : "failed") +
+                             ", the empty Bullet program " + (baseOk ? "ran" : "failed")))
+        return;
     double gameTotal = 0, baseTotal = 0, gamePeak = 0, basePeak = 0;
     for (auto _ : state) {
         const Run g = spawnAndWait(game);
@@ -172,6 +181,15 @@ void BM_GamePlayFrame(benchmark::State& state) {
     for (int i = 0; i < 420; ++i) world->runFrame(1.0f / 60.0f);
     engine::SceneObject* player = world->findWithTag("Player");
     const engine::Vec3 from = player ? player->transform().position() : engine::Vec3(0);
+    for (int i = 0; i < 30; ++i) world->runFrame(1.0f / 60.0f);
+    // In play: the clock runs, the player is there and (but for the aircraft of levels 7 and 9, which
+    // stay on their pads at half throttle) moves; the driven vehicle carries the tag when seated.
+    if (engine::SceneObject* now = world->findWithTag("Player")) player = now;
+    const float moved = player ? glm::distance(from, player->transform().position()) : 0;
+    char what[96];
+    std::snprintf(what, sizeof what, "in play: time scale %.1f, the player moved %.2f m in 0.5 s",
+                  world->time().scale(), moved);
+    if (!bench::sameWork(state, world->time().scale() > 0 && player, what)) return;
     double total = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();

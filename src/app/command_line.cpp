@@ -50,6 +50,10 @@ void addOptions(CLI::App& cli, CommandLine& o) {
                    "Window: multisample the 3D view with this many samples a pixel, on a software renderer "
                    "too (default 4; none on a software renderer)")
         ->check(wholeNumber(0, 16));
+    cli.add_option("--quality", o.quality,
+                   "Window: graphics quality, low (no shadows or multisampling, plain materials, the 3D view "
+                   "at half resolution: for software renderers) or high (default)")
+        ->check(CLI::IsMember({"low", "high"}));
     cli.add_option("--screenshot", o.screenshot,
                    "Window: save the last frame drawn to this PNG file on exit");
     cli.add_option("--promo-feed", o.promoFeed,

@@ -30,6 +30,8 @@ struct CommandLine {
     std::vector<int> size;
     /// Negative: not given.
     int samples = -1;
+    /// "low" or "high"; empty: not given (high).
+    std::string quality;
 };
 
 /// What the command line asks for: the options to run with, or a text to print and the exit code to end

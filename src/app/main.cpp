@@ -25,14 +25,15 @@ bool hasDisplay() {
     return (x && *x) || (wl && *wl);
 }
 
-/// `--size WIDTH HEIGHT` and `--samples N` (negative: not given), an explicit count holding on a
-/// software renderer too.
-void applySizeAndSamples(engine::WindowOptions& w, const std::vector<int>& size, int samples) {
-    if (size.size() == 2) {
-        w.width = size[0];
-        w.height = size[1];
+/// `--size WIDTH HEIGHT`, `--samples N` (negative: not given), an explicit count holding on a
+/// software renderer too, and `--quality low|high`.
+void applyWindowOptions(engine::WindowOptions& w, const app::CommandLine& cl) {
+    if (cl.size.size() == 2) {
+        w.width = cl.size[0];
+        w.height = cl.size[1];
     }
-    if (samples >= 0) w.samples = w.softwareSamples = samples;
+    if (cl.samples >= 0) w.samples = w.softwareSamples = cl.samples;
+    if (const auto quality = engine::qualityByName(cl.quality)) w.quality = *quality;
 }
 
 }  // namespace
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
             options.makeWorld = [&cl](const engine::Registry& r, engine::WorldOptions o) {
                 engine::WindowOptions w;
                 w.vsync = false;
-                applySizeAndSamples(w, cl.size, cl.samples);
+                applyWindowOptions(w, cl);
                 auto world = app::createWindowWorld(r, std::move(o), w);
                 if (world) world->module<engine::RenderModule>()->setKeepSceneLayer(true);
                 return world;
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::World> world;
     if (cl.window || (!cl.headless && hasDisplay())) {
         engine::WindowOptions windowOptions;
-        applySizeAndSamples(windowOptions, cl.size, cl.samples);
+        applyWindowOptions(windowOptions, cl);
         world = app::createWindowWorld(registry, options, windowOptions);
         // A player's window gets ads as a real network serves them; scenarios set their own cap.
         if (world) ads::AdNetwork::of(*world).setFrequencyCap(ads::kWindowFrequencyCap);

@@ -130,6 +130,7 @@ TEST(CommandLine, UsageErrorsPrintOneLineAndExitTwo) {
         {"--size 800", "--size"},
         {"--size 10 10", "10"},
         {"--samples 99", "99"},
+        {"--quality medium", "medium"},
         {"--platform amiga", "amiga"},
         {"--scenario /no/such.play", "/no/such.play"},
         {"--content /no/such/folder", "/no/such/folder"},

@@ -8,6 +8,7 @@
 #include "levels/player/player_character.h"
 #include "levels/player/player_health.h"
 #include "levels/player/vehicle_entry.h"
+#include "levels/player/vehicle_seat.h"
 #include "levels/player/weapon.h"
 #include "platform/input.h"
 #include "support/test_world.h"
@@ -157,6 +158,33 @@ TEST_F(PlayerTest, NoSeatInReachLeavesThePlayerOnFoot) {
     EXPECT_FALSE(entry->isSeated());
     EXPECT_TRUE(w.object("/Player").activeSelf());
     EXPECT_EQ(w.object("/Player").tag(), "Player");
+}
+
+// The entry reads the seats the world keeps live: a seat switched off or made after the first look
+// is out of reach or within it from the next frame on, as a walk over the objects would find.
+TEST_F(PlayerTest, SeatsComeIntoReachAndGoAsTheyAreSwitched) {
+    engine::SceneObject* hud = w->createObject("HUD");
+    auto* entry = hud->addComponent<VehicleEntry>();
+    entry->player = &w.object("/Player");
+    engine::SceneObject* car = w->createObject("Car");
+    car->transform().setPosition(Vec3(2, 0, 0));
+    auto* seat = car->addComponent<VehicleSeat>();
+    w.frames(1);
+    EXPECT_EQ(entry->seatInReach(), seat);
+    seat->setEnabled(false);
+    EXPECT_EQ(entry->seatInReach(), nullptr);
+    car->setActive(false);
+    seat->setEnabled(true);
+    EXPECT_EQ(entry->seatInReach(), nullptr) << "its object is inactive";
+    car->setActive(true);
+    EXPECT_EQ(entry->seatInReach(), seat);
+    engine::SceneObject* bus = w->createObject("Bus");
+    bus->transform().setPosition(Vec3(1, 0, 0));
+    auto* nearer = bus->addComponent<VehicleSeat>();
+    EXPECT_EQ(entry->seatInReach(), nearer);
+    w->destroy(bus);
+    w.frames(1);
+    EXPECT_EQ(entry->seatInReach(), seat);
 }
 
 // A shot from the seat leaves the sight and passes through the shooter's own vehicle, wherever the

@@ -1,7 +1,8 @@
 # Screenshot runs: every script in screens/ plays in a real window on a virtual X display (Xvfb with
 # Mesa's software OpenGL) with the full look a graphics card draws (4× multisampling, which a software
 # renderer otherwise leaves out), saving its pictures in the build folder's screenshots/. A folder NAME.content
-# beside NAME.play is that script's content folder (its sprites); the others use the game's.
+# beside NAME.play is that script's content folder (its sprites); the others use the game's. A file
+# NAME.args beside it holds more options for the game (`--quality low`).
 find_program(M120_XVFB_RUN xvfb-run)
 file(GLOB M120_SCREEN_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/screens/*.play)
 set(M120_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
@@ -11,6 +12,12 @@ foreach(script ${M120_SCREEN_SCRIPTS})
   set(content_args "")
   if(IS_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/screens/${name}.content)
     set(content_args --content ${CMAKE_CURRENT_LIST_DIR}/screens/${name}.content)
+  endif()
+  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/screens/${name}.args)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/screens/${name}.args)
+    file(READ ${CMAKE_CURRENT_LIST_DIR}/screens/${name}.args extra_args)
+    separate_arguments(extra_args UNIX_COMMAND "${extra_args}")
+    list(APPEND content_args ${extra_args})
   endif()
   if(M120_XVFB_RUN)
     add_test(NAME screenshot/${name}

@@ -37,7 +37,7 @@ VehicleSeat* VehicleEntry::seatInReach() const {
     if (!figure || !figure->activeInHierarchy()) return nullptr;
     VehicleSeat* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (VehicleSeat* s : world().findObjectsOfType<VehicleSeat>()) {
+    for (VehicleSeat* s : world().liveOfType<VehicleSeat>()) {
         if (!s->isLive() || !s->canEnter) continue;
         const float d = horizontalDistance(s->transform().position(), figure->transform().position());
         if (d <= s->enterDistance && d < bestDistance) best = s, bestDistance = d;
@@ -65,7 +65,7 @@ void VehicleEntry::onFirstFrame() {
 }
 
 void VehicleEntry::keepSeatsEmpty() {
-    for (VehicleSeat* s : world().findObjectsOfType<VehicleSeat>()) {
+    for (VehicleSeat* s : world().liveOfType<VehicleSeat>()) {
         setActive(s->controls, false);
         setActive(s->camera, false);
         if (auto* controller = s->object().getComponent<vehicle::VehicleController>())

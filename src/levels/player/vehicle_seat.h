@@ -19,4 +19,9 @@ class VehicleSeat : public engine::Behaviour {
     /// Where the figure may stand on getting out, in the vehicle's frame, tried in order.
     std::vector<engine::Vec3> exitPoints{{-2.0f, 0, 0}, {2.0f, 0, 0}, {0, 0, -3.5f}, {0, 0, 3.5f}};
     static void describe(engine::Describe<VehicleSeat>& d);
+
+  protected:
+    // The world keeps the seats in play for the player's entry, which reads them every frame.
+    void onEnable() override { world().liveChanged<VehicleSeat>(); }
+    void onDisable() override { world().liveChanged<VehicleSeat>(); }
 };

@@ -88,17 +88,27 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 out vec4 fragColor;
 
+// The plain look (low quality) keeps each material's colour and structure (lane dashes, window rows)
+// without the noise, the swell or the shadow taps, which a software renderer pays for at every pixel.
+#ifdef PLAIN
+float hash(vec2 p) { return 0.5; }
+float noise(vec2 p) { return 0.5; }
+#else
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     vec2 u = f * f * (3.0 - 2.0 * f);
     return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
 }
+#endif
 float band(float x, float lo, float hi) { return step(lo, x) * step(x, hi); }
 
 // How much sun reaches the point: four filtered taps of the shadow map for a soft edge, fading out
 // towards the border of the area the map covers.
 float sunlight() {
+#ifdef PLAIN
+    return 1.0;
+#endif
     if (uShadows == 0) return 1.0;
     vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     vec2 edge = min(s.xy, 1.0 - s.xy);
@@ -137,10 +147,12 @@ void main() {
         float ripple = 0.5 + 0.5 * sin(vWorld.x * 2.1 + noise(vWorld.xz * 0.5) * 6.0);
         albedo *= 0.88 + 0.1 * ripple + 0.12 * noise(vWorld.xz * 23.0);
     } else if (vMaterial == 5) {  // water: moving swell and glints of the sun
+#ifndef PLAIN
         float w = sin(vWorld.x * 0.7 + uTime * 1.3) + sin(vWorld.z * 0.9 - uTime * 1.1) +
                   0.5 * sin((vWorld.x + vWorld.z) * 2.3 + uTime * 2.7);
         albedo *= 0.85 + 0.08 * w + 0.1 * noise(vWorld.xz * 0.6 + uTime * 0.15);
         n = normalize(n + vec3(0.08 * cos(vWorld.x * 0.7 + uTime * 1.3), 0.0, 0.08 * cos(vWorld.z * 0.9 - uTime * 1.1)));
+#endif
         shine = 0.9;
     } else if (vMaterial == 6) {  // building: rows of windows on the walls, a darker roof
         if (!top) {
@@ -172,8 +184,10 @@ void main() {
     // Light from the sky above and bounced off the ground below, so faces turned from the sun read.
     vec3 ambient = mix(vec3(0.36, 0.33, 0.3), vec3(0.55, 0.62, 0.75), sky) * 0.7;
     vec3 lit = albedo * (ambient + diffuse * uLightColor * 0.8);
-    vec3 toEye = normalize(uEye - vWorld);
-    lit += shine * sun * uLightColor * pow(max(dot(reflect(uLightDir, n), toEye), 0.0), 40.0);
+    if (shine > 0.0) {
+        vec3 toEye = normalize(uEye - vWorld);
+        lit += shine * sun * uLightColor * pow(max(dot(reflect(uLightDir, n), toEye), 0.0), 40.0);
+    }
     if (vMaterial == 9) lit = albedo;  // a lamp shines in its own colour, in sun or shade
     float d = length(vWorld - uEye) * uFogDensity;
     float fog = clamp(exp(-d * d), 0.0, 1.0);
@@ -245,27 +259,41 @@ unsigned link(const char* vertex, const char* fragment) {
     return program;
 }
 
+// The same source with `define` set, right after its #version line.
+std::string withDefine(const char* source, const char* define) {
+    std::string text(source);
+    const std::size_t line = text.find('\n') + 1;
+    return text.insert(line, std::string("#define ") + define + "\n");
+}
+
 }  // namespace
 
+GlScene::Shading GlScene::Shading::linked(const char* vertex, const char* fragment) {
+    Shading s;
+    s.program = link(vertex, fragment);
+    s.uTime = glGetUniformLocation(s.program, "uTime");
+    s.uViewProj = glGetUniformLocation(s.program, "uViewProj");
+    s.uLightDir = glGetUniformLocation(s.program, "uLightDir");
+    s.uLightColor = glGetUniformLocation(s.program, "uLightColor");
+    s.uEye = glGetUniformLocation(s.program, "uEye");
+    s.uFogColor = glGetUniformLocation(s.program, "uFogColor");
+    s.uFogDensity = glGetUniformLocation(s.program, "uFogDensity");
+    s.uLightViewProj = glGetUniformLocation(s.program, "uLightViewProj");
+    s.uShadows = glGetUniformLocation(s.program, "uShadows");
+    s.uShadowMap = glGetUniformLocation(s.program, "uShadowMap");
+    s.uShadowTexel = glGetUniformLocation(s.program, "uShadowTexel");
+    return s;
+}
+
 GlScene::GlScene(int shadowSize) : shadowSize_(std::max(shadowSize, 0)) {
-    program_ = link(kVertexShader, kFragmentShader);
+    full_ = Shading::linked(kVertexShader, kFragmentShader);
+    plain_ = Shading::linked(kVertexShader, withDefine(kFragmentShader, "PLAIN").c_str());
     skyProgram_ = link(kSkyVertexShader, kSkyFragmentShader);
     depthProgram_ = link(kDepthVertexShader, kDepthFragmentShader);
     uInverseViewProj_ = glGetUniformLocation(skyProgram_, "uInverseViewProj");
     uHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
     uDepthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
     glGenVertexArrays(1, &skyVao_);
-    uTime_ = glGetUniformLocation(program_, "uTime");
-    uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    uLightDir_ = glGetUniformLocation(program_, "uLightDir");
-    uLightColor_ = glGetUniformLocation(program_, "uLightColor");
-    uEye_ = glGetUniformLocation(program_, "uEye");
-    uFogColor_ = glGetUniformLocation(program_, "uFogColor");
-    uFogDensity_ = glGetUniformLocation(program_, "uFogDensity");
-    uLightViewProj_ = glGetUniformLocation(program_, "uLightViewProj");
-    uShadows_ = glGetUniformLocation(program_, "uShadows");
-    uShadowMap_ = glGetUniformLocation(program_, "uShadowMap");
-    uShadowTexel_ = glGetUniformLocation(program_, "uShadowTexel");
 
     for (int shape = 0; shape < static_cast<int>(meshes_.size()); ++shape) {
         const MeshData data = buildPrimitive(static_cast<PrimitiveMesh>(shape));
@@ -350,7 +378,8 @@ GlScene::~GlScene() {
         glDeleteBuffers(2, m.instances.data());
         glDeleteVertexArrays(2, m.vao.data());
     }
-    glDeleteProgram(program_);
+    glDeleteProgram(full_.program);
+    glDeleteProgram(plain_.program);
     glDeleteProgram(skyProgram_);
     glDeleteProgram(depthProgram_);
     glDeleteVertexArrays(1, &skyVao_);
@@ -477,6 +506,11 @@ int GlScene::drawShadowMap(const Sun& sun, const Vec3& eye, const Vec3& forward)
 int GlScene::drawTopDown(const World& world, const Vec3& centre, const Vec3& up, float span, float height,
                          int x, int y, int width, int heightPixels) {
     if (width <= 0 || heightPixels <= 0 || span <= 0) return 0;
+    // Given in the window's pixels; the 3D view may be drawn at a lower resolution.
+    x = static_cast<int>(std::lround(x * resolution_));
+    y = static_cast<int>(std::lround(y * resolution_));
+    width = std::max(static_cast<int>(std::lround(width * resolution_)), 1);
+    heightPixels = std::max(static_cast<int>(std::lround(heightPixels * resolution_)), 1);
     const Vec4 ground(0.15f, 0.2f, 0.15f, 1);
     glViewport(x, y, width, heightPixels);
     glEnable(GL_SCISSOR_TEST);
@@ -513,20 +547,21 @@ int GlScene::drawSky(const glm::mat4& viewProjection, const Vec3& horizon) {
 int GlScene::drawObjects(const Sun& sun, const glm::mat4& viewProjection, const Vec3& eye,
                          const Vec4& fogColor, float fogDensity) {
     const bool shadows = shadowReady_ && sun.shadows;
-    glUseProgram(program_);
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(uLightDir_, 1, glm::value_ptr(sun.direction));
-    glUniform3fv(uLightColor_, 1, glm::value_ptr(sun.colour));
-    glUniform3fv(uEye_, 1, glm::value_ptr(eye));
-    glUniform3f(uFogColor_, fogColor.x, fogColor.y, fogColor.z);
-    glUniform1f(uFogDensity_, std::max(fogDensity, 0.0f));
-    glUniform1f(uTime_, static_cast<float>(std::fmod(time_, 3600.0)));
-    glUniform1i(uShadows_, shadows ? 1 : 0);
-    glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    glUniform1f(uShadowTexel_, shadows ? 2.0f * kShadowRadius / static_cast<float>(shadowSize_) : 0.0f);
+    const Shading& sh = plainLook_ ? plain_ : full_;
+    glUseProgram(sh.program);
+    glUniformMatrix4fv(sh.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(sh.uLightDir, 1, glm::value_ptr(sun.direction));
+    glUniform3fv(sh.uLightColor, 1, glm::value_ptr(sun.colour));
+    glUniform3fv(sh.uEye, 1, glm::value_ptr(eye));
+    glUniform3f(sh.uFogColor, fogColor.x, fogColor.y, fogColor.z);
+    glUniform1f(sh.uFogDensity, std::max(fogDensity, 0.0f));
+    glUniform1f(sh.uTime, static_cast<float>(std::fmod(time_, 3600.0)));
+    glUniform1i(sh.uShadows, shadows ? 1 : 0);
+    glUniformMatrix4fv(sh.uLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform1f(sh.uShadowTexel, shadows ? 2.0f * kShadowRadius / static_cast<float>(shadowSize_) : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_ : 0);
-    glUniform1i(uShadowMap_, 0);
+    glUniform1i(sh.uShadowMap, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);

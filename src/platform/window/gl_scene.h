@@ -28,7 +28,14 @@ class GlScene {
     int drawTopDown(const World& world, const Vec3& centre, const Vec3& up, float span, float height, int x,
                     int y, int width, int heightPixels);
 
-    bool shadowsOn() const { return shadowSize_ > 0; }
+    bool shadowsOn() const { return shadowSize_ > 0 && shadowsWanted_; }
+    /// The look to draw: the sun's shadows (where there is a map), the plain materials, and the
+    /// resolution of the 3D view as a share of the window's (insets given in window pixels follow it).
+    void setLook(bool shadows, bool plain, float resolution) {
+        shadowsWanted_ = shadows;
+        plainLook_ = plain;
+        resolution_ = resolution;
+    }
 
   private:
     /// One shape's vertices and two instance lists (opaque, translucent), each with its own vertex array.
@@ -52,10 +59,18 @@ class GlScene {
                     float fogDensity);
     int drawSky(const glm::mat4& viewProjection, const Vec3& horizon);
 
-    unsigned program_ = 0;
+    /// The mesh program and its uniforms: the full look and the plain one.
+    struct Shading {
+        unsigned program = 0;
+        int uViewProj = -1, uLightDir = -1, uLightColor = -1, uEye = -1, uFogColor = -1, uFogDensity = -1,
+            uTime = -1, uLightViewProj = -1, uShadows = -1, uShadowMap = -1, uShadowTexel = -1;
+        static Shading linked(const char* vertex, const char* fragment);
+    };
+    Shading full_, plain_;
+    bool plainLook_ = false;
+    bool shadowsWanted_ = true;
+    float resolution_ = 1.0f;
     std::array<GpuMesh, 5> meshes_{};
-    int uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uEye_ = -1, uFogColor_ = -1, uFogDensity_ = -1,
-        uTime_ = -1, uLightViewProj_ = -1, uShadows_ = -1, uShadowMap_ = -1, uShadowTexel_ = -1;
     unsigned skyProgram_ = 0, skyVao_ = 0;
     int uInverseViewProj_ = -1, uHorizon_ = -1;
     unsigned depthProgram_ = 0;

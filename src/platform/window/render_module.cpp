@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -23,6 +24,11 @@
 
 namespace engine {
 
+namespace {
+// The 3D view's resolution at low quality, a share of the window's a side: a quarter of the pixels.
+constexpr float kLowResolution = 0.5f;
+}  // namespace
+
 std::unique_ptr<RenderModule> RenderModule::open(World& world, const WindowOptions& options) {
     auto window = Window::open(options);
     if (!window) return nullptr;
@@ -30,14 +36,14 @@ std::unique_ptr<RenderModule> RenderModule::open(World& world, const WindowOptio
 }
 
 RenderModule::RenderModule(World& world, std::unique_ptr<Window> window, const WindowOptions& options)
-    : world_(world), window_(std::move(window)) {
+    : world_(world), window_(std::move(window)), options_(options) {
     scene_ = std::make_unique<GlScene>(options.shadowSize);
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = name ? name : "";
-    wantedSamples_ = samplesToDraw(options, renderer, maxSamples);
-    if (isSoftwareRenderer(renderer) && wantedSamples_ == 0 && options.samples > 1)
+    renderer_ = name ? name : "";
+    setQuality(options.quality);
+    if (quality_ == GraphicsQuality::High && isSoftwareRenderer(renderer_) && wantedSamples_ == 0 &&
+        options.samples > 1)
         Log::info(
             "render: on a software renderer the 3D view is drawn without multisampling (--samples 4 asks for "
             "it)");
@@ -126,6 +132,16 @@ void RenderModule::pointer(bool down, Vec2 position) {
     if (held && hitTest(world_, position, canvasSize()) == held) held->click();
 }
 
+void RenderModule::setQuality(GraphicsQuality quality) {
+    quality_ = quality;
+    const bool high = quality == GraphicsQuality::High;
+    wantedSamples_ = high ? samplesToDraw(options_, renderer_, maxSamples_) : 0;
+    resolution_ = high ? 1.0f : kLowResolution;
+    scene_->setLook(high, !high, resolution_);
+    // The offscreen targets are made again, at the samples and size now wanted, at the next frame.
+    targetWidth_ = targetHeight_ = 0;
+}
+
 void RenderModule::ensureTarget(int width, int height) {
     if (fbo_ && width == targetWidth_ && height == targetHeight_) return;
     if (!fbo_) {
@@ -143,11 +159,14 @@ void RenderModule::ensureTarget(int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     }
+    sceneWidth_ = std::max(static_cast<int>(std::lround(width * resolution_)), 1);
+    sceneHeight_ = std::max(static_cast<int>(std::lround(height * resolution_)), 1);
     // Where the context refuses the samples asked for, the frame is drawn without multisampling.
-    if (!allocateTarget(width, height, wantedSamples_)) {
+    if (!allocateTarget(sceneWidth_, sceneHeight_, wantedSamples_)) {
         if (wantedSamples_ > 0) Log::warning("render: multisampling is refused here; drawing without it");
         wantedSamples_ = 0;
-        if (!allocateTarget(width, height, 0)) Log::error("render: the offscreen frame cannot be set up");
+        if (!allocateTarget(sceneWidth_, sceneHeight_, 0))
+            Log::error("render: the offscreen frame cannot be set up");
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     targetWidth_ = width;
@@ -179,12 +198,10 @@ void RenderModule::draw() {
     ensureTarget(width, height);
     // Every frame is drawn offscreen first, so screenshots read exactly what was shown.
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    int calls = scene_->draw(world_, width, height, world_.time().now());
+    int calls = scene_->draw(world_, sceneWidth_, sceneHeight_, world_.time().now());
     glEnable(GL_MULTISAMPLE);
     if (keepSceneLayer_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        blitScene(sceneFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     }
     sceneLayerKept_ = keepSceneLayer_;
@@ -197,9 +214,7 @@ void RenderModule::draw() {
     for (const auto& layer : layers_) calls += layer->drawScene(tools);
     // Only the 3D view is multisampled: the canvases and the GUI smooth their own edges, so they are
     // drawn after the resolve at one sample a pixel (on a software renderer every sample costs).
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    blitScene(resolveFbo_);
     glViewport(0, 0, width, height);
     const Button* hovered = guiWantsPointer_ ? nullptr : hitTest(world_, cursor_, canvas);
     ui_->paint(world_, tools.background, uiFonts_, canvas, pressed_.get(), hovered);
@@ -230,6 +245,15 @@ void RenderModule::draw() {
     if (dt > 0) fps_ = fps_ == 0 ? 1.0 / dt : fps_ * 0.95 + 0.05 / dt;
 }
 
+void RenderModule::blitScene(unsigned target) {
+    // A smaller 3D view is filtered as it is scaled up; a multisampled one is resolved at its size.
+    const bool scaled = sceneWidth_ != targetWidth_ || sceneHeight_ != targetHeight_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, targetWidth_, targetHeight_, GL_COLOR_BUFFER_BIT,
+                      scaled ? GL_LINEAR : GL_NEAREST);
+}
+
 Picture RenderModule::lastFrame() const {
     return readFrame(resolveFbo_);
 }
@@ -252,11 +276,8 @@ float RenderModule::shadowedShare() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, compareColour_);
     // Drawn where the frame is drawn (same samples), then resolved into the frame of its own.
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    scene_->draw(world_, targetWidth_, targetHeight_, world_.time().now(), false);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, compareFbo_);
-    glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, targetWidth_, targetHeight_,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    scene_->draw(world_, sceneWidth_, sceneHeight_, world_.time().now(), false);
+    blitScene(compareFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const Picture lit = readFrame(compareFbo_);
     std::size_t darker = 0;

@@ -3,6 +3,7 @@
 // GUI pass and the developer overlay (F1) every frame, routes pointer clicks to the UI's buttons and
 // keeps the last frame for screenshots.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/ref.h"
@@ -92,6 +93,8 @@ class RenderModule : public WindowView, private WindowEventListener {
     float shadowedShare() override;
     void setOverlayVisible(bool on) override { overlay_ = on; }
     bool overlayVisible() const { return overlay_; }
+    void setQuality(GraphicsQuality quality) override;
+    GraphicsQuality quality() const override { return quality_; }
 
   private:
     RenderModule(World& world, std::unique_ptr<Window> window, const WindowOptions& options);
@@ -100,6 +103,8 @@ class RenderModule : public WindowView, private WindowEventListener {
     void cursorMoved(Vec2 position) override { cursor_ = position; }
     void ensureTarget(int width, int height);
     bool allocateTarget(int width, int height, int samples);
+    /// The 3D view in `fbo_` into `target`, at the window's size.
+    void blitScene(unsigned target);
     Picture readFrame(unsigned fbo) const;
     void drawOverlay();
     void drawTreeNode(SceneObject& object);
@@ -115,6 +120,8 @@ class RenderModule : public WindowView, private WindowEventListener {
     Vec2 cursor_{-1, -1};
     /// The 3D view is drawn into `fbo_` (multisampled when `samples_` > 1) and resolved into
     /// `resolveFbo_`, where the canvases and the GUI are drawn; screenshots read it, the window shows it.
+    /// At low quality `fbo_` is smaller than the window (`resolution_` of it a side) and the resolve
+    /// scales it up.
     unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
     unsigned resolveFbo_ = 0, resolveColour_ = 0;
     int wantedSamples_ = 0, samples_ = 0;
@@ -124,6 +131,12 @@ class RenderModule : public WindowView, private WindowEventListener {
     bool sceneLayerKept_ = false;
     std::vector<std::unique_ptr<FrameLayer>> layers_;
     int targetWidth_ = 0, targetHeight_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    WindowOptions options_;
+    std::string renderer_;
+    int maxSamples_ = 0;
+    GraphicsQuality quality_ = GraphicsQuality::High;
+    float resolution_ = 1.0f;
     int framesDrawn_ = 0;
     bool overlay_ = false;
     bool guiWantsPointer_ = false;

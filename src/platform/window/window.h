@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/render/graphics_quality.h"
 
 struct GLFWwindow;
 
@@ -37,6 +38,9 @@ struct WindowOptions {
     int softwareSamples = 0;
     /// Texels a side of the sun's shadow map; 0 draws without shadows.
     int shadowSize = 1024;
+    /// Low leaves out the shadows and the multisampling above and draws the plain look at a lower
+    /// resolution (graphics_quality.h); it can change while the window is open.
+    GraphicsQuality quality = GraphicsQuality::High;
 };
 
 /// Whether `renderer` (the context's GL_RENDERER) names a renderer that draws on the CPU.

@@ -3,6 +3,7 @@
 // drew, its canvas, and pointer and mouse events delivered as the window delivers them. The window
 // face's module (platform/window/render_module.h) is found as this type; headless worlds have none.
 #include "platform/engine/math.h"
+#include "platform/engine/render/graphics_quality.h"
 #include "platform/engine/render/picture.h"
 #include "platform/engine/world.h"
 
@@ -28,6 +29,9 @@ class WindowView : public EngineModule {
     virtual void sendMouseButton(int button, bool down, Vec2 position) = 0;
     virtual void sendCursor(Vec2 position) = 0;
     virtual void setOverlayVisible(bool on) = 0;
+    /// The look drawn from the next frame on (the settings' graphics quality).
+    virtual void setQuality(GraphicsQuality quality) = 0;
+    virtual GraphicsQuality quality() const = 0;
 };
 
 }  // namespace engine
