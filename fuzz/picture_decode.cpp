@@ -1,15 +1,15 @@
-// The downloaded-picture decode: the size is checked before any pixels are decoded, and a decoded
-// picture is within the limit with every pixel present.
+// The picture decode (content sprites and downloads): the size is checked before any pixels are decoded, and
+// a decoded picture is within the limit with every pixel present.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/http.h"
+#include "platform/engine/render/picture_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr int kMaxSide = 1024;
     const auto pixels =
-        http::decodePicture(std::string_view(reinterpret_cast<const char*>(data), size), kMaxSide);
+        engine::decodePicture(std::string_view(reinterpret_cast<const char*>(data), size), kMaxSide);
     if (!pixels) return 0;
     if (pixels->width <= 0 || pixels->height <= 0 || pixels->width > kMaxSide || pixels->height > kMaxSide)
         std::abort();

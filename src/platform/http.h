@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/engine/render/picture_decode.h"
 
 namespace http {
 
@@ -22,7 +23,7 @@ struct Limits {
     std::size_t maxBytes = 8u << 20;
     long maxRedirects = 5;
     /// Pictures wider or taller than this are not decoded.
-    int maxImageSide = 4096;
+    int maxImageSide = engine::kMaxPictureSide;
 };
 
 /// Which URL schemes a download accepts. Links read from downloaded content are Web only.
@@ -42,7 +43,7 @@ class Download {
     long status() const { return status_; }
     /// The body as text (empty after an error).
     const std::string& text() const { return body_; }
-    /// The body decoded as a picture (PNG, JPEG, BMP, GIF, TGA), or null when it is not one, is larger
+    /// The body decoded as a picture by engine::decodePicture, or null when it is not one, is larger
     /// than the limit, or the download failed. Decoded once, on first use.
     std::shared_ptr<const engine::RawImage::Pixels> image() const;
 
@@ -53,16 +54,12 @@ class Download {
     std::string error_;
     long status_ = 0;
     std::string body_;
-    int maxImageSide_ = 4096;
+    int maxImageSide_ = engine::kMaxPictureSide;
     mutable bool decoded_ = false;
     mutable std::shared_ptr<const engine::RawImage::Pixels> image_;
 };
 
 using DownloadRef = std::shared_ptr<Download>;
-
-/// `bytes` decoded as a picture (PNG, JPEG, BMP, GIF, TGA), or null when it is not one or its header
-/// gives a side larger than `maxSide`; the header is checked before any pixel memory is given out.
-std::shared_ptr<const engine::RawImage::Pixels> decodePicture(std::string_view bytes, int maxSide);
 
 /// A routine awaits a download with `co_await http::done(d)`: it resumes in the first frame after the
 /// transfer finished.

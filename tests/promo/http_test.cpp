@@ -182,8 +182,10 @@ TEST_F(Http, ASilentServerEndsWithATimeOut) {
     EXPECT_FALSE(d->error().empty());
 }
 
-// Pictures a server may send, including the ones the fuzzer found: each decodes to its own size, or
-// is refused (width 0) when it is not a format the client takes or is damaged past decoding.
+// Pictures a server may send or a content folder may hold, including the ones the fuzzer found: each
+// decodes to its own size, or is refused (width 0) when it is not a format the game takes, is damaged
+// past decoding or is larger than the limit. A download and a content sprite go through the same
+// decoder.
 struct PictureCase {
     const char* file;
     int width, height;
@@ -199,15 +201,20 @@ TEST_P(PictureFiles, DecodeToTheirSizeOrAreRefused) {
     std::ifstream in(std::string(M120_TEST_DIR) + "/scenes/promo/pictures/" + c.file, std::ios::binary);
     ASSERT_TRUE(in) << c.file;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto pixels = http::decodePicture(bytes, 4096);
+    const auto downloaded = engine::decodePicture(bytes);
+    const auto sprite = engine::readPicture(std::string(M120_TEST_DIR) + "/scenes/promo/pictures/" + c.file);
     if (c.width == 0) {
-        EXPECT_FALSE(pixels);
+        EXPECT_FALSE(downloaded);
+        EXPECT_FALSE(sprite);
         return;
     }
-    ASSERT_TRUE(pixels);
-    EXPECT_EQ(pixels->width, c.width);
-    EXPECT_EQ(pixels->height, c.height);
-    EXPECT_EQ(pixels->rgba.size(), static_cast<std::size_t>(c.width * c.height * 4));
+    ASSERT_TRUE(sprite) << sprite.error();
+    for (const auto& pixels : {downloaded, *sprite}) {
+        ASSERT_TRUE(pixels);
+        EXPECT_EQ(pixels->width, c.width);
+        EXPECT_EQ(pixels->height, c.height);
+        EXPECT_EQ(pixels->rgba.size(), static_cast<std::size_t>(c.width * c.height * 4));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PictureFiles,
@@ -219,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PictureFiles,
                                            PictureCase{"huffman-after-fill-bytes.jpg", 0, 0},
                                            PictureCase{"damaged-scan.jpg", 0, 0},
                                            PictureCase{"tiny.ppm", 0, 0}, PictureCase{"tiny.hdr", 0, 0},
-                                           PictureCase{"pnm-overflowing-header.pgm", 0, 0}),
+                                           PictureCase{"pnm-overflowing-header.pgm", 0, 0},
+                                           PictureCase{"wider-than-the-limit.png", 0, 0}),
                          [](const ::testing::TestParamInfo<PictureCase>& info) {
                              std::string name = info.param.file;
                              for (char& ch : name)

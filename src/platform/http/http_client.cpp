@@ -43,7 +43,7 @@ std::shared_ptr<const engine::RawImage::Pixels> Download::image() const {
     if (decoded_) return image_;
     decoded_ = true;
     if (!done_ || !error_.empty()) return image_;
-    image_ = decodePicture(body_, maxImageSide_);
+    image_ = engine::decodePicture(body_, maxImageSide_);
     return image_;
 }
 

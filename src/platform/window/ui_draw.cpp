@@ -2,7 +2,6 @@
 
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "platform/engine/log.h"
+#include "platform/engine/render/picture_decode.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -130,15 +130,13 @@ UiPainter::~UiPainter() {
 unsigned UiPainter::textureFor(World& world, std::string_view kind, const std::string& name) {
     const std::string key = std::string(kind) + ":" + name;
     if (auto it = files_.find(key); it != files_.end()) return it->second;
-    const auto file = world.assets().fileFor(kind, name);
-    int w = 0, h = 0, channels = 0;
+    // Content folders can be edited by anyone: their pictures go through the decoder downloads use.
+    const auto picture = readPicture(world.assets().fileFor(kind, name));
     unsigned tex = 0;
-    if (unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4)) {
-        if (w <= 8192 && h <= 8192) tex = upload(w, h, data);
-        stbi_image_free(data);
-    }
-    if (tex == 0)
-        Log::warning("render: " + file.string() + ": cannot read the picture; drawing a flat colour");
+    if (picture)
+        tex = upload((*picture)->width, (*picture)->height, (*picture)->rgba.data());
+    else
+        Log::warning("render: " + picture.error() + "; drawing a flat colour");
     files_[key] = tex;
     return tex;
 }

@@ -1,6 +1,5 @@
 #include "platform/engine/render/picture.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -34,16 +33,6 @@ bool writePng(const Picture& picture, const std::string& file) {
     if (picture.rgba.size() != static_cast<std::size_t>(picture.width) * picture.height * 4) return false;
     return stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.rgba.data(),
                           picture.width * 4) != 0;
-}
-
-Picture readPng(const std::string& file) {
-    Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 4);
-    if (!data) return {};
-    p.rgba.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 4);
-    stbi_image_free(data);
-    return p;
 }
 
 int distinctColours(const Picture& picture, const UiRect& rect) {

@@ -23,9 +23,6 @@ struct Picture {
 /// Writes a PNG file; false when it cannot be written.
 bool writePng(const Picture& picture, const std::string& file);
 
-/// Reads a PNG file; an empty picture when it cannot be read.
-Picture readPng(const std::string& file);
-
 /// How many distinct colours (quantised to 5 bits a channel) the picture shows inside `rect`
 /// (canvas pixels, y up); a blank view shows one.
 int distinctColours(const Picture& picture, const UiRect& rect);

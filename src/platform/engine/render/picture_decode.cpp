@@ -1,6 +1,8 @@
-// Downloaded pictures come from any server, so they get decoders of their own: JPEG through
-// libjpeg-turbo (stb_image 2.27 reads and writes past its Huffman tables on damaged JPEGs), the other
-// formats through stb_image compiled into this file for them alone.
+// Pictures come from any server and from content folders anyone can edit, so they get decoders of
+// their own: JPEG through libjpeg-turbo (stb_image 2.27 reads and writes past its Huffman tables on
+// damaged JPEGs), the other formats through stb_image compiled into this file for them alone.
+#include "platform/engine/render/picture_decode.h"
+
 #include <turbojpeg.h>
 
 #include <cstdint>
@@ -8,7 +10,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/http.h"
+#include "platform/engine/durable_file.h"
 
 namespace {
 // stb_image copies zero bytes to a null buffer for a PNG's empty first data chunk, which memcpy does
@@ -37,7 +39,7 @@ void* copyBytes(void* to, const void* from, std::size_t count) {
 #undef memcpy
 #pragma GCC diagnostic pop
 
-namespace http {
+namespace engine {
 
 namespace {
 
@@ -46,7 +48,7 @@ bool isJpeg(std::string_view bytes) {
            static_cast<std::uint8_t>(bytes[1]) == 0xD8;
 }
 
-std::shared_ptr<const engine::RawImage::Pixels> decodeJpeg(std::string_view body, int maxSide) {
+std::shared_ptr<const RawImage::Pixels> decodeJpeg(std::string_view body, int maxSide) {
     const tjhandle decoder = tjInitDecompress();
     if (!decoder) return nullptr;
     const std::unique_ptr<void, int (*)(tjhandle)> closer(decoder, tjDestroy);
@@ -55,7 +57,7 @@ std::shared_ptr<const engine::RawImage::Pixels> decodeJpeg(std::string_view body
     int w = 0, h = 0, subsampling = 0, colours = 0;
     if (tjDecompressHeader3(decoder, bytes, length, &w, &h, &subsampling, &colours) != 0) return nullptr;
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return nullptr;
-    auto out = std::make_shared<engine::RawImage::Pixels>();
+    auto out = std::make_shared<RawImage::Pixels>();
     out->width = w;
     out->height = h;
     out->rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -69,7 +71,7 @@ std::shared_ptr<const engine::RawImage::Pixels> decodeJpeg(std::string_view body
 
 }  // namespace
 
-std::shared_ptr<const engine::RawImage::Pixels> decodePicture(std::string_view body, int maxSide) {
+std::shared_ptr<const RawImage::Pixels> decodePicture(std::string_view body, int maxSide) {
     if (body.empty() || body.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
     if (isJpeg(body)) return decodeJpeg(body, maxSide);
     const auto* bytes = reinterpret_cast<const stbi_uc*>(body.data());
@@ -80,7 +82,7 @@ std::shared_ptr<const engine::RawImage::Pixels> decodePicture(std::string_view b
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return nullptr;
     stbi_uc* pixels = stbi_load_from_memory(bytes, length, &w, &h, &channels, 4);
     if (!pixels) return nullptr;
-    auto out = std::make_shared<engine::RawImage::Pixels>();
+    auto out = std::make_shared<RawImage::Pixels>();
     out->width = w;
     out->height = h;
     out->rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -88,4 +90,15 @@ std::shared_ptr<const engine::RawImage::Pixels> decodePicture(std::string_view b
     return out;
 }
 
-}  // namespace http
+Result<std::shared_ptr<const RawImage::Pixels>> readPicture(const std::filesystem::path& file, int maxSide) {
+    constexpr std::size_t kMaxBytes = 64u << 20;
+    const FileText read = readRegularFile(file, kMaxBytes);
+    if (read.status == FileText::Status::Missing) return Error{file.string() + ": no such file"};
+    if (read.status != FileText::Status::Read)
+        return Error{file.string() + ": cannot read the picture (" + read.reason + ")"};
+    auto pixels = decodePicture(read.text, maxSide);
+    if (!pixels) return Error{file.string() + ": cannot read the picture"};
+    return pixels;
+}
+
+}  // namespace engine
