@@ -52,7 +52,7 @@ void addOptions(CLI::App& cli, CommandLine& o) {
         ->check(wholeNumber(0, 16));
     cli.add_option("--quality", o.quality,
                    "Window: graphics quality, low (no shadows or multisampling, plain materials, the 3D view "
-                   "at half resolution: for software renderers) or high (default)")
+                   "at 40 % of the resolution: for software renderers) or high (default)")
         ->check(CLI::IsMember({"low", "high"}));
     cli.add_option("--screenshot", o.screenshot,
                    "Window: save the last frame drawn to this PNG file on exit");

@@ -25,8 +25,8 @@
 namespace engine {
 
 namespace {
-// The 3D view's resolution at low quality, a share of the window's a side: a quarter of the pixels.
-constexpr float kLowResolution = 0.5f;
+// The 3D view's resolution at low quality, a share of the window's a side: a sixth of the pixels.
+constexpr float kLowResolution = 0.4f;
 }  // namespace
 
 std::unique_ptr<RenderModule> RenderModule::open(World& world, const WindowOptions& options) {
