@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "levels/vehicles/helicopter/helicopter_controller.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr float kKmhPerMetreSecond = 3.6f;
+constexpr std::uint32_t kEveryLayer = ~0u;
 
 bool isPartOf(const engine::SceneObject& part, const engine::SceneObject& whole) {
     for (const engine::SceneObject* o = &part; o; o = o->parent())
@@ -49,14 +51,17 @@ engine::SceneObject* SpeedReadout::driven() const {
 std::optional<float> SpeedReadout::clearance(engine::SceneObject& v) const {
     const engine::Vec3 down(0, -1, 0);
     engine::Vec3 from = v.transform().position();
-    // The ray may meet the vehicle's own colliders first; it goes on below them.
-    for (int tries = 0; tries < 4; ++tries) {
+    // The ray goes on past the vehicle's own colliders and past trigger zones (gates, checkpoints),
+    // but the sea is a trigger tagged "Water", on the layer other queries leave out: its surface is
+    // where touching is the crash.
+    for (int tries = 0; tries < 16; ++tries) {
         engine::RaycastHit hit;
-        if (!engine::Physics::raycast(world(), from, down, hit, 5000.0f, engine::kDefaultRaycastLayers,
-                                      engine::TriggerQuery::Ignore))
+        if (!engine::Physics::raycast(world(), from, down, hit, 5000.0f, kEveryLayer,
+                                      engine::TriggerQuery::Collide))
             return std::nullopt;
         const engine::SceneObject* o = hit.object();
-        if (!o || !isPartOf(*o, v)) return v.transform().position().y - hit.point.y;
+        const bool passes = o && (isPartOf(*o, v) || (hit.collider->isTrigger() && !o->compareTag("Water")));
+        if (!passes) return v.transform().position().y - hit.point.y;
         from = hit.point + down * 0.01f;
     }
     return std::nullopt;
