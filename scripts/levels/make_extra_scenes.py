@@ -284,10 +284,11 @@ def menu_entry(name, pos, text, color, comps):
 
 
 def link_button(name, pos, text, scene):
+    """The extras show no ads: the menu's banner goes with the press, so it covers none of their controls."""
     path = "Canvas/ExtrasPanel/" + name
     return menu_entry(name, pos, text, [0.2, 0.65, 0.3, 1], [
         {"type": "Button", "onClick": [{"target": "MainMenuUI", "handler": "PlaySound"}, {"target": path, "handler": "Open"}]},
-        {"type": "SceneLink", "sceneName": scene}])
+        {"type": "SceneLink", "sceneName": scene, "hideBanner": True}])
 
 
 def switch_button(name, path, pos, size, text, show, hide):

@@ -230,11 +230,12 @@ void PanelSwitch::describe(engine::Describe<PanelSwitch>& d) {
 }
 
 void SceneLink::Open() {
+    if (hideBanner) withAds(world(), [](AdmobMediation& a) { a.HideBanner(); });
     world().loadScene(sceneName);
 }
 
 void SceneLink::describe(engine::Describe<SceneLink>& d) {
-    d.field("sceneName", &SceneLink::sceneName);
+    d.field("sceneName", &SceneLink::sceneName).field("hideBanner", &SceneLink::hideBanner);
     d.handler("Open", &SceneLink::Open);
 }
 

@@ -77,10 +77,12 @@ class PanelSwitch : public engine::Behaviour {
     static void describe(engine::Describe<PanelSwitch>& d);
 };
 
-/// Scene wiring for a button that opens another scene of the build: `Open` loads `sceneName`.
+/// Scene wiring for a button that opens another scene of the build: `Open` loads `sceneName`, hiding
+/// the banner first when that scene shows no ads (`hideBanner`), so it covers none of its controls.
 class SceneLink : public engine::Behaviour {
   public:
     std::string sceneName;
+    bool hideBanner = false;
 
     void Open();
 
