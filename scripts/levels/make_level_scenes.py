@@ -704,18 +704,16 @@ def level2():
         obj("StartAnimation", [-2, 0.5, 80], [0, 180, 0], comps=[
             clip("Level2_PoliceChase", [track("", [(0, [-2, 0.5, 80], [0, 180, 0]), (6, [-2, 0.5, -12], [0, 180, 0])])])],
             children=[box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], WHITE, solid=False),
-                      box("Lights", [0, 0.9, -0.3], [1.2, 0.15, 0.3], [0.1, 0.3, 1.0, 1], solid=False),
-                      # The director rides with the intro, so the chase and its clock start with the
-                      # mission button.
-                      mission("Mission2", carSpecialCollider="Getaway",
-                              txtTimer="LevelCanvas/MissionClock/txtTimer")]),
+                      box("Lights", [0, 0.9, -0.3], [1.2, 0.15, 0.3], [0.1, 0.3, 1.0, 1], solid=False)]),
     ])
-    # The getaway car waits up the road; on "Action" it flees round the loop in its lane, past the
-    # parked cars, and would stop at the hideout's door long after the mission clock has run out.
+    # The getaway car waits 114 m up the road (the lead it would have had after the intro, had it fled
+    # with the mission button); on "Action", when the player gets the car, it flees round the loop in
+    # its lane, past the parked cars, and would stop at the hideout's door long after the mission clock
+    # has run out.
     route = [[2.5, 0.5, 212.5], [157.5, 0.5, 212.5], [157.5, 0.5, 22.5], [32, 0.5, 22.5]]
-    getaway = obj("Getaway", [2.5, 0.5, 45], comps=[
+    getaway = obj("Getaway", [2.5, 0.5, 114], comps=[
         {"type": "RigidBody", "isKinematic": True}, {"type": "BoxCollider", "center": [0, 0.3, 0], "size": [1.8, 0.8, 4.2]},
-        {"type": "GetawayCar", "speed": GETAWAY_SPEED, "player": P + "Car", "mission": P + "Intro/StartAnimation/Mission",
+        {"type": "GetawayCar", "speed": GETAWAY_SPEED, "player": P + "Car", "mission": P + "LevelCanvas/CarControl/Mission",
          "route": [P + f"GetawayRoute/Point{i + 1}" for i in range(len(route))]}], children=[
         box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], BLACK, solid=False),
         box("Cabin", [0, 0.95, -0.3], [1.6, 0.55, 2.0], [0.5, 0.1, 0.1, 1], solid=False),
@@ -723,7 +721,12 @@ def level2():
     points = obj("GetawayRoute", children=[obj(f"Point{i + 1}", p) for i, p in enumerate(route)])
     # The car's arrow points at the getaway car, round the blocks that hide it.
     vehicle["children"].append(guide_arrow(2.4))
-    ui = canvas([mission_button(), car_controls("CarControl"), heli_controls(), ship_controls(), mission_clock()])
+    # The director rides with the car's controls, which the intro's end switches on: the chase and its
+    # 30 s clock start when the player can drive, not during the intro.
+    controls = car_controls("CarControl")
+    controls["children"].append(mission("Mission2", carSpecialCollider="Getaway",
+                                        txtTimer="LevelCanvas/MissionClock/txtTimer"))
+    ui = canvas([mission_button(), controls, heli_controls(), ship_controls(), mission_clock()])
     script = level_table.component(LEVELS[2]["script"], P)
     return level_root(2, world + [crate([3, 0.5, 6]), vehicle, getaway, points, guide("Car", ["Getaway"])]
                       + common("Car") + [intro] + [ui], script)

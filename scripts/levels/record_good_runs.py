@@ -162,8 +162,9 @@ class Driver:
         tail = ['expect log "Level Complete Fun"', f"expect prefs levelUnlock {n + 1}",
                 f"expect field GameManager.m_leftTime {left:.1f}~2"] + self.level["after"]
         if n == 2:
-            # The mission clock ticks from 2 s after the button, once a second, from 30.
-            left = 30 - (int(t - 2) + 1)
+            # The mission clock ticks from 2 s after the intro hands over the car (6 s after the button),
+            # once a second, from 30.
+            left = 30 - (int(t - 8) + 1)
             clock = "the 30-second mission clock"
             tail.append(f'expect text /Levels/Level2/LevelCanvas/MissionClock/txtTimer "{left}"')
         head = [f"# Level {n} won as a player would, with the axes alone:", f"# {self.level['story']}.",

@@ -14,6 +14,11 @@ engine::WorldStatic<engine::Ref<GameManager>> GameManager::instance;
 
 namespace {
 
+constexpr engine::EnumEntry kLossReasons[] = {
+    {"None", 0}, {"Countdown", 1}, {"MissionClock", 2}, {"GetawayEscaped", 3},
+    {"Seen", 4}, {"Health", 5},    {"Blast", 6},        {"Water", 7},
+};
+
 // The ads manager may be missing from a scene under test; every call then does nothing.
 template <class Call>
 void withAds(engine::World& world, Call call) {
@@ -21,6 +26,10 @@ void withAds(engine::World& world, Call call) {
 }
 
 }  // namespace
+
+std::span<const engine::EnumEntry> enumEntries(LossReason*) {
+    return kLossReasons;
+}
 
 void GameManager::onCreate() {
     withAds(world(), [](AdmobMediation& a) { a.ShowInterstitial(); });
@@ -43,7 +52,7 @@ void GameManager::onFrame() {
     Seconds = static_cast<float>(GetLeftSeconds());
     if (!(m_leftTime > 0)) {
         setLabel(" 0:00");
-        GameOver();
+        GameOver(LossReason::Countdown);
         timer = false;
         return;
     }
@@ -100,7 +109,35 @@ void GameManager::GameOver() {
     startRoutine(waitGameOver(), "waitGameOver");
 }
 
+void GameManager::GameOver(LossReason why) {
+    if (!isOver && !isCompleted) lossReason = why;
+    GameOver();
+}
+
+std::string GameManager::reasonText(LossReason why) {
+    switch (why) {
+        case LossReason::None:
+            return "";
+        case LossReason::Countdown:
+            return "Out of time: the countdown ran out.";
+        case LossReason::MissionClock:
+            return "Out of time: the mission clock ran out.";
+        case LossReason::GetawayEscaped:
+            return "The getaway car escaped: the 30-second clock ran out.";
+        case LossReason::Seen:
+            return "You were seen by a guard or a searchlight.";
+        case LossReason::Health:
+            return "Your health ran out under fire.";
+        case LossReason::Blast:
+            return "You were too close to the blast.";
+        case LossReason::Water:
+            return "The plane touched the water.";
+    }
+    return "";
+}
+
 engine::Routine GameManager::waitGameOver() {
+    if (engine::TextLabel* label = txtLossReason.get()) label->text = reasonText(lossReason);
     withAds(world(), [](AdmobMediation& a) { a.ShowBanner(); });
     if (pnGameOver) pnGameOver->setActive(true);
     if (pnGamePlay) pnGamePlay->setActive(false);
@@ -201,10 +238,12 @@ void GameManager::describe(engine::Describe<GameManager>& d) {
         .field("Minutes", &GameManager::Minutes)
         .field("Seconds", &GameManager::Seconds)
         .field("m_text", &GameManager::m_text)
-        .field("timerBG", &GameManager::timerBG);
+        .field("timerBG", &GameManager::timerBG)
+        .field("txtLossReason", &GameManager::txtLossReason)
+        .field("lossReason", &GameManager::lossReason);
     d.handler("Timer", &GameManager::Timer)
         .handler("LevelComplete", &GameManager::LevelComplete)
-        .handler("GameOver", &GameManager::GameOver)
+        .handler("GameOver", static_cast<void (GameManager::*)()>(&GameManager::GameOver))
         .handler("GetLeftMinutes", &GameManager::GetLeftMinutes)
         .handler("GetLeftSeconds", &GameManager::GetLeftSeconds)
         .handler("btn_pause", &GameManager::btn_pause)

@@ -1,8 +1,15 @@
 #pragma once
 // One play of a level: the countdown, pause and resume, completion or game over, unlocking the next
 // level, and the panels' buttons.
+#include <span>
+#include <string>
+
 #include "flow/level_manager.h"
 #include "platform/engine.h"
+
+/// Why a level was lost, as the game-over panel tells it.
+enum class LossReason { None, Countdown, MissionClock, GetawayEscaped, Seen, Health, Blast, Water };
+std::span<const engine::EnumEntry> enumEntries(LossReason*);
 
 class GameManager : public engine::Behaviour {
   public:
@@ -23,10 +30,18 @@ class GameManager : public engine::Behaviour {
     float Seconds = 0;
     engine::Ref<engine::TextLabel> m_text;
     engine::Ref<engine::Image> timerBG;
+    /// The game-over panel's line saying why the level was lost.
+    engine::Ref<engine::TextLabel> txtLossReason;
+    /// Why the level was lost: set by the game over that shows the panel.
+    LossReason lossReason = LossReason::None;
 
     void Timer(float laptime);
     void LevelComplete();
     void GameOver();
+    /// GameOver(), telling why on the game-over panel when it is the call that shows it.
+    void GameOver(LossReason why);
+    /// The sentence the panel shows for a reason ("" for none).
+    static std::string reasonText(LossReason why);
     int GetLeftMinutes() const;
     int GetLeftSeconds() const;
 

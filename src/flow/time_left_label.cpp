@@ -20,6 +20,12 @@ void TimeLeftLabel::onEnable() {
     engine::TextLabel* text = label.get();
     if (!text) return;
     const GameManager* game = GameManager::instance.get();
+    // The clock that ran out is the one shown: a mission clock's end is not the countdown's.
+    if (game &&
+        (game->lossReason == LossReason::MissionClock || game->lossReason == LossReason::GetawayEscaped)) {
+        text->text = "Mission clock 0:00";
+        return;
+    }
     const bool ran = game && game->timer && game->m_text;
     text->text = textFor(ran, ran ? game->m_leftTime : 0.0f);
 }

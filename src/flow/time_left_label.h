@@ -1,5 +1,6 @@
 #pragma once
-// The result panels' read-out of the countdown: what was left of it when the panel opened.
+// The result panels' read-out of the countdown: what was left of it when the panel opened, or the
+// mission clock's end when that is what lost the level.
 #include <string>
 
 #include "platform/engine.h"

@@ -20,9 +20,9 @@ bool tagged(const engine::Collider& other, std::string_view tag) {
     return other.object().compareTag(tag);
 }
 
-void gameOver(std::string_view who) {
+void gameOver(std::string_view who, LossReason why) {
     if (GameManager* manager = GameManager::instance.get())
-        manager->GameOver();
+        manager->GameOver(why);
     else
         engine::Log::warning(std::string(who) + ": no GameManager to end the level");
 }

@@ -5,6 +5,8 @@
 
 #include "platform/engine_fwd.h"
 
+enum class LossReason;
+
 namespace levels {
 
 /// Switches a scene object on or off; an empty reference is skipped.
@@ -12,7 +14,8 @@ void setActive(const engine::Ref<engine::SceneObject>& object, bool active);
 /// Switches `off` off and `on` on.
 void switchOver(const engine::Ref<engine::SceneObject>& off, const engine::Ref<engine::SceneObject>& on);
 bool tagged(const engine::Collider& other, std::string_view tag);
-/// Ends the level lost; without a play controller, a warning naming `who`.
-void gameOver(std::string_view who);
+/// Ends the level lost for `why` (the game-over panel says it); without a play controller, a warning
+/// naming `who`.
+void gameOver(std::string_view who, LossReason why);
 
 }  // namespace levels

@@ -32,7 +32,7 @@ axis Throttle 1
 axis Steer 0.3
 frames 240
 )",
-     0xb65268229cc84b7cull},
+     0x78b51f698e27d858ull},
     {"ship_level5", R"(seed 1
 prefs level 5
 prefs levelUnlock 5
@@ -45,7 +45,7 @@ frames 360
 axis Steer -0.5
 frames 120
 )",
-     0x546b29d5b3796115ull},
+     0xc6372b9ce9523398ull},
     {"helicopter_level7", R"(seed 1
 prefs level 7
 prefs levelUnlock 7
@@ -62,7 +62,7 @@ key 119 down
 frames 120
 key 119 up
 )",
-     0xb8a836f020fc9f92ull},
+     0x1e91dfbf3dd8d863ull},
     {"drone_field", R"(seed 7
 start ${dir}/../scenes/drone/scenes/DroneField.json
 frames 720

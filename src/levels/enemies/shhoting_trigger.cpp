@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/game_manager.h"
 #include "levels/level_actions.h"
 #include "platform/describe.h"
 
@@ -32,7 +33,7 @@ void ShhotingTrigger::onFrame() {
     levels::setActive(PlayerCamera, false);
     levels::setActive(PlayerControls, false);
     if (engine::AudioSource* sound = shootsound.get()) sound->stop();
-    levels::gameOver("ShhotingTrigger");
+    levels::gameOver("ShhotingTrigger", LossReason::Health);
 }
 
 void ShhotingTrigger::describe(engine::Describe<ShhotingTrigger>& d) {

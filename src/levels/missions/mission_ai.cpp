@@ -98,7 +98,8 @@ void MissionAI::MissionDone() {
 void MissionAI::timeClock() {
     timer = timer - 1;
     if (engine::TextLabel* label = txtTimer.get()) label->text = std::to_string(timer);
-    if (timer <= 0) gameOver();
+    if (timer <= 0)
+        gameOver(mission == Mission::Mission2 ? LossReason::GetawayEscaped : LossReason::MissionClock);
 }
 
 engine::Routine MissionAI::assignCarSpecial() {
@@ -165,7 +166,7 @@ engine::Routine MissionAI::placingBomb() {
     const engine::Vec3 placed = place ? place->transform().position() : position;
     if (glm::distance(player->transform().position(), placed) < kBlastRadius) {
         setActive(pnBlood, true);
-        gameOver();
+        gameOver(LossReason::Blast);
     } else {
         completeLevel();
     }
@@ -178,9 +179,9 @@ void MissionAI::completeLevel() {
         engine::Log::warning("MissionAI: no live GameManager to complete the level");
 }
 
-void MissionAI::gameOver() {
+void MissionAI::gameOver(LossReason why) {
     if (GameManager* manager = world().findObjectOfType<GameManager>())
-        manager->GameOver();
+        manager->GameOver(why);
     else
         engine::Log::warning("MissionAI: no live GameManager to end the level");
 }

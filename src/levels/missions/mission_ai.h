@@ -4,6 +4,7 @@
 // scene's GameManager.
 #include <span>
 
+#include "flow/game_manager.h"
 #include "platform/engine.h"
 
 enum class Mission { Mission1 = 0, Mission2 = 1, Mission3 = 2, Mission4 = 3, Mission5 = 4, Mission6 = 5 };
@@ -55,7 +56,7 @@ class MissionAI : public engine::Behaviour {
     void showClock(int seconds);
     int activeSoldiers() const;
     void completeLevel();
-    void gameOver();
+    void gameOver(LossReason why);
     /// The copy of `timeBomb` placed in this play, removed when it explodes.
     engine::Ref<engine::SceneObject> placedBomb;
 };

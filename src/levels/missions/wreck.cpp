@@ -1,6 +1,7 @@
 #include "levels/missions/wreck.h"
 
 #include "flow/game_manager.h"
+#include "levels/level_actions.h"
 #include "platform/describe.h"
 
 void Wreck::onFirstFrame() {
@@ -10,10 +11,7 @@ void Wreck::onFirstFrame() {
 
 engine::Routine Wreck::endLevel() {
     co_await engine::waitSeconds(delay);
-    if (GameManager* manager = GameManager::instance.get())
-        manager->GameOver();
-    else
-        engine::Log::warning("Wreck: no GameManager to end the level");
+    levels::gameOver("Wreck", LossReason::Water);
 }
 
 void Wreck::describe(engine::Describe<Wreck>& d) {
