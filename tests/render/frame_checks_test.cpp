@@ -5,6 +5,7 @@
 #include "platform/engine/render/picture.h"
 #include "platform/window/ad_screen.h"
 #include "platform/window/minimap_inset.h"
+#include "platform/window/ui_draw.h"
 #include "platform/window/window.h"
 #include "support/test_world.h"
 
@@ -129,6 +130,28 @@ TEST(FrameChecks, TheMinimapInsetTakesItsShareOfTheScreen) {
     // An inset reaching past the edge is cut at it.
     map.screenRect = {0.9f, 0.0f, 0.5f, 0.5f};
     EXPECT_EQ(minimap::insetRect(map, {1000, 1000}), (engine::UiRect{900, 500, 100, 500}));
+}
+
+TEST(FrameChecks, TheBusySpinnerLeavesTheSplashAndLoadingTextsClear) {
+    for (const char* scene : {"Splash", "LoadingScene"})
+        for (const engine::Vec2 size :
+             {engine::Vec2(1280, 720), engine::Vec2(800, 600), engine::Vec2(720, 1280)}) {
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+            TestWorld w;
+            ASSERT_TRUE(w->loadSceneNow(scene));
+            w->app().setScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+            const engine::UiRect spinner = engine::UiPainter::spinnerRect(size);
+            int labels = 0;
+            for (const engine::TextLabel* label : w->findObjectsOfType<engine::TextLabel>()) {
+                if (label->text.empty()) continue;
+                ++labels;
+                const engine::UiRect r = engine::screenRect(label->object(), size);
+                const bool apart = r.x + r.width <= spinner.x || spinner.x + spinner.width <= r.x ||
+                                   r.y + r.height <= spinner.y || spinner.y + spinner.height <= r.y;
+                EXPECT_TRUE(apart) << label->object().path() << " \"" << label->text << "\"";
+            }
+            EXPECT_GT(labels, 0);
+        }
 }
 
 }  // namespace

@@ -200,9 +200,16 @@ void UiPainter::paint(World& world, ImDrawList& list, const UiFonts& fonts, Vec2
     }
 }
 
+UiRect UiPainter::spinnerRect(Vec2 canvasSize) {
+    // Below the middle, where the splash and loading screens keep their titles.
+    const float side = std::min(canvasSize.x, canvasSize.y) * 0.05f * 1.6f * 2.0f;
+    return {canvasSize.x * 0.5f - side * 0.5f, canvasSize.y * 0.22f - side * 0.5f, side, side};
+}
+
 void UiPainter::paintSpinner(ImDrawList& list, Vec2 canvasSize, double time) {
-    const ImVec2 centre(canvasSize.x * 0.5f, canvasSize.y * 0.5f);
-    const float radius = std::min(canvasSize.x, canvasSize.y) * 0.05f;
+    const UiRect r = spinnerRect(canvasSize);
+    const ImVec2 centre(r.x + r.width * 0.5f, canvasSize.y - (r.y + r.height * 0.5f));
+    const float radius = r.width / (2.0f * 1.6f);
     constexpr int kDots = 12;
     const int lead = static_cast<int>(time * kDots) % kDots;
     list.AddCircleFilled(centre, radius * 1.6f, IM_COL32(0, 0, 0, 110), 32);

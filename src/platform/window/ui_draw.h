@@ -34,8 +34,10 @@ class UiPainter {
     /// `hovered` the one the pointer rests on.
     void paint(World& world, ImDrawList& list, const UiFonts& fonts, Vec2 canvasSize, const Button* pressed,
                const Button* hovered = nullptr);
-    /// The spinner of the busy indicator, centred on the screen; `time` turns it.
+    /// The spinner of the busy indicator, in `spinnerRect`; `time` turns it.
     static void paintSpinner(ImDrawList& list, Vec2 canvasSize, double time);
+    /// Where the spinner is drawn (canvas pixels, y up): centred across, in the lower part of the screen.
+    static UiRect spinnerRect(Vec2 canvasSize);
 
   private:
     /// A GL texture for a sprite or texture asset (0 when it cannot be read: drawn as a flat colour).
