@@ -290,6 +290,7 @@ void SceneObject::noteMoved(bool reparented) {
 
 void SceneObject::attachComponent(std::shared_ptr<Component> c) {
     c->object_ = this;
+    c->isBehaviour_ = dynamic_cast<const Behaviour*>(c.get()) != nullptr;
     const Component& component = *c;
     if (!c->type_) c->type_ = world_->registry().find(typeid(component));
     components_.push_back(std::move(c));

@@ -147,6 +147,7 @@ class Component : public std::enable_shared_from_this<Component> {
     bool live_ = false;
     bool destroyed_ = false;
     bool destroyPending_ = false;
+    bool isBehaviour_ = false;  // told once at attachment: the lifecycle asks at every change
 };
 
 /// A node of a scene: name, tag, layer, activation, a transform, components and children.

@@ -15,6 +15,10 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 constexpr int kMaxRepeatsPerFrame = 1000;
 }  // namespace
 
+Behaviour* World::asBehaviour(Component& c) {
+    return c.isBehaviour_ ? static_cast<Behaviour*>(&c) : nullptr;
+}
+
 World::World(const Registry& registry, WorldOptions options)
     : registry_(registry), store_(options.storePath) {
     app_.setHeadless(options.headless);
@@ -189,9 +193,9 @@ void World::runPendingFirstFrames() {
 
 void World::makeLive(Component& c) {
     c.live_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) refreshRuns(*b);
+    if (auto* b = asBehaviour(c)) refreshRuns(*b);
     c.onEnable();
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_ && !b->firstFrameQueued_ && b->isLive()) {
+    if (auto* b = asBehaviour(c); b && !b->started_ && !b->firstFrameQueued_ && b->isLive()) {
         b->firstFrameQueued_ = true;
         pendingFirst_.push_back(b);
     }
@@ -199,7 +203,7 @@ void World::makeLive(Component& c) {
 
 void World::makeDormant(Component& c) {
     c.live_ = false;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) refreshRuns(*b);
+    if (auto* b = asBehaviour(c)) refreshRuns(*b);
     c.onDisable();
 }
 
@@ -239,7 +243,7 @@ void World::setComponentEnabled(Component& c, bool on) {
 }
 
 void World::componentBecameAttached(SceneObject& o, Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) addToHookLists(*b);
+    if (auto* b = asBehaviour(c)) addToHookLists(*b);
     if (!o.activeInHierarchy_) return;
     c.created_ = true;
     c.onCreate();
@@ -252,7 +256,7 @@ void World::registerBehaviours(SceneObject& o) {
         indexTag(o);
     }
     for (auto& c : o.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) addToHookLists(*b);
+        if (auto* b = asBehaviour(*c)) addToHookLists(*b);
     for (auto& ch : o.children_) registerBehaviours(*ch);
 }
 
@@ -267,7 +271,7 @@ void World::tearDownComponent(Component& c) {
     if (c.created_) c.onDestroy();
     for (auto& m : modules_) m->componentDestroyed(c);
     c.destroyed_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = asBehaviour(c)) {
         stopRoutines(*b, {});
         cancelCalls(*b, {});
         if (b->firstFrameQueued_) {
@@ -639,8 +643,7 @@ int World::sendMessage(SceneObject& object, std::string_view name, std::optional
     if (object.activeInHierarchy()) {
         auto comps = object.components_;
         for (auto& c : comps)
-            if (dynamic_cast<Behaviour*>(c.get()) && !c->destroyed_ && callHandler(*c, name, arg))
-                ++receivers;
+            if (asBehaviour(*c) && !c->destroyed_ && callHandler(*c, name, arg)) ++receivers;
     }
     if (receivers == 0 && requireReceiver)
         Log::error("SendMessage " + std::string(name) + " has no receiver!");

@@ -259,6 +259,7 @@ class World {
     void tearDown(SceneObject& o);
     void tearDownComponent(Component& c);
     void registerBehaviours(SceneObject& o);
+    static Behaviour* asBehaviour(Component& c);
     void cancelRoutinesOf(const SceneObject& o);
     void cancelEntry(RoutineEntry& e);
     void destroyChain(Routine::Handle h);
