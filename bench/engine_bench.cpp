@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <memory>

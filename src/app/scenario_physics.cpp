@@ -1,6 +1,7 @@
 // Scenario commands of the input and physics packages: axis, key, and the collider/renderer kinds of
 // 'expect enabled'.
 #include <cfloat>
+#include <nlohmann/json.hpp>
 
 #include "app/scenario.h"
 #include "platform/describe.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What a drone needs of its body and of its three kinds of strategy. A strategy receives the drone
 // as its last argument on every call and keeps no reference to it in between.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class FlyingDroneScript;
 

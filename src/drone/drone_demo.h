@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "drone/flying_drone.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// Trails its target from behind and above, in the target's own frame.
 class DroneCameraScript : public engine::Behaviour {

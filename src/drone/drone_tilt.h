@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 enum class TiltMode : std::int32_t { Acceleration = 0, Velocity = 1, Bank = 2 };
 std::span<const engine::EnumEntry> enumEntries(TiltMode*);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class DroneWaypointScript : public engine::Behaviour {
   public:

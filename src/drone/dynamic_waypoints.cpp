@@ -16,13 +16,16 @@ void setRendererEnabled(SceneObject& o, bool on) {
 
 }  // namespace
 
-engine::Json engine::FieldCodec<engine::RaycastHit>::write(const RaycastHit& hit) {
-    Json o = Json::object();
-    o["collider"] = hit.object() ? Json(hit.object()->path()) : Json(nullptr);
-    o["distance"] = hit.distance;
-    o["point"] = FieldCodec<Vec3>::write(hit.point);
-    o["normal"] = FieldCodec<Vec3>::write(hit.normal);
-    return o;
+void engine::FieldCodec<engine::RaycastHit>::write(const RaycastHit& hit, Json& out) {
+    json::setObject(out);
+    Json& collider = json::member(out, "collider");
+    if (hit.object())
+        json::setString(collider, hit.object()->path());
+    else
+        json::setNull(collider);
+    json::setValue(json::member(out, "distance"), hit.distance);
+    FieldCodec<Vec3>::write(hit.point, json::member(out, "point"));
+    FieldCodec<Vec3>::write(hit.normal, json::member(out, "normal"));
 }
 
 const std::vector<engine::Ref<SceneObject>>* DroneDynamicWaypointEmitter::GetWaypointList() const {

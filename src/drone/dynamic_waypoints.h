@@ -15,7 +15,7 @@ struct FieldCodec<RaycastHit> : PlainCodec {
     static void read(const Json&, RaycastHit&, LoadContext& ctx) {
         ctx.fail("only a sight test sets the hit");
     }
-    static Json write(const RaycastHit& hit);
+    static void write(const RaycastHit& hit, Json& out);
     static void remap(RaycastHit& hit, const Remap&) { hit = RaycastHit{}; }
 };
 

@@ -8,7 +8,7 @@
 
 #include "drone/drone_contracts.h"
 #include "drone/strategy_fields.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 enum class DroneMode : std::int32_t { Maintain = 0, Hover = 1, Manual = 2, Land = 3, Patrol = 4, Follow = 5 };
 enum class DroneTravelMode : std::int32_t { Direct = 0, TurnThenMove = 1, Incremental = 2 };
@@ -46,12 +46,11 @@ namespace engine {
 template <DroneRecordEnum E>
 struct FieldCodec<E> : PlainCodec {
     static constexpr const char* kKind = "enum";
-    template <class J = Json>
-    static void read(const J& j, E& out, LoadContext& ctx) {
+    static void read(const Json& j, E& out, LoadContext& ctx) {
         const auto entries = enumEntries(static_cast<E*>(nullptr));
-        if (j.is_string()) {
+        if (json::isString(j)) {
             for (const EnumEntry& e : entries)
-                if (j.template get<std::string>() == e.name) {
+                if (json::toString(j) == e.name) {
                     out = static_cast<E>(e.value);
                     return;
                 }
@@ -61,14 +60,13 @@ struct FieldCodec<E> : PlainCodec {
             return;
         }
         std::int32_t value = 0;
-        CodecOf<std::int32_t, J>::read(j, value, ctx);
+        CodecOf<std::int32_t, E>::read(j, value, ctx);
         if (!ctx.failed()) out = static_cast<E>(value);
     }
-    template <class J = Json>
-    static J write(E v) {
+    static void write(E v, Json& out) {
         for (const EnumEntry& e : enumEntries(static_cast<E*>(nullptr)))
-            if (e.value == static_cast<std::int32_t>(v)) return e.name;
-        return static_cast<std::int32_t>(v);
+            if (e.value == static_cast<std::int32_t>(v)) return json::setString(out, e.name);
+        json::setInteger(out, static_cast<std::int32_t>(v));
     }
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine.h"
+
 using engine::Vec3;
 using engine::math::normalizeOrZero;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Vector operations shared by the drones: closest points on segments, the journey easing curve and
 // facing tests.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class GeometryClass {
   public:

@@ -8,7 +8,7 @@
 
 #include "drone/target_strategies.h"
 #include "drone/travel_strategies.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// The class name and the named fields of one strategy class.
 template <class S>
@@ -91,31 +91,28 @@ namespace engine {
 template <DroneStrategyClass S>
 struct FieldCodec<S> : PlainCodec {
     static constexpr const char* kKind = "strategy";
-    template <class J = Json>
-    static void read(const J& j, S& out, LoadContext& ctx) {
-        if (!j.is_object()) {
+    static void read(const Json& j, S& out, LoadContext& ctx) {
+        if (!json::isObject(j)) {
             ctx.fail(std::string("expected an object of ") + StrategyFields<S>::name + " fields");
             return;
         }
-        for (auto it = j.begin(); it != j.end(); ++it) {
+        json::forEachMember(j, [&](const std::string& key, const Json& value) {
             bool known = false;
             forEachStrategyField<S>([&](const char* name, auto member) {
-                if (known || it.key() != name) return;
+                if (known || key != name) return;
                 known = true;
                 LoadContext::Scope scope(ctx, name);
-                FieldCodec<std::remove_cvref_t<decltype(out.*member)>>::read(it.value(), out.*member, ctx);
+                FieldCodec<std::remove_cvref_t<decltype(out.*member)>>::read(value, out.*member, ctx);
             });
-            if (!known) ctx.fail(std::string(StrategyFields<S>::name) + " has no field '" + it.key() + "'");
-            if (ctx.failed()) return;
-        }
-    }
-    template <class J = Json>
-    static J write(const S& s) {
-        J o = J::object();
-        forEachStrategyField<S>([&](const char* name, auto member) {
-            o[name] = FieldCodec<std::remove_cvref_t<decltype(s.*member)>>::write(s.*member);
+            if (!known) ctx.fail(std::string(StrategyFields<S>::name) + " has no field '" + key + "'");
+            return !ctx.failed();
         });
-        return o;
+    }
+    static void write(const S& s, Json& out) {
+        json::setObject(out);
+        forEachStrategyField<S>([&](const char* name, auto member) {
+            FieldCodec<std::remove_cvref_t<decltype(s.*member)>>::write(s.*member, json::member(out, name));
+        });
     }
 };
 
@@ -124,14 +121,15 @@ struct FieldCodec<S> : PlainCodec {
 template <DroneStrategyBase B>
 struct FieldCodec<B*> : PlainCodec {
     static constexpr const char* kKind = "strategy in use";
-    template <class J = Json>
-    static void read(const J&, B*&, LoadContext& ctx) {
+    static void read(const Json&, B*&, LoadContext& ctx) {
         ctx.fail("the drone chooses the strategy in use through its modes");
     }
-    template <class J = Json>
-    static J write(const B* s) {
+    static void write(const B* s, Json& out) {
         const char* name = strategyName(s);
-        return name ? J(name) : J(nullptr);
+        if (name)
+            json::setString(out, name);
+        else
+            json::setNull(out);
     }
     static void remap(B*& s, const Remap&) { s = nullptr; }
 };

@@ -5,6 +5,7 @@
 
 #include "drone/flying_drone.h"
 #include "drone/geometry.h"
+#include "platform/engine.h"
 
 using engine::Transform;
 using engine::Vec3;

@@ -1,6 +1,6 @@
 #pragma once
 // Beeps once a second through the last ten seconds of the level's countdown.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class CountdownBeeps : public engine::Behaviour {
   public:

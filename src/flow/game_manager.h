@@ -5,7 +5,7 @@
 #include <string>
 
 #include "flow/level_manager.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// Why a level was lost, as the game-over panel tells it.
 enum class LossReason { None, Countdown, MissionClock, GetawayEscaped, Seen, Health, Blast, Water };

@@ -7,7 +7,7 @@
 // presses it.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 #include "platform/input.h"
 
 class KeyNavigation : public engine::Behaviour {

@@ -2,7 +2,7 @@
 // Activates the root of the level to play and puts the player at that level's spawn point.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class LevelManager : public engine::Behaviour {
   public:

@@ -3,7 +3,7 @@
 // locks (LevelSelection), and a scene-wiring switch that opens a panel from a button (PanelSwitch).
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class Notice;
 

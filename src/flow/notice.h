@@ -4,7 +4,7 @@
 // a notice shown under the pause panel (time scale 0) still goes.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class Notice : public engine::Behaviour {
   public:

@@ -3,7 +3,7 @@
 // reaching the gameplay scene, an object kept across scene loads, and the development time-scale keys.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// The consent screen: asked once per installation, remembered under "PolicyAgreed".
 class PrivacyPolicyController : public engine::Behaviour {

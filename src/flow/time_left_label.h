@@ -3,7 +3,7 @@
 // mission clock's end when that is what lost the level.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class TimeLeftLabel : public engine::Behaviour {
   public:

@@ -3,7 +3,7 @@
 // (LevelButtonsAnimation), an endless rocking (LevelButtonRotate) and letter-by-letter typing (AutoType).
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// Drops its element's anchored Y to `yAxis` with an out-bounce, once, on its first frame.
 class BackButtonAnimation : public engine::Behaviour {

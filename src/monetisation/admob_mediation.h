@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/ads.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class AdmobMediation : public engine::Behaviour {
   public:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "monetisation/promo_feed.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 #include "platform/http.h"
 #include "platform/xml.h"
 

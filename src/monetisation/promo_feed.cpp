@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine.h"
+
 namespace promo_feed {
 
 const std::string& urlFor(engine::RuntimePlatform platform, const std::string& android,

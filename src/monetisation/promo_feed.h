@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 #include "platform/xml.h"
 
 namespace promo_feed {

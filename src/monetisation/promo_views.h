@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "monetisation/promo_feed.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 #include "platform/http.h"
 
 /// What the banner and the icon share; `Self` gives the class its own rotation and log texts.

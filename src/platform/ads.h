@@ -297,18 +297,18 @@ namespace engine {
 template <class A>
 struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<ads::Ad, A>>> : PlainCodec {
     static constexpr const char* kKind = "ad";
-    template <class J = Json>
-    static void read(const J& j, std::shared_ptr<A>& out, LoadContext& ctx) {
-        if (!j.is_null()) {
+    static void read(const Json& j, std::shared_ptr<A>& out, LoadContext& ctx) {
+        if (!json::isNull(j)) {
             ctx.fail("an ad object is made at run time; only null can be set");
             return;
         }
         out.reset();
     }
-    template <class J = Json>
-    static J write(const std::shared_ptr<A>& ad) {
-        if (!ad) return nullptr;
-        return J{{"unit", ad->adUnitId()}, {"loaded", ad->IsLoaded()}};
+    static void write(const std::shared_ptr<A>& ad, Json& out) {
+        if (!ad) return json::setNull(out);
+        json::setObject(out);
+        json::setString(json::member(out, "unit"), ad->adUnitId());
+        json::setBool(json::member(out, "loaded"), ad->IsLoaded());
     }
 };
 
@@ -316,26 +316,28 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<ads::Ad
 template <>
 struct FieldCodec<ads::AdRequest> : PlainCodec {
     static constexpr const char* kKind = "ad request";
-    template <class J = Json>
-    static void read(const J& j, ads::AdRequest& out, LoadContext& ctx) {
-        if (!j.is_object() || (j.contains("keywords") && !j["keywords"].is_array())) {
+    static void read(const Json& j, ads::AdRequest& out, LoadContext& ctx) {
+        const Json* keywords = json::isObject(j) ? json::find(j, "keywords") : nullptr;
+        if (!json::isObject(j) || (keywords && !json::isArray(*keywords))) {
             ctx.fail("expected {\"keywords\": [TEXT, ...]}");
             return;
         }
         ads::AdRequest r;
-        if (j.contains("keywords"))
-            for (const J& k : j["keywords"]) {
-                if (!k.is_string()) {
-                    ctx.fail("expected a keyword text");
-                    return;
-                }
-                r.keywords.push_back(k.template get<std::string>());
+        for (std::size_t i = 0; keywords && i < json::size(*keywords); ++i) {
+            const Json& k = json::at(*keywords, i);
+            if (!json::isString(k)) {
+                ctx.fail("expected a keyword text");
+                return;
             }
+            r.keywords.push_back(json::toString(k));
+        }
         out = std::move(r);
     }
-    template <class J = Json>
-    static J write(const ads::AdRequest& r) {
-        return J{{"keywords", r.keywords}};
+    static void write(const ads::AdRequest& r, Json& out) {
+        json::setObject(out);
+        Json& keywords = json::member(out, "keywords");
+        json::setArray(keywords);
+        for (const std::string& k : r.keywords) json::setString(json::append(keywords), k);
     }
 };
 

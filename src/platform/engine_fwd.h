@@ -1,9 +1,16 @@
 #pragma once
 // What a game header needs to declare a behaviour: `Ref`, `SceneObject`, `Behaviour` (with routines
-// and the math value types) and the `Describe` of its describe(), plus the component types it may
-// hold references to. A header that needs no more includes this; its .cpp includes engine.h, or
-// describe.h where describe() is defined.
+// and the math value types) and the `Describe` of its describe(), the value types its fields may have
+// (assets, scene-wired bindings, callbacks, world statics, enumerations by name), plus the component
+// types it may hold references to. A header that needs no more includes this; its .cpp includes
+// engine.h, or describe.h where describe() is defined.
+#include "platform/engine/assets.h"
 #include "platform/engine/behaviour.h"
+#include "platform/engine/callback.h"
+#include "platform/engine/field_codec.h"
+#include "platform/engine/gui.h"
+#include "platform/engine/ui/button_binding.h"
+#include "platform/engine/world_static.h"
 
 namespace engine {
 
@@ -12,6 +19,7 @@ class Describe;
 
 class Animation;
 class Animator;
+class Application;
 class AudioSource;
 class BoxCollider;
 class Button;
@@ -22,13 +30,19 @@ class CapsuleCollider;
 class CharacterController;
 class Collider;
 class Image;
+class KeyValueStore;
 class LayoutRect;
 class Light;
 class MeshCollider;
 class MeshRenderer;
+class Random;
 class RawImage;
 class RigidBody;
 class SphereCollider;
 class TextLabel;
+class World;
+
+enum class RuntimePlatform;
+enum class WrapMode;
 
 }  // namespace engine

@@ -138,18 +138,19 @@ namespace engine {
 template <>
 struct FieldCodec<http::DownloadRef> : PlainCodec {
     static constexpr const char* kKind = "download";
-    template <class J = Json>
-    static void read(const J& j, http::DownloadRef& out, LoadContext& ctx) {
-        if (!j.is_null()) {
+    static void read(const Json& j, http::DownloadRef& out, LoadContext& ctx) {
+        if (!json::isNull(j)) {
             ctx.fail("a download is started at run time; only null can be set");
             return;
         }
         out.reset();
     }
-    template <class J = Json>
-    static J write(const http::DownloadRef& d) {
-        if (!d) return nullptr;
-        return J{{"url", d->url()}, {"done", d->isDone()}, {"error", d->error()}};
+    static void write(const http::DownloadRef& d, Json& out) {
+        if (!d) return json::setNull(out);
+        json::setObject(out);
+        json::setString(json::member(out, "url"), d->url());
+        json::setBool(json::member(out, "done"), d->isDone());
+        json::setString(json::member(out, "error"), d->error());
     }
 };
 }  // namespace engine

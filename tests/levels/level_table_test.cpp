@@ -2,6 +2,7 @@
 // scenarios are written from (scripts/levels/level_table.json): the same fields in the same order,
 // the same routine names, and the same switches and waits.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <map>

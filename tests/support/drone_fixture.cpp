@@ -1,5 +1,7 @@
 #include "support/drone_fixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/describe.h"
 namespace testing_support {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "levels/missions/mission_ai.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// A car that flees along its route once it receives "Action"; the player catches it by touching it
 /// or by staying close for a while, which reports the objective once.

@@ -1,6 +1,6 @@
 #pragma once
 // A detection zone: the player seen in it ends the level.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class ontrigger : public engine::Behaviour {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // A shooting zone: while the player is inside it drains the player's health bar.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class ShhotingTrigger : public engine::Behaviour {
   public:

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "levels/scenery/look_at_target_controller.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// Points `arrow` at the first leg still to go: leg i is `targets[i]`, still to go while `until[i]` is
 /// active (the target itself where `until` has no entry i). With every leg done the arrow is put away.

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "flow/game_manager.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 enum class Mission { Mission1 = 0, Mission2 = 1, Mission3 = 2, Mission4 = 3, Mission5 = 4, Mission6 = 5 };
 std::span<const engine::EnumEntry> enumEntries(Mission*);

@@ -1,7 +1,7 @@
 #pragma once
 // A zone that reports the mission's objective when the player enters it.
 #include "levels/missions/mission_ai.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// Reports the objective once when the player enters its trigger volume.
 class ObjectiveTrigger : public engine::Behaviour {

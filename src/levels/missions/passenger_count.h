@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "levels/missions/mission_ai.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// Reports the objective once every object of `seated` is active (everyone picked up is on board).
 class PassengerCount : public engine::Behaviour {

@@ -1,6 +1,6 @@
 #pragma once
 // The bomb's plant button, shown within reach of the placing spot.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// Shows the plant button while the player is within `range` of the placing spot and still carries
 /// the bomb.

@@ -2,7 +2,7 @@
 // A zone that calls scene-wired bindings when the player enters it.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// Calls its scene-wired bindings each time the player enters its trigger volume (once, with `once`).
 class PlayerTrigger : public engine::Behaviour {

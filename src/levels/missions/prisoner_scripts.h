@@ -1,6 +1,6 @@
 #pragma once
 // A prisoner waiting at a stop, picked up when the player reaches it.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class PrisonerScripts : public engine::Behaviour {
   public:

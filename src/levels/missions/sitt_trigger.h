@@ -1,6 +1,6 @@
 #pragma once
 // The seats of the prisoners: each prisoner arriving sits down.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class SittTrigger : public engine::Behaviour {
   public:

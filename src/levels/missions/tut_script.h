@@ -1,6 +1,6 @@
 #pragma once
 // A zone that shows a tutorial prompt when the player enters it.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class TutScript : public engine::Behaviour {
   public:

@@ -6,7 +6,7 @@
 #include "flow/tutorial.h"
 #include "levels/player/vehicle_entry.h"
 #include "levels/player/weapon.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class TutorialInput : public engine::Behaviour {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // The wreck that ends a crashed level.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// The wreck of a crashed vehicle: it appears where `at` stands, and `delay` seconds later the level
 /// ends in game over.

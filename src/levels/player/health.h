@@ -3,7 +3,7 @@
 // the death is reported once through the scene-wired `onDeath` bindings however often it is hit after.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class Health : public engine::Behaviour {
   public:

@@ -2,7 +2,7 @@
 // The player on foot: a figure on a character controller that walks and runs where its controls push
 // it, turns and looks where they turn it, falls under gravity, climbs steps and stops at walls, and
 // plays its idle, walk and run clips by its speed (a fall clip when its health runs out).
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class PlayerCharacter : public engine::Behaviour {
   public:

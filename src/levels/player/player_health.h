@@ -1,7 +1,7 @@
 #pragma once
 // The player's health, shown by the HUD's health bar.
 #include "levels/player/health.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// The player's health, shown by (and read from) the HUD's health bar: the bar's fill amount is the
 /// health as a fraction of `maxHealth`, so whatever drains the bar drains the player. When it is empty

@@ -3,7 +3,7 @@
 // pulled in before walls as the follow camera is, and closer while the weapon aims.
 #include <cstdint>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class Weapon;
 

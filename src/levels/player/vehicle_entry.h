@@ -8,7 +8,7 @@
 #include <string>
 
 #include "levels/player/vehicle_seat.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 class Weapon;
 
 class VehicleEntry : public engine::Behaviour {

@@ -2,7 +2,7 @@
 // A vehicle's seat: whether the level lets the player in, and which control set and camera take over.
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 class Weapon;
 
 class VehicleSeat : public engine::Behaviour {

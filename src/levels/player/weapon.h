@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "levels/player/pointer_look.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class FollowCamera;
 

@@ -1,6 +1,6 @@
 #pragma once
 // A gangster that turns to face a nearby player.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class GangsterChase : public engine::Behaviour {
   public:

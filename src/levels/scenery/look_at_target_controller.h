@@ -1,6 +1,6 @@
 #pragma once
 // An object that turns toward a target (the course's arrow, a level's guide arrow).
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class LookAtTargetController : public engine::Behaviour {
   public:

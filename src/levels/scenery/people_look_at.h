@@ -1,6 +1,6 @@
 #pragma once
 // A pedestrian that looks at a target.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class PeopleLookAt : public engine::Behaviour {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // A character that walks up to the player and stops.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class PlayerFollower : public engine::Behaviour {
   private:

@@ -1,6 +1,6 @@
 #pragma once
 // A point marker.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class Ponit : public engine::Behaviour {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // A path point that turns walking pedestrians toward the next one.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class populationPathDefiner : public engine::Behaviour {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // A wheel that spins about its own axes.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class WheelMover : public engine::Behaviour {
   public:

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class FollowCamera : public engine::Behaviour {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // Points the minimap at the player.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// Points the minimap at the player on the first frame.
 class MapController : public engine::Behaviour {

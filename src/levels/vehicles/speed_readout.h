@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class SpeedReadout : public engine::Behaviour {
   public:

@@ -1,7 +1,7 @@
 #pragma once
 // A vehicle's sounds: the engine loop's pitch follows the speed, the tyres squeal as the body slides
 // sideways, and a sudden loss of speed (a collision) plays the crash.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class VehicleSound : public engine::Behaviour {
   public:

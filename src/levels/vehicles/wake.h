@@ -1,6 +1,6 @@
 #pragma once
 // A boat's wake: the foam trailing behind the stern stretches with the boat's speed and is gone at rest.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class Wake : public engine::Behaviour {
   public:

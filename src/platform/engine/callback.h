@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/registry.h"
+#include "platform/engine/field_codec.h"
 
 namespace engine {
 
@@ -54,15 +54,11 @@ class Callback {
 template <class... Args>
 struct FieldCodec<Callback<Args...>> : PlainCodec {
     static constexpr const char* kKind = "callback";
-    template <class J = Json>
-    static void read(const J& j, Callback<Args...>&, LoadContext& ctx) {
-        if (!j.is_null() && !(j.is_number_integer() && j.template get<long long>() == 0))
+    static void read(const Json& j, Callback<Args...>&, LoadContext& ctx) {
+        if (!json::isNull(j) && !(json::isWhole(j) && json::toInteger(j) == 0))
             ctx.fail("a callback is subscribed at run time, not in the scene");
     }
-    template <class J = Json>
-    static J write(const Callback<Args...>& c) {
-        return c.count();
-    }
+    static void write(const Callback<Args...>& c, Json& out) { json::setValue(out, c.count()); }
 };
 
 }  // namespace engine

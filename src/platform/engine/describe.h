@@ -1,20 +1,39 @@
 #pragma once
 // The field codecs (JSON in and out for every supported field type) and `Describe`, through which a
 // type registers its fields, handlers and routines. Included where describe() is defined and where
-// types are registered; everything else sees the registry without JSON.
-#include <nlohmann/json.hpp>
-
+// types are registered; everything else sees the registry without the codecs. JSON stays a
+// declaration here too: the codecs read and write it through json_access.h, compiled once.
 #include "platform/engine/gui.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/world_static.h"
 
 namespace engine {
 
+// What the codecs below share, compiled once (field_codecs.cpp). Each reader records its fault in
+// the context and returns false.
+namespace codec {
+/// A whole number within lo … hi.
+bool readWhole(const Json& j, long double lo, long double hi, long double& out, LoadContext& ctx);
+/// A finite number no larger than maxAbs either way.
+bool readFinite(const Json& j, double maxAbs, double& out, LoadContext& ctx);
+/// An array of n numbers within float range.
+bool readFloats(const Json& j, int n, float* out, LoadContext& ctx);
+void writeFloats(const float* v, int n, Json& out);
+/// One of `entries`, by name or value.
+bool readEnum(const Json& j, std::span<const EnumEntry> entries, int& out, LoadContext& ctx);
+void writeEnum(std::span<const EnumEntry> entries, int value, Json& out);
+/// An object's path (null: no object); `path` is what the JSON named.
+bool readReference(const Json& j, SceneObject*& out, std::string& path, LoadContext& ctx);
+/// "KIND:NAME" naming an asset that exists (null: none).
+bool readAssetName(const Json& j, std::string_view kind, std::string& out, LoadContext& ctx);
+void writeAssetName(std::string_view kind, const std::string& name, Json& out);
+}  // namespace codec
+
 template <>
 struct FieldCodec<bool> : PlainCodec {
     static constexpr const char* kKind = "bool";
     static void read(const Json& j, bool& out, LoadContext& ctx);
-    static Json write(bool v) { return v; }
+    static void write(bool v, Json& out) { json::setBool(out, v); }
 };
 
 template <class T>
@@ -22,75 +41,42 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static constexpr const char* kKind = sizeof(T) > 4 ? "int64" : "int";
     static void read(const Json& j, T& out, LoadContext& ctx) {
         long double v = 0;
-        if (j.is_number_unsigned())
-            v = static_cast<long double>(j.get<unsigned long long>());
-        else if (j.is_number_integer())
-            v = static_cast<long double>(j.get<long long>());
-        else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
-            v = j.get<double>();
-        else {
-            ctx.fail("expected a whole number");
-            return;
-        }
-        if (v < static_cast<long double>(std::numeric_limits<T>::min()) ||
-            v > static_cast<long double>(std::numeric_limits<T>::max())) {
-            ctx.fail("number out of range");
-            return;
-        }
-        out = static_cast<T>(v);
+        if (codec::readWhole(j, static_cast<long double>(std::numeric_limits<T>::min()),
+                             static_cast<long double>(std::numeric_limits<T>::max()), v, ctx))
+            out = static_cast<T>(v);
     }
-    static Json write(T v) { return v; }
+    static void write(T v, Json& out) { json::setValue(out, v); }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec {
     static constexpr const char* kKind = sizeof(T) > 4 ? "double" : "float";
     static void read(const Json& j, T& out, LoadContext& ctx) {
-        if (!j.is_number()) {
-            ctx.fail("expected a number");
-            return;
-        }
-        const double v = j.get<double>();
-        if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<T>::max())) {
-            ctx.fail("number out of range");
-            return;
-        }
-        out = static_cast<T>(v);
+        double v = 0;
+        if (codec::readFinite(j, static_cast<double>(std::numeric_limits<T>::max()), v, ctx))
+            out = static_cast<T>(v);
     }
-    static Json write(T v) { return v; }
+    static void write(T v, Json& out) { json::setValue(out, v); }
 };
 
 template <>
 struct FieldCodec<std::string> : PlainCodec {
     static constexpr const char* kKind = "string";
     static void read(const Json& j, std::string& out, LoadContext& ctx);
-    static Json write(const std::string& v) { return v; }
+    static void write(const std::string& v, Json& out) { json::setString(out, v); }
 };
 
 template <int N, class V>
 struct VecCodec : PlainCodec {
     static void read(const Json& j, V& out, LoadContext& ctx) {
-        if (!j.is_array() || j.size() != N) {
-            ctx.fail("expected an array of " + std::to_string(N) + " numbers");
-            return;
-        }
-        for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) {
-                ctx.fail("expected an array of " + std::to_string(N) + " numbers");
-                return;
-            }
-            const double v = j[i].template get<double>();
-            if (!std::isfinite(v) || std::abs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
-                ctx.fail("number out of range");
-                return;
-            }
-            out[i] = static_cast<float>(v);
-        }
+        float v[N];
+        if (!codec::readFloats(j, N, v, ctx)) return;
+        for (int i = 0; i < N; ++i) out[i] = v[i];
     }
-    static Json write(const V& v) {
-        Json a = Json::array();
-        for (int i = 0; i < N; ++i) a.push_back(v[i]);
-        return a;
+    static void write(const V& v, Json& out) {
+        float a[N];
+        for (int i = 0; i < N; ++i) a[i] = v[i];
+        codec::writeFloats(a, N, out);
     }
 };
 template <>
@@ -110,24 +96,16 @@ struct FieldCodec<Vec4> : VecCodec<4, Vec4> {
 template <>
 struct FieldCodec<GuiRect> : PlainCodec {
     static constexpr const char* kKind = "rect";
-    static void read(const Json& j, GuiRect& out, LoadContext& ctx) {
-        Vec4 v;
-        FieldCodec<Vec4>::read(j, v, ctx);
-        if (!ctx.failed()) out = GuiRect{v[0], v[1], v[2], v[3]};
-    }
-    static Json write(const GuiRect& r) { return FieldCodec<Vec4>::write(Vec4(r.x, r.y, r.width, r.height)); }
+    static void read(const Json& j, GuiRect& out, LoadContext& ctx);
+    static void write(const GuiRect& r, Json& out);
 };
 
 /// Rotations are written as Euler angles in degrees.
 template <>
 struct FieldCodec<Quat> : PlainCodec {
     static constexpr const char* kKind = "rotation";
-    static void read(const Json& j, Quat& out, LoadContext& ctx) {
-        Vec3 e;
-        FieldCodec<Vec3>::read(j, e, ctx);
-        if (!ctx.failed()) out = math::fromEuler(e);
-    }
-    static Json write(const Quat& q) { return FieldCodec<Vec3>::write(math::toEuler(q)); }
+    static void read(const Json& j, Quat& out, LoadContext& ctx);
+    static void write(const Quat& q, Json& out);
 };
 
 template <NamedEnum E>
@@ -135,22 +113,10 @@ struct FieldCodec<E> : PlainCodec {
     static constexpr const char* kKind = "enum";
     static std::span<const EnumEntry> entries() { return enumEntries(static_cast<E*>(nullptr)); }
     static void read(const Json& j, E& out, LoadContext& ctx) {
-        for (const EnumEntry& e : entries()) {
-            if ((j.is_string() && j.get<std::string>() == e.name) ||
-                (j.is_number_integer() && j.get<long long>() == e.value)) {
-                out = static_cast<E>(e.value);
-                return;
-            }
-        }
-        std::string names;
-        for (const EnumEntry& e : entries()) names += (names.empty() ? "" : ", ") + std::string(e.name);
-        ctx.fail("expected one of " + names);
+        int v = 0;
+        if (codec::readEnum(j, entries(), v, ctx)) out = static_cast<E>(v);
     }
-    static Json write(E v) {
-        for (const EnumEntry& e : entries())
-            if (e.value == static_cast<int>(v)) return e.name;
-        return static_cast<int>(v);
-    }
+    static void write(E v, Json& out) { codec::writeEnum(entries(), static_cast<int>(v), out); }
 };
 
 template <class T>
@@ -158,18 +124,11 @@ struct FieldCodec<Ref<T>> {
     static constexpr const char* kKind = std::is_same_v<T, SceneObject> ? "object" : "component";
     static constexpr bool kReference = true;
     static void read(const Json& j, Ref<T>& out, LoadContext& ctx) {
-        if (j.is_null()) {
-            out.reset();
-            return;
-        }
-        if (!j.is_string()) {
-            ctx.fail("expected the path of an object");
-            return;
-        }
-        const std::string path = j.get<std::string>();
-        SceneObject* o = ctx.resolveObject(path);
+        SceneObject* o = nullptr;
+        std::string path;
+        if (!codec::readReference(j, o, path, ctx)) return;
         if (!o) {
-            ctx.fail("reference '" + path + "' does not resolve");
+            out.reset();
             return;
         }
         if constexpr (std::is_same_v<T, SceneObject>) {
@@ -183,13 +142,13 @@ struct FieldCodec<Ref<T>> {
             out = Ref<T>(c);
         }
     }
-    static Json write(const Ref<T>& r) {
+    static void write(const Ref<T>& r, Json& out) {
         T* p = r.get();
-        if (!p) return nullptr;
+        if (!p) return json::setNull(out);
         if constexpr (std::is_same_v<T, SceneObject>) {
-            return p->path();
+            json::setString(out, p->path());
         } else {
-            return p->object().path();
+            json::setString(out, p->object().path());
         }
     }
     static void remap(Ref<T>& r, const Remap& m) {
@@ -224,7 +183,7 @@ struct FieldCodec<WorldStatic<V>> {
     static void read(const Json& j, WorldStatic<V>& out, LoadContext& ctx) {
         Inner::read(j, out.value(), ctx);
     }
-    static Json write(const WorldStatic<V>& v) { return Inner::write(v.value()); }
+    static void write(const WorldStatic<V>& v, Json& out) { Inner::write(v.value(), out); }
     static bool target(const WorldStatic<V>& v, std::optional<std::size_t> index, Target& out) {
         return Inner::target(v.value(), index, out);
     }
@@ -234,26 +193,10 @@ template <class A>
 struct FieldCodec<A, std::enable_if_t<std::is_base_of_v<AssetRef, A>>> : PlainCodec {
     static constexpr const char* kKind = "asset";
     static void read(const Json& j, A& out, LoadContext& ctx) {
-        if (j.is_null()) {
-            out.name.clear();
-            return;
-        }
-        const std::string prefix = std::string(A::kKind) + ":";
-        if (!j.is_string() || j.get<std::string>().rfind(prefix, 0) != 0) {
-            ctx.fail("expected an asset name \"" + prefix + "NAME\"");
-            return;
-        }
-        const std::string name = j.get<std::string>().substr(prefix.size());
-        if (!ctx.assetExists(A::kKind, name)) {
-            ctx.fail("missing asset '" + prefix + name + "'");
-            return;
-        }
-        out.name = name;
+        std::string name;
+        if (codec::readAssetName(j, A::kKind, name, ctx)) out.name = std::move(name);
     }
-    static Json write(const A& a) {
-        if (a.empty()) return nullptr;
-        return std::string(A::kKind) + ":" + a.name;
-    }
+    static void write(const A& a, Json& out) { codec::writeAssetName(A::kKind, a.name, out); }
 };
 
 /// Named values, written as a JSON object ({"Speed": 0, "Direction": 0}).
@@ -261,24 +204,24 @@ template <class V>
 struct FieldCodec<std::map<std::string, V, std::less<>>> : PlainCodec {
     static constexpr const char* kKind = "map";
     static void read(const Json& j, std::map<std::string, V, std::less<>>& out, LoadContext& ctx) {
-        if (!j.is_object()) {
+        if (!json::isObject(j)) {
             ctx.fail("expected an object");
             return;
         }
         std::map<std::string, V, std::less<>> result;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            LoadContext::Scope scope(ctx, it.key());
-            V value{};
-            FieldCodec<V>::read(it.value(), value, ctx);
-            if (ctx.failed()) return;
-            result[it.key()] = std::move(value);
-        }
-        out = std::move(result);
+        json::forEachMember(j, [&](const std::string& key, const Json& value) {
+            LoadContext::Scope scope(ctx, key);
+            V v{};
+            FieldCodec<V>::read(value, v, ctx);
+            if (ctx.failed()) return false;
+            result[key] = std::move(v);
+            return true;
+        });
+        if (!ctx.failed()) out = std::move(result);
     }
-    static Json write(const std::map<std::string, V, std::less<>>& m) {
-        Json o = Json::object();
-        for (const auto& [k, v] : m) o[k] = FieldCodec<V>::write(v);
-        return o;
+    static void write(const std::map<std::string, V, std::less<>>& m, Json& out) {
+        json::setObject(out);
+        for (const auto& [k, v] : m) FieldCodec<V>::write(v, json::member(out, k));
     }
 };
 
@@ -287,24 +230,23 @@ struct FieldCodec<std::vector<T>> {
     static constexpr const char* kKind = "list";
     static constexpr bool kReference = FieldCodec<T>::kReference;
     static void read(const Json& j, std::vector<T>& out, LoadContext& ctx) {
-        if (!j.is_array()) {
+        if (!json::isArray(j)) {
             ctx.fail("expected an array");
             return;
         }
-        std::vector<T> result(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
+        std::vector<T> result(json::size(j));
+        for (std::size_t i = 0; i < result.size(); ++i) {
             LoadContext::Scope scope(ctx, std::to_string(i));
             T value{};
-            FieldCodec<T>::read(j[i], value, ctx);
+            FieldCodec<T>::read(json::at(j, i), value, ctx);
             if (ctx.failed()) return;
             result[i] = std::move(value);
         }
         out = std::move(result);
     }
-    static Json write(const std::vector<T>& v) {
-        Json a = Json::array();
-        for (const T& e : v) a.push_back(FieldCodec<T>::write(e));
-        return a;
+    static void write(const std::vector<T>& v, Json& out) {
+        json::setArray(out);
+        for (const T& e : v) FieldCodec<T>::write(e, json::append(out));
     }
     static void remap(std::vector<T>& v, const Remap& m) {
         for (T& e : v) FieldCodec<T>::remap(e, m);
@@ -347,8 +289,8 @@ class Describe {
         f.read = [member](Component* c, const Json& j, LoadContext& ctx) {
             Codec::read(j, static_cast<C&>(*c).*member, ctx);
         };
-        f.write = [member](const Component* c) {
-            return Json(Codec::write(static_cast<const C&>(*c).*member));
+        f.writeTo = [member](const Component* c, Json& out) {
+            Codec::write(static_cast<const C&>(*c).*member, out);
         };
         f.copy = [member](const Component& src, Component& dst, const Remap& m) {
             auto& d = static_cast<C&>(dst).*member;
@@ -374,7 +316,7 @@ class Describe {
         f.read = [staticMember](Component*, const Json& j, LoadContext& ctx) {
             Codec::read(j, *staticMember, ctx);
         };
-        f.write = [staticMember](const Component*) { return Json(Codec::write(*staticMember)); };
+        f.writeTo = [staticMember](const Component*, Json& out) { Codec::write(*staticMember, out); };
         f.target = [staticMember](const Component*, std::optional<std::size_t> i, Target& out) {
             return Codec::target(*staticMember, i, out);
         };
@@ -439,16 +381,16 @@ class Describe {
         HandlerInfo h;
         h.name = std::move(name);
         if constexpr (sizeof...(A) == 1) h.arg = argKindOf<A...>();
-        h.call = [call](Component& c, double a) -> Json {
+        h.call = [call](Component& c, double a) -> std::optional<double> {
             C& self = static_cast<C&>(c);
             if constexpr (std::is_void_v<R>) {
                 call(self, static_cast<std::decay_t<A>>(a)...);
-                return nullptr;
+                return std::nullopt;
             } else if constexpr (std::is_arithmetic_v<R>) {
-                return Json(call(self, static_cast<std::decay_t<A>>(a)...));
+                return static_cast<double>(call(self, static_cast<std::decay_t<A>>(a)...));
             } else {
                 (void)call(self, static_cast<std::decay_t<A>>(a)...);
-                return nullptr;
+                return std::nullopt;
             }
         };
         for (auto& existing : info_.handlers)

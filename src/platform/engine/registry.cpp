@@ -1,6 +1,8 @@
 #include "platform/engine/registry.h"
 
 #include <cassert>
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/describe.h"
 
 namespace engine {
@@ -18,20 +20,10 @@ std::string LoadContext::path() const {
     return p.empty() ? "/" : p;
 }
 
-void FieldCodec<bool>::read(const Json& j, bool& out, LoadContext& ctx) {
-    if (!j.is_boolean()) {
-        ctx.fail("expected true or false");
-        return;
-    }
-    out = j.get<bool>();
-}
-
-void FieldCodec<std::string>::read(const Json& j, std::string& out, LoadContext& ctx) {
-    if (!j.is_string()) {
-        ctx.fail("expected a string");
-        return;
-    }
-    out = j.get<std::string>();
+Json FieldInfo::write(const Component* owner) const {
+    Json out;
+    writeTo(owner, out);
+    return out;
 }
 
 std::string typeNameFor(const Registry& registry, std::type_index type) {

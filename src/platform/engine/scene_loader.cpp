@@ -1,4 +1,5 @@
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/describe.h"
 #include "platform/engine/durable_file.h"

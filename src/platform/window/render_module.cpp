@@ -2,6 +2,7 @@
 
 // epoxy must come before GLFW, which would otherwise pull in the system GL header.
 #include <epoxy/gl.h>
+#include <nlohmann/json.hpp>
 
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
@@ -351,7 +352,7 @@ void RenderModule::drawOverlay() {
                 continue;
             if (!c->typeInfo()) continue;
             for (const FieldInfo& f : c->typeInfo()->fields) {
-                std::string value = f.write ? f.write(c.get()).dump() : "";
+                std::string value = f.writeTo ? f.write(c.get()).dump() : "";
                 if (value.size() > 120) value = value.substr(0, 117) + "...";
                 ImGui::TextWrapped("%s = %s", f.name.c_str(), value.c_str());
             }

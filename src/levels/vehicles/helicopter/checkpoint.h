@@ -1,6 +1,6 @@
 #pragma once
 // A checkpoint gate of the helicopter course.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// A trigger volume: anything entering it activates it.
 class Checkpoint : public engine::Behaviour {

@@ -6,7 +6,7 @@
 
 #include "levels/scenery/look_at_target_controller.h"
 #include "levels/vehicles/helicopter/checkpoint.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class CheckpointController : public engine::Behaviour {
   public:

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 enum class PressedKeyCode : std::int32_t {
     SpeedUpPressed = 0,

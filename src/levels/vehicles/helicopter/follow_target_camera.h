@@ -1,6 +1,6 @@
 #pragma once
 // The camera rig that follows the helicopter.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// Every physics step the rig moves toward its target and turns toward the target's level heading;
 /// the camera itself is a child of the rig, placed by the scene.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// Spins a rotor about one of its local axes at `RotarSpeed` degrees per second.
 class HeliRotorController : public engine::Behaviour {

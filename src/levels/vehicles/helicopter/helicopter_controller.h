@@ -4,7 +4,7 @@
 
 #include "levels/vehicles/helicopter/control_panel.h"
 #include "levels/vehicles/helicopter/heli_rotor_controller.h"
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class HelicopterController : public engine::Behaviour {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // The helicopter set's HUD: the engine read-out, the info panel and the restart button.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class UIGameController : public engine::Behaviour {
   public:

@@ -1,6 +1,6 @@
 #pragma once
 // The landing zone on the far runway that completes level 9.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 /// A trigger over the landing runway: the plane touching down in it no faster than `landingSpeed`
 /// completes the level, once.

@@ -1,6 +1,6 @@
 #pragma once
 // Water that blows up the plane touching it.
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class PlaneBodyDetectWaterToExplode : public engine::Behaviour {
   public:

@@ -2,7 +2,7 @@
 // Level 9's plane: a small arcade flight model (throttle, pitch, roll with coordinated yaw).
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine_fwd.h"
 
 class PlaneFlight : public engine::Behaviour {
   public:

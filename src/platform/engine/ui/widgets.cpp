@@ -1,6 +1,7 @@
 #include "platform/engine/ui/widgets.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/describe.h"
 #include "platform/engine/world.h"
@@ -290,12 +291,11 @@ bool FieldCodec<ButtonBinding>::target(const ButtonBinding& b, std::optional<std
     return FieldCodec<Ref<SceneObject>>::target(b.target, index, out);
 }
 
-Json FieldCodec<ButtonBinding>::write(const ButtonBinding& b) {
-    Json j = Json::object();
-    j["target"] = FieldCodec<Ref<SceneObject>>::write(b.target);
-    j["handler"] = b.handler;
-    if (b.arg) j["arg"] = *b.arg;
-    return j;
+void FieldCodec<ButtonBinding>::write(const ButtonBinding& b, Json& out) {
+    out = Json::object();
+    FieldCodec<Ref<SceneObject>>::write(b.target, out["target"]);
+    out["handler"] = b.handler;
+    if (b.arg) out["arg"] = *b.arg;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/ui/button_binding.h"
 
 namespace engine {
 
@@ -117,18 +118,6 @@ class RawImage : public Component {
     static void describe(Describe<RawImage>& d);
 };
 
-/// One scene-bound click handler: `handler` on a behaviour of the object `target`, with no argument or
-/// one whole number.
-struct ButtonBinding {
-    Ref<SceneObject> target;
-    std::string handler;
-    std::optional<int> arg;
-};
-
-/// Calls each binding's handler in order (a scene-wired event: a button's clicks, a death); bindings
-/// whose target is gone are skipped. The list is copied first, so a handler may change it.
-void invokeBindings(World& world, const std::vector<ButtonBinding>& bindings);
-
 /// A clickable widget. Scene bindings run first, in order, then the run-time listeners.
 class Button : public Component {
   public:
@@ -203,17 +192,5 @@ SceneObject* tapTargetAt(const World& world, Vec2 point, Vec2 canvasSize = kHead
 /// first) passes the tap to the nearest button up its hierarchy, if that is live and interactable.
 /// Null when nothing is pressed, also when a picture without a button covers the point.
 Button* hitTest(const World& world, Vec2 point, Vec2 canvasSize = kHeadlessCanvasSize);
-
-/// Reads {"target": "Path/To/Object", "handler": "name", "arg": 3}: the target must resolve and one of
-/// its behaviours must have the handler, taking an argument exactly when "arg" is given.
-template <>
-struct FieldCodec<ButtonBinding> {
-    static constexpr const char* kKind = "button binding";
-    static constexpr bool kReference = true;
-    static void read(const Json& j, ButtonBinding& out, LoadContext& ctx);
-    static Json write(const ButtonBinding& b);
-    static void remap(ButtonBinding& b, const Remap& m);
-    static bool target(const ButtonBinding& b, std::optional<std::size_t> index, Target& out);
-};
 
 }  // namespace engine
