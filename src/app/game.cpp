@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include "app/game_sounds.h"
+
 #include "drone/drone_types.h"
 #include "flow/countdown_beeps.h"
 #include "flow/game_manager.h"
@@ -71,7 +73,8 @@ std::unique_ptr<engine::World> createHeadlessWorld(const engine::Registry& regis
                                                    engine::WorldOptions options) {
     options.headless = true;
     auto world = std::make_unique<engine::World>(registry, std::move(options));
-    world->addModule(std::make_unique<engine::AudioModule>(*world));
+    world->app().setIdentifier(kAppIdentifier);
+    world->addModule(std::make_unique<engine::AudioModule>(*world, gameSounds()));
     addFrameModules(*world);
     world->addModule(std::make_unique<HeadlessGuiModule>(*world));
     return world;

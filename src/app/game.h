@@ -8,6 +8,10 @@ namespace app {
 
 /// The length of a frame where the game steps time itself: headless runs and scenarios.
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
+/// The application identifier the store links and the cross-promotion feed know the game by.
+inline constexpr const char* kAppIdentifier = "com.mission120.game";
+/// The window's title.
+inline constexpr const char* kWindowTitle = "Mission 120";
 
 /// Registers the engine's components and every behaviour of the game.
 void registerAllTypes(engine::Registry& registry);
@@ -27,7 +31,7 @@ class HeadlessGuiModule : public engine::EngineModule {
     engine::ScriptedGui gui_;
 };
 
-/// A world with the modules of the headless face.
+/// A world with the modules of the headless face, known by the game's identifier and playing its sounds.
 std::unique_ptr<engine::World> createHeadlessWorld(const engine::Registry& registry,
                                                    engine::WorldOptions options);
 

@@ -3,12 +3,20 @@
 
 #include <cstring>
 
+#include "app/game_sounds.h"
 #include "platform/engine/audio/audio.h"
 #include "support/test_world.h"
 
 namespace {
 
 using testing_support::TestWorld;
+
+// The clip the game's recipe of that name makes, as a device would play it.
+std::shared_ptr<engine::AudioClip> gameSound(const std::string& name) {
+    for (const engine::ClipRecipe& r : app::gameSounds())
+        if (r.name == name) return r.make();
+    return nullptr;
+}
 
 // A RIFF WAVE file of `frames` frames of silence.
 std::vector<std::uint8_t> wav(int format, int channels, int rate, int bits, int frames) {
@@ -105,7 +113,7 @@ TEST(Audio, SilentPlaybackOfAGeneratedClipTakesItsLengthWithoutMakingItsSamples)
     const auto music = w->module<engine::AudioModule>()->clip("music");
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->samples.empty());
-    EXPECT_DOUBLE_EQ(music->duration(), engine::generatedClip("music")->duration());
+    EXPECT_DOUBLE_EQ(music->duration(), gameSound("music")->duration());
     engine::AudioSource* s = w.source("music", false);  // eight seconds long
     s->play();
     w.advance(7.9);
@@ -167,7 +175,7 @@ TEST(GeneratedClips, EveryClipHasItsLengthAndTheLoopsCloseSeamlessly) {
     };
     for (const auto& c : clips) {
         SCOPED_TRACE(c.name);
-        const auto clip = engine::generatedClip(c.name);
+        const auto clip = gameSound(c.name);
         ASSERT_NE(clip, nullptr);
         EXPECT_NEAR(clip->duration(), c.seconds, 1e-3);
         int peak = 0;

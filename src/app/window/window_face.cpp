@@ -5,6 +5,7 @@
 
 #include "app/emblem.h"
 #include "app/game.h"
+#include "app/game_sounds.h"
 #include "platform/window/ad_screen.h"
 #include "platform/window/minimap_inset.h"
 #include "platform/window/openal_sound.h"
@@ -18,13 +19,15 @@ std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registr
                                                  const engine::WindowOptions& window) {
     options.headless = false;
     auto world = std::make_unique<engine::World>(registry, std::move(options));
+    world->app().setIdentifier(kAppIdentifier);
     engine::WindowOptions withIcon = window;
+    if (withIcon.title.empty()) withIcon.title = kWindowTitle;
     if (withIcon.icons.empty()) withIcon.icons = emblemIcons();
     auto render = engine::RenderModule::open(*world, withIcon);
     if (!render) return nullptr;
     // The window samples input before the other modules run.
     addWindowModules(*world, *world->addModule(std::move(render)));
-    world->addModule(std::make_unique<engine::AudioModule>(*world, engine::openSoundDevice()));
+    world->addModule(std::make_unique<engine::AudioModule>(*world, gameSounds(), engine::openSoundDevice()));
     addFrameModules(*world);
     return world;
 }

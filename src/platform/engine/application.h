@@ -69,7 +69,7 @@ class Application {
     int screenHeight() const { return screenHeight_; }
 
   private:
-    std::string identifier_ = "com.mission120.game";
+    std::string identifier_;
     RuntimePlatform platform_ = RuntimePlatform::Other;
     bool headless_ = true;
     bool development_ = false;

@@ -22,7 +22,8 @@ struct WindowIcon {
 };
 
 struct WindowOptions {
-    std::string title = "Mission 120";
+    /// The game names its window (app::kWindowTitle).
+    std::string title;
     /// The icon in the sizes the desktop may pick from; none keeps the system's.
     std::vector<WindowIcon> icons;
     /// Phone-like landscape by default.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <glm/gtc/constants.hpp>
 #include <iterator>
 
 #include "platform/engine/describe.h"
@@ -21,61 +20,11 @@ std::uint16_t le16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 
-struct GeneratedLength {
-    const char* name;
-    double seconds;
-};
-
-// The generated clips and their lengths: silent playback needs no more than these.
-constexpr GeneratedLength kGenerated[] = {
-    {"click", 0.04},   {"engine", 1.0},   {"gunfire", 0.5}, {"shot", 0.25},     {"rotor", 1.0},
-    {"saucer", 1.0},   {"tyres", 1.0},    {"crash", 0.6},   {"explosion", 2.0}, {"beep", 0.12},
-    {"complete", 1.0}, {"gameover", 1.6}, {"music", 8.0},
-};
-
-double generatedSeconds(const std::string& name) {
-    for (const GeneratedLength& g : kGenerated)
-        if (name == g.name) return g.seconds;
-    return -1;
-}
-
 std::shared_ptr<AudioClip> silentClip(const std::string& name, double seconds) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->frames = static_cast<std::size_t>(static_cast<int>(seconds * clip->sampleRate));
     return clip;
-}
-
-std::shared_ptr<AudioClip> tone(const std::string& name, auto sample) {
-    auto clip = silentClip(name, generatedSeconds(name));
-    clip->samples.resize(clip->frames);
-    for (std::size_t i = 0; i < clip->frames; ++i) {
-        const double t = static_cast<double>(i) / clip->sampleRate;
-        clip->samples[i] = static_cast<std::int16_t>(std::clamp(sample(t), -1.0, 1.0) * 32000.0);
-    }
-    return clip;
-}
-
-// White noise that is the same on every run: a hash of the sample's index.
-double noiseAt(double t) {
-    auto i = static_cast<std::uint32_t>(t * 44100.0);
-    i ^= i >> 16;
-    i *= 0x7feb352dU;
-    i ^= i >> 15;
-    i *= 0x846ca68bU;
-    i ^= i >> 16;
-    return static_cast<double>(i) / 2147483648.0 - 1.0;
-}
-
-// A note of `hz` from `start` for `length` seconds, rising fast and fading, silent outside.
-double note(double t, double hz, double start, double length) {
-    const double u = t - start;
-    if (u < 0 || u > length) return 0;
-    const double envelope =
-        std::min(u / 0.01, 1.0) * std::exp(-u * 3.0 / length) * std::sin(glm::pi<double>() * u / length);
-    const double tau = glm::two_pi<double>();
-    return envelope *
-           (std::sin(tau * hz * u) + 0.3 * std::sin(tau * 2 * hz * u) + 0.1 * std::sin(tau * 3 * hz * u));
 }
 
 }  // namespace
@@ -136,91 +85,15 @@ std::shared_ptr<AudioClip> parseWav(const std::vector<std::uint8_t>& bytes, std:
     return clip;
 }
 
-std::shared_ptr<AudioClip> generatedClip(const std::string& name) {
-    const double tau = glm::two_pi<double>();
-    if (name == "click")
-        return tone(name, [&](double t) { return std::sin(tau * 1500.0 * t) * std::exp(-t * 90.0) * 0.8; });
-    if (name == "engine")  // 80 Hz and harmonics: one second holds whole cycles, so the loop is seamless
-        return tone(name, [&](double t) {
-            return 0.35 * std::sin(tau * 80.0 * t) + 0.2 * std::sin(tau * 160.0 * t) +
-                   0.1 * std::sin(tau * 240.0 * t);
-        });
-    if (name == "gunfire")  // a burst of four shots in half a second, looped while soldiers fire
-        return tone(name, [&](double t) {
-            const double sinceShot = std::fmod(t, 0.125);
-            const double crack = 0.5 * std::sin(tau * 180.0 * t) +
-                                 0.5 * std::sin(tau * 1730.0 * t + 3.0 * std::sin(tau * 97.0 * t));
-            return crack * std::exp(-sinceShot * 40.0) * 0.8;
-        });
-    if (name == "shot") {  // a noise burst over a low thump, both dying away within a quarter second
-        std::uint32_t noise = 0x2545F491u;
-        return tone(name, [&](double t) {
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            const double white = static_cast<double>(noise) / 2147483648.0 - 1.0;
-            return 0.7 * white * std::exp(-t * 28.0) + 0.4 * std::sin(tau * 70.0 * t) * std::exp(-t * 18.0);
-        });
+std::shared_ptr<AudioClip> toneClip(const std::string& name, double seconds,
+                                    const std::function<double(double)>& sample) {
+    auto clip = silentClip(name, seconds);
+    clip->samples.resize(clip->frames);
+    for (std::size_t i = 0; i < clip->frames; ++i) {
+        const double t = static_cast<double>(i) / clip->sampleRate;
+        clip->samples[i] = static_cast<std::int16_t>(std::clamp(sample(t), -1.0, 1.0) * 32000.0);
     }
-    if (name ==
-        "rotor")  // a 220 Hz buzz chopped 40 times a second by the blades; whole cycles loop seamlessly
-        return tone(name, [&](double t) {
-            const double chop = 0.6 + 0.4 * std::sin(tau * 40.0 * t);
-            return chop * (0.3 * std::sin(tau * 220.0 * t) + 0.12 * std::sin(tau * 440.0 * t) +
-                           0.06 * std::sin(tau * 660.0 * t));
-        });
-    if (name == "saucer")  // a low hum with a slow warble
-        return tone(name, [&](double t) {
-            return (0.7 + 0.3 * std::sin(tau * 3.0 * t)) *
-                   (0.3 * std::sin(tau * 110.0 * t) + 0.15 * std::sin(tau * 165.0 * t));
-        });
-    if (name == "tyres")  // a squeal: a narrow band of noise round 900 Hz, wavering; loops seamlessly
-        return tone(name, [&](double t) {
-            return 0.35 * std::sin(tau * 900.0 * t + 2.0 * std::sin(tau * 7.0 * t)) *
-                   (0.6 + 0.4 * std::abs(noiseAt(t)));
-        });
-    if (name == "crash")  // a thump and a clatter of metal
-        return tone(name, [&](double t) {
-            return 0.55 * std::sin(tau * 70.0 * t) * std::exp(-t * 12.0) +
-                   0.4 * noiseAt(t) * std::exp(-t * 7.0);
-        });
-    if (name == "explosion")  // a deep boom with rumbling debris
-        return tone(name, [&](double t) {
-            const double boom = std::sin(tau * (55.0 - 20.0 * t) * t) * std::exp(-t * 2.5);
-            return 0.5 * boom + 0.4 * noiseAt(t * 0.25) * std::exp(-t * 1.6);
-        });
-    if (name == "beep")  // one tick of the last ten seconds
-        return tone(name, [&](double t) {
-            return 0.6 * std::sin(tau * 880.0 * t) * std::min(1.0, (0.12 - t) / 0.02);
-        });
-    if (name == "complete")  // a rising major arpeggio, over before the audio pause a second after the win
-        return tone(name, [&](double t) {
-            return 0.3 * (note(t, 523.25, 0.0, 0.4) + note(t, 659.25, 0.12, 0.4) +
-                          note(t, 783.99, 0.24, 0.4) + note(t, 1046.5, 0.36, 0.6));
-        });
-    if (name == "gameover")  // a falling minor line
-        return tone(name, [&](double t) {
-            return 0.3 * (note(t, 392.0, 0.0, 0.5) + note(t, 349.23, 0.3, 0.5) + note(t, 311.13, 0.6, 0.5) +
-                          note(t, 261.63, 0.9, 0.7));
-        });
-    if (name ==
-        "music")  // the menu's eight-second loop: a bass line under a slow arpeggio, notes end inside it
-        return tone(name, [&](double t) {
-            static const double bass[4] = {130.81, 110.0, 87.31, 98.0};
-            static const double arp[4][3] = {{261.63, 329.63, 392.0},
-                                             {220.0, 261.63, 329.63},
-                                             {174.61, 220.0, 261.63},
-                                             {196.0, 246.94, 293.66}};
-            double v = 0;
-            for (int bar = 0; bar < 4; ++bar) {
-                v += 0.35 * note(t, bass[bar], bar * 2.0, 1.9);
-                for (int k = 0; k < 8; ++k)
-                    v += 0.12 *
-                         note(t, arp[bar][k % 3] * (k >= 3 && k < 6 ? 2.0 : 1.0), bar * 2.0 + k * 0.25, 0.45);
-            }
-            return v;
-        });
-    return nullptr;
+    return clip;
 }
 
 void AudioSource::play() {
@@ -252,9 +125,15 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .field("playOnAwake", &AudioSource::playOnAwake);
 }
 
-AudioModule::AudioModule(World& world, std::unique_ptr<SoundDevice> device)
-    : world_(world), device_(std::move(device)) {
-    for (const GeneratedLength& g : kGenerated) world_.assets().addBuiltin("clip", g.name);
+AudioModule::AudioModule(World& world, std::vector<ClipRecipe> recipes, std::unique_ptr<SoundDevice> device)
+    : world_(world), recipes_(std::move(recipes)), device_(std::move(device)) {
+    for (const ClipRecipe& r : recipes_) world_.assets().addBuiltin("clip", r.name);
+}
+
+const ClipRecipe* AudioModule::recipe(const std::string& name) const {
+    for (const ClipRecipe& r : recipes_)
+        if (r.name == name) return &r;
+    return nullptr;
 }
 
 AudioModule::~AudioModule() {
@@ -275,13 +154,12 @@ std::shared_ptr<const AudioClip> AudioModule::clip(const std::string& name) {
         std::string error;
         loaded = parseWav(bytes, error);
         if (!loaded) Log::error("audio: " + file.string() + ": " + error);
-    } else if (const double seconds = generatedSeconds(name); seconds > 0 && !device_) {
+    } else if (const ClipRecipe* r = recipe(name)) {
         // Played silently, a clip is only its length: making the samples (the menu's music is eight
         // seconds of summed notes) would be most of a headless start.
-        loaded = silentClip(name, seconds);
+        loaded = device_ ? r->make() : silentClip(name, r->seconds);
     } else {
-        loaded = generatedClip(name);
-        if (!loaded) Log::error("audio: no clip named " + name + " (" + file.string() + ")");
+        Log::error("audio: no clip named " + name + " (" + file.string() + ")");
     }
     if (loaded) loaded->name = name;
     clips_[name] = loaded;

@@ -1,7 +1,9 @@
 #pragma once
-// Sound: clips from WAV files or generated tones, audio sources on objects, and the module that plays
-// them through a sound device (or silently, with the same timing, headless and without one).
+// Sound: clips from WAV files or made in code from the game's recipes, audio sources on objects, and
+// the module that plays them through a sound device (or silently, with the same timing, headless and
+// without one).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,11 +32,18 @@ struct AudioClip {
 /// Reads a RIFF WAV (PCM 8 or 16 bits, mono or stereo); on failure returns nothing and sets `error`.
 std::shared_ptr<AudioClip> parseWav(const std::vector<std::uint8_t>& bytes, std::string& error);
 
-/// The generated clips: "click" (a short tick), "engine" (a seamless motor loop), "gunfire" (a looped
-/// burst), "shot" (one gunshot), "rotor" (a drone's or helicopter's buzzing blades), "saucer" (a
-/// humming ring), "tyres" (a squeal loop), "crash", "explosion", "beep" (a countdown tick), "complete"
-/// and "gameover" (stings) and "music" (the menu's loop); null for others.
-std::shared_ptr<AudioClip> generatedClip(const std::string& name);
+/// A clip the game makes in code instead of reading a file: its name ("clip:NAME" in scenes), its
+/// length (all that a silent run plays) and how to make its samples.
+struct ClipRecipe {
+    std::string name;
+    double seconds = 0;
+    std::function<std::shared_ptr<AudioClip>()> make;
+};
+
+/// A mono clip of `seconds` whose sample at t seconds is sample(t), clamped to -1 … 1; sample is called
+/// for each sample in order.
+std::shared_ptr<AudioClip> toneClip(const std::string& name, double seconds,
+                                    const std::function<double(double)>& sample);
 
 /// Plays a clip from its object. Plays when it becomes live if `playOnAwake`; stops when it stops
 /// being live. The global audio pause holds every source where it is.
@@ -79,8 +88,9 @@ class SoundDevice {
 /// the same play/stop timing so the game behaves alike.
 class AudioModule : public EngineModule {
   public:
-    /// Without a device (headless, or none opened) it plays silently.
-    explicit AudioModule(World& world, std::unique_ptr<SoundDevice> device = nullptr);
+    /// Plays files of content/audio/ and the clips `recipes` make; without a device (headless, or
+    /// none opened) it plays silently.
+    AudioModule(World& world, std::vector<ClipRecipe> recipes, std::unique_ptr<SoundDevice> device = nullptr);
     ~AudioModule() override;
     AudioModule(const AudioModule&) = delete;
     AudioModule& operator=(const AudioModule&) = delete;
@@ -105,7 +115,10 @@ class AudioModule : public EngineModule {
     void release(Voice& v);
     void applyPause(bool paused);
 
+    const ClipRecipe* recipe(const std::string& name) const;
+
     World& world_;
+    std::vector<ClipRecipe> recipes_;
     std::unique_ptr<SoundDevice> device_;
     bool paused_ = false;
     std::map<const AudioSource*, Voice> voices_;
