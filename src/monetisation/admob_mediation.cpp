@@ -3,7 +3,7 @@
 #include <charconv>
 #include "platform/describe.h"
 
-engine::Callback<> AdmobMediation::OnRewardedVideoCompletedEvent;
+engine::WorldStatic<engine::Callback<>> AdmobMediation::OnRewardedVideoCompletedEvent;
 engine::WorldStatic<engine::Ref<AdmobMediation>> AdmobMediation::_instance;
 
 namespace {
@@ -203,7 +203,7 @@ void AdmobMediation::onFrame() {
     if (!isAdClosed) return;
     if (isRewarded) {
         isRewarded = false;
-        OnRewardedVideoCompletedEvent.raise();
+        OnRewardedVideoCompletedEvent.value().raise();
     }
     isAdClosed = false;
 }

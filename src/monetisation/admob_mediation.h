@@ -23,7 +23,7 @@ class AdmobMediation : public engine::Behaviour {
     std::string storeHost = "play.google.com";
 
     /// Called when a rewarded ad has been closed after earning its reward.
-    static engine::Callback<> OnRewardedVideoCompletedEvent;
+    static engine::WorldStatic<engine::Callback<>> OnRewardedVideoCompletedEvent;
 
     /// The registered manager, or the first live one (which is then registered); null when none.
     static AdmobMediation* Instance(engine::World& world);

@@ -238,8 +238,6 @@ TEST_F(AdNetworkTest, TheSplashShowsAtMostOncePerRunAndTheAdapterInitialises) {
 // The ads manager over the simulated network.
 class AdsManager : public ::testing::Test {
   protected:
-    AdsManager() { AdmobMediation::OnRewardedVideoCompletedEvent = {}; }
-    ~AdsManager() override { AdmobMediation::OnRewardedVideoCompletedEvent = {}; }
     static std::string scene(const std::string& name, bool rewarded) {
         return R"({"objects": [{"name": ")" + name + R"(", "components": [{"type": "AdmobMediation",
             "isRewardedUsed": )" +
@@ -281,7 +279,7 @@ TEST_F(AdsManager, ADuplicateInALaterSceneDestroysItselfAndShowsNothing) {
 TEST_F(AdsManager, TheRewardIsHandedOutOnceInTheFrameAfterTheClose) {
     ASSERT_TRUE(world.loadScene(scene("Ads", false)));
     int handed = 0;
-    AdmobMediation::OnRewardedVideoCompletedEvent.subscribe([&] { ++handed; });
+    AdmobMediation::OnRewardedVideoCompletedEvent.value().subscribe([&] { ++handed; });
     AdmobMediation& m = manager();
     m.HandleUserEarnedReward(nullptr, ads::Reward{"coins", 2.5});
     EXPECT_TRUE(world.logged("Zub HandleRewardedAdRewarded event received for 2.5 coins"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/game_manager.h"
+#include "levels/vehicles/helicopter/ui_game_controller.h"
+#include "monetisation/admob_mediation.h"
 #include "monetisation/cross_promo.h"
 #include "support/test_world.h"
 
@@ -32,6 +34,18 @@ TEST(WorldStatic, TheGamesSingletonsAndRotationDoNotOutliveTheirWorld) {
     }
     EXPECT_EQ(GameManager::instance.get(), nullptr);
     EXPECT_DOUBLE_EQ(CrossPromo::pickGame, 0.0);
+}
+
+TEST(WorldStatic, TheRewardedAdSubscribersAndTheHelicopterHudDoNotOutliveTheirWorld) {
+    {
+        testing_support::TestWorld world;
+        ASSERT_TRUE(world->loadSceneNow("Main"));
+        world.frames(1);
+        EXPECT_TRUE(UIGameController::runtime.get());
+        AdmobMediation::OnRewardedVideoCompletedEvent.value().subscribe([] {});
+    }
+    EXPECT_EQ(UIGameController::runtime.get(), nullptr);
+    EXPECT_FALSE(AdmobMediation::OnRewardedVideoCompletedEvent.value().hasSubscribers());
 }
 
 }  // namespace

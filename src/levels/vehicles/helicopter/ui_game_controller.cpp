@@ -10,10 +10,10 @@ void setActive(const engine::Ref<engine::SceneObject>& o, bool on) {
 
 }  // namespace
 
-engine::Ref<UIGameController> UIGameController::runtime;
+engine::WorldStatic<engine::Ref<UIGameController>> UIGameController::runtime;
 
 void UIGameController::onCreate() {
-    runtime = engine::Ref<UIGameController>(this);
+    runtime = this;
 }
 
 void UIGameController::onFirstFrame() {

@@ -9,7 +9,7 @@ class UIGameController : public engine::Behaviour {
     engine::Ref<engine::SceneObject> InfoButton;
     engine::Ref<engine::SceneObject> InfoPanel;
     /// The HUD most recently created.
-    static engine::Ref<UIGameController> runtime;
+    static engine::WorldStatic<engine::Ref<UIGameController>> runtime;
 
     void onCreate() override;
     void onFirstFrame() override;
