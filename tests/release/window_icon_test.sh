@@ -6,9 +6,10 @@ set -uo pipefail
 game=$!
 trap 'kill $game 2>/dev/null; wait $game 2>/dev/null' EXIT
 icon=""
-# Wait for the window to appear (a loaded machine may take a while to open it).
+# Wait for the window and its icon (a loaded machine may take a while to open it, and the icon is set
+# just after the window shows with its title).
 for _ in $(seq 600); do
-    icon=$(xprop -name "Mission 120" _NET_WM_ICON 2>/dev/null) && [ -n "$icon" ] && break
+    icon=$(xprop -name "Mission 120" _NET_WM_ICON 2>/dev/null) && grep -q "Icon (" <<<"$icon" && break
     kill -0 $game 2>/dev/null || { echo "the game ended before its window showed"; exit 1; }
     sleep 0.1
 done
