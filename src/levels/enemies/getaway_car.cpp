@@ -1,6 +1,5 @@
 #include "levels/enemies/getaway_car.h"
 
-#include "flow/game_manager.h"
 #include "platform/describe.h"
 
 void GetawayCar::Action() {

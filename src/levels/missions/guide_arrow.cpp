@@ -1,6 +1,5 @@
 #include "levels/missions/guide_arrow.h"
 
-#include "flow/game_manager.h"
 #include "levels/scenery/look_at_target_controller.h"
 #include "platform/describe.h"
 

@@ -1,6 +1,5 @@
 #include "levels/missions/objective_trigger.h"
 
-#include "flow/game_manager.h"
 #include "platform/describe.h"
 
 void ObjectiveTrigger::onTriggerEnter(engine::Collider& other) {

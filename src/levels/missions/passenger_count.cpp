@@ -1,6 +1,5 @@
 #include "levels/missions/passenger_count.h"
 
-#include "flow/game_manager.h"
 #include "platform/describe.h"
 
 void PassengerCount::onFrame() {

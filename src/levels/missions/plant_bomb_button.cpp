@@ -1,6 +1,5 @@
 #include "levels/missions/plant_bomb_button.h"
 
-#include "flow/game_manager.h"
 #include "platform/describe.h"
 
 void PlantBombButton::onFrame() {

@@ -1,6 +1,5 @@
 #include "levels/missions/player_trigger.h"
 
-#include "flow/game_manager.h"
 #include "platform/describe.h"
 
 void PlayerTrigger::onTriggerEnter(engine::Collider& other) {

@@ -1,10 +1,6 @@
 #include "levels/player/vehicle_seat.h"
 
-#include "flow/game_manager.h"
 #include "platform/describe.h"
-#include "platform/input.h"
-#include "platform/minimap.h"
-#include "platform/vehicle.h"
 
 void VehicleSeat::describe(engine::Describe<VehicleSeat>& d) {
     d.field("canEnter", &VehicleSeat::canEnter)
@@ -13,4 +9,12 @@ void VehicleSeat::describe(engine::Describe<VehicleSeat>& d) {
         .field("camera", &VehicleSeat::camera)
         .field("sightPoint", &VehicleSeat::sightPoint)
         .field("exitPoints", &VehicleSeat::exitPoints);
+}
+
+void VehicleSeat::onEnable() {
+    world().liveChanged<VehicleSeat>();
+}
+
+void VehicleSeat::onDisable() {
+    world().liveChanged<VehicleSeat>();
 }

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/engine_fwd.h"
-class Weapon;
 
 class VehicleSeat : public engine::Behaviour {
   public:
@@ -22,6 +21,6 @@ class VehicleSeat : public engine::Behaviour {
 
   protected:
     // The world keeps the seats in play for the player's entry, which reads them every frame.
-    void onEnable() override { world().liveChanged<VehicleSeat>(); }
-    void onDisable() override { world().liveChanged<VehicleSeat>(); }
+    void onEnable() override;
+    void onDisable() override;
 };

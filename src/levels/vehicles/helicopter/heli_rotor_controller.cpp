@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/describe.h"
-#include "platform/input.h"
 
 std::span<const engine::EnumEntry> enumEntries(HeliRotorController::Axis*) {
     static constexpr std::array<engine::EnumEntry, 3> entries{{{"X", 0}, {"Y", 1}, {"Z", 2}}};

@@ -3,7 +3,6 @@
 #include "levels/scripts/goal_zones.h"
 #include "levels/vehicles/plane/plane_flight.h"
 #include "platform/describe.h"
-#include "platform/input.h"
 
 void LandingZone::onTriggerEnter(engine::Collider& other) {
     tryLanding(other);
