@@ -124,10 +124,15 @@ int main(int argc, char** argv) {
         scene = world->buildScenes().front();
     }
     if (!world->loadSceneNow(scene)) return 1;
+    int exitCode = 0;
     if (auto* render = world->module<engine::RenderModule>()) {
         app::runWindowLoop(*world, cl.frames);
-        if (!cl.screenshot.empty() && !engine::writePng(render->lastFrame(), cl.screenshot))
-            std::fprintf(stderr, "mission120: cannot write the screenshot %s\n", cl.screenshot.c_str());
+        if (!cl.screenshot.empty())
+            if (const auto written = engine::writePng(render->lastFrame(), cl.screenshot); !written) {
+                std::fprintf(stderr, "mission120: cannot write the screenshot: %s\n",
+                             written.error().c_str());
+                exitCode = 1;
+            }
     } else {
         if (!cl.screenshot.empty()) std::fprintf(stderr, "mission120: no window, so no screenshot\n");
         const int total = cl.frames < 0 ? 600 : cl.frames;
@@ -135,5 +140,5 @@ int main(int argc, char** argv) {
             world->runFrame(static_cast<float>(app::kFrameSeconds));
     }
     world->store().flush();
-    return 0;
+    return exitCode;
 }

@@ -18,7 +18,7 @@ std::unique_ptr<RunLog> RunLog::open(const Options& options, std::string& error)
     if (!options.logFile.empty()) {
         log->file_ = std::make_unique<engine::FileLogSink>(options.logFile);
         if (!log->file_->isOpen()) {
-            error = "mission120: cannot open the log file " + options.logFile;
+            error = "mission120: cannot open the log file " + options.logFile + ": " + log->file_->error();
             return nullptr;
         }
         log->scopes_.push_back(std::make_unique<engine::ScopedLogSink>(*log->file_));

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "app/game.h"
 #include "platform/describe.h"
+#include "platform/engine/durable_file.h"
 #include "platform/http.h"
 
 namespace app {
@@ -161,15 +161,19 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 int ScenarioRunner::runFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // A FIFO or a device is refused by its type, so it cannot hold the start waiting for a writer.
+    constexpr std::size_t kMaxScriptBytes = 16u << 20;
+    const engine::FileText script = engine::readRegularFile(file, kMaxScriptBytes);
+    if (script.status != engine::FileText::Status::Read) {
         lastMessage_ = file.string() + ": cannot open the script";
+        if (script.status == engine::FileText::Status::NotAFile)
+            lastMessage_ += " (it is " + script.reason + ", not a file)";
+        else if (!script.reason.empty())
+            lastMessage_ += " (" + script.reason + ")";
         std::fprintf(stderr, "%s\n", lastMessage_.c_str());
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return runText(text.str(), file.string(), file.parent_path());
+    return runText(script.text, file.string(), file.parent_path());
 }
 
 int ScenarioRunner::runText(const std::string& text, const std::string& label,

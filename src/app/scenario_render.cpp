@@ -42,7 +42,8 @@ Result screenshot(ScenarioContext& ctx, const Words& w) {
     std::error_code ec;
     const std::filesystem::path file(w[0]);
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!engine::writePng(*frame, w[0])) return failed("expected to write " + w[0] + ", got a write error");
+    if (const auto written = engine::writePng(*frame, w[0]); !written)
+        return failed("expected to write " + w[0] + ", got " + written.error());
     engine::Log::info("scenario: screenshot " + w[0]);
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -112,6 +113,36 @@ TEST_F(GameRun, TheLastRunsLogIsKeptWholeAndReplacedByTheNext) {
     EXPECT_NE(second.find("[error] scene: no scene named 'NoSuchScene' in the build"), std::string::npos)
         << second;
     EXPECT_EQ(second.find(first), std::string::npos) << "the first run's lines are still there:\n" << second;
+}
+
+// A FIFO given as the progress store, the log or the script is refused by its type (or, for the store,
+// left alone while progress is kept for the run only), so nothing waits for a writer or reader at
+// the start. `timeout` ends a run that would hang, which fails the case.
+TEST_F(GameRun, FifosOnTheCommandLineDoNotHoldTheStart) {
+    const std::string fifo = (dir_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string args;
+        int code;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--prefs " + fifo + " --headless --scene MainMenu --frames 2", 0,
+         "[error] store: " + fifo +
+             " is a FIFO, not a file; it is left as it is; changes are kept for this run only"},
+        {"--log " + fifo + " --headless --scene MainMenu --frames 2", 1,
+         "mission120: cannot open the log file " + fifo + ": is a FIFO, not a file"},
+        {"--headless --scenario " + fifo, 2, fifo + ": cannot open the script (it is a FIFO, not a file)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r =
+            runGame(c.args, "XDG_STATE_HOME=" + dir_.string() + " XDG_DATA_HOME=" + dir_.string() +
+                                " XDG_CONFIG_HOME=" + dir_.string() + " timeout 30");
+        EXPECT_EQ(r.code, c.code) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    }
 }
 
 // Every usage error ends the run with one line naming what is wrong and exit 2, whatever code CLI11 gives

@@ -32,3 +32,11 @@ foreach(script ${M120_SCREEN_SCRIPTS})
   set_tests_properties(screenshot/${name} PROPERTIES WORKING_DIRECTORY ${M120_SCREENSHOT_DIR}
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" RESOURCE_LOCK virtual-display TIMEOUT 300)
 endforeach()
+
+# A screenshot onto a full disk says why and exits 1, leaving no partial file.
+if(M120_XVFB_RUN)
+  add_test(NAME window/screenshot_disk_full
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/screenshot_disk_full.sh $<TARGET_FILE:mission120>)
+  set_tests_properties(window/screenshot_disk_full PROPERTIES
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" RESOURCE_LOCK virtual-display TIMEOUT 300)
+endif()

@@ -1,7 +1,13 @@
 #include "platform/engine/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -89,8 +95,28 @@ void StderrLogSink::write(const LogLine& line) {
     std::fprintf(stderr, "[%s] %s\n", logLevelName(line.level), line.text.c_str());
 }
 
-FileLogSink::FileLogSink(const std::string& path, Mode mode)
-    : file_(std::fopen(path.c_str(), mode == Mode::Append ? "a" : "w")) {}
+FileLogSink::FileLogSink(const std::string& path, Mode mode) {
+    // O_NONBLOCK: opening a FIFO for writing would otherwise wait for a reader, holding the start.
+    const int flags =
+        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (mode == Mode::Append ? O_APPEND : O_TRUNC);
+    const int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) {
+        error_ = errno == ENXIO ? std::string("is a FIFO, not a file") : std::strerror(errno);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISDIR(st.st_mode)) {
+        error_ = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is a FIFO or socket, not a file";
+        ::close(fd);
+        return;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file_ = ::fdopen(fd, mode == Mode::Append ? "a" : "w");
+    if (!file_) {
+        error_ = std::strerror(errno);
+        ::close(fd);
+    }
+}
 
 FileLogSink::~FileLogSink() {
     if (file_) std::fclose(file_);

@@ -71,13 +71,18 @@ class StderrLogSink : public LogSink {
 class FileLogSink : public LogSink {
   public:
     enum class Mode { Append, Replace };
+    /// Opens `path` without waiting on it: a FIFO, a socket or a folder is refused (a device such as
+    /// /dev/null is taken).
     explicit FileLogSink(const std::string& path, Mode mode = Mode::Append);
     ~FileLogSink() override;
     bool isOpen() const { return file_ != nullptr; }
+    /// Why the file is not open ("is a FIFO, not a file", "Permission denied").
+    const std::string& error() const { return error_; }
     void write(const LogLine& line) override;
 
   private:
     std::FILE* file_ = nullptr;
+    std::string error_;
 };
 
 /// Keeps every line in memory, for tests and the scenario runner.

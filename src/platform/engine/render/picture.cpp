@@ -8,6 +8,8 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "platform/engine/durable_file.h"
+
 namespace engine {
 
 namespace {
@@ -28,11 +30,19 @@ PixelSpan toPixels(const Picture& p, const UiRect& r) {
 
 }  // namespace
 
-bool writePng(const Picture& picture, const std::string& file) {
-    if (picture.width <= 0 || picture.height <= 0) return false;
-    if (picture.rgba.size() != static_cast<std::size_t>(picture.width) * picture.height * 4) return false;
-    return stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.rgba.data(),
-                          picture.width * 4) != 0;
+Result<std::filesystem::path> writePng(const Picture& picture, const std::string& file) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() != static_cast<std::size_t>(picture.width) * picture.height * 4)
+        return Error{file + ": no picture to write"};
+    // stb writes to a FILE without looking at what fwrite returns; it encodes into memory here instead.
+    std::string png;
+    const auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 4, picture.rgba.data(),
+                                picture.width * 4))
+        return Error{file + ": the picture could not be encoded"};
+    return writeFileAtomically(file, png);
 }
 
 int distinctColours(const Picture& picture, const UiRect& rect) {

@@ -1,10 +1,12 @@
 #pragma once
 // Pictures of the drawn frame: saving them as PNG and the checks tests make on them.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/result.h"
 #include "platform/engine/ui/widgets.h"
 
 namespace engine {
@@ -20,8 +22,9 @@ struct Picture {
     }
 };
 
-/// Writes a PNG file; false when it cannot be written.
-bool writePng(const Picture& picture, const std::string& file);
+/// Writes a PNG file through a temporary file and a rename, so a failed write (a full disk) leaves
+/// no partial file, and an old file of that name whole. The error says what failed.
+Result<std::filesystem::path> writePng(const Picture& picture, const std::string& file);
 
 /// How many distinct colours (quantised to 5 bits a channel) the picture shows inside `rect`
 /// (canvas pixels, y up); a blank view shows one.
