@@ -8,6 +8,7 @@ import json
 import math
 import os
 
+import effects
 import generated
 from make_level_scenes import (CONCRETE, GOAL, GRASS, LINE, WALLS, ZONE_LAYER, box, buildings, flat,
                                flying_helicopter_model, full_rect, ground, heli_flight_controls, helipad,
@@ -266,6 +267,7 @@ def main_course():
         {"type": "BoxCollider", "center": [0, 1.0, 0], "size": [2.4, 2.2, 4.4]},
         {"type": "HelicopterController", "ControlPanel": "LevelCanvas/HeliControlls",
          "HelicopterModel": "Heli", "MainRotorController": "Heli/Rotor", "SubRotorController": "Heli/TailRotor"},
+        effects.downwash("Heli")[1],
     ], children=flying_helicopter_model([0.2, 0.35, 0.25, 1]))
     camera = obj("PlayerCamera", [0, 0.45, 0], comps=[{"type": "FollowTargetCamera", "Target": "Heli"}],
                  children=[obj("Camera", [0, 7, -17], [16, 0, 0], comps=[{"type": "Camera", "fieldOfView": 60, "depth": 1}])])

@@ -4,6 +4,7 @@ animation clips in content/animations, with the figures' clips of figures.py. Ed
 run scripts/levels/generate.py."""
 import math
 
+import effects
 import figures
 import generated
 import level_table
@@ -118,22 +119,27 @@ def car(name, pos, yaw, color, mass=1200, bus=False, tag="Player"):
     parts = vehicles.bus_parts if bus else vehicles.car_parts
     children = parts(color, [sound("tyres", loop=True, volume=0)], [sound("crash")])
     children += vehicles.wheels(track, base, radius, 0)
+    # At rest on its wheels the car's origin rides 0.62 m above the road, the bus's 0.82 m.
+    sprays, effects_driver = effects.car_effects("{path}", length, track, base, -0.82 if bus else -0.62,
+                                                 18 if bus else 30)
     return obj(name, pos, [0, yaw, 0], tag=tag, layer=VEHICLE_LAYER, comps=[
         {"type": "RigidBody", "mass": mass * (6 if bus else 1)},
         {"type": "BoxCollider", "center": [0, body_h / 2 - 0.1, 0], "size": [width, body_h, length]},
         ctrl, sound("engine", loop=True, volume=0.5),
         vehicle_sound("{path}", "{path}/Body", "{path}/" + children[1]["name"], top=18 if bus else 30),
-    ], children=children)
+        effects_driver,
+    ], children=children + sprays)
 
 
 def boat(name, pos, yaw):
+    sprays, effects_driver = effects.boat_effects("{path}", 14)
     return obj(name, pos, [0, yaw, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
         {"type": "RigidBody", "mass": 2000, "angularDrag": 0.5},
         {"type": "BoxCollider", "size": [3.0, 1.0, 8.0]},
         {"type": "BoatController", "thrust": 18000, "turnRate": 45},
         sound("engine", loop=True, volume=0.5), vehicle_sound("{path}", None, "{path}/Hull", top=14),
-        {"type": "Wake", "trail": "{path}/Wake", "fullSpeed": 10},
-    ], children=vehicles.boat_parts([sound("crash")]))
+        {"type": "Wake", "trail": "{path}/Wake", "fullSpeed": 10}, effects_driver,
+    ], children=vehicles.boat_parts([sound("crash")]) + sprays)
 
 
 def helicopter_model(color):
@@ -1053,9 +1059,11 @@ def heli_flight_controls():
 
 
 def flying_helicopter_model(color):
-    """The helicopter's model with spinning rotors and the course arrow above the cabin."""
+    """The helicopter's model with spinning rotors, the dust its rotor raises near the ground and the
+    course arrow above the cabin."""
     return vehicles.helicopter_parts(color, [{"type": "HeliRotorController", "RotateAxis": "Y"}],
-                                     [{"type": "HeliRotorController", "RotateAxis": "X"}]) + [
+                                     [{"type": "HeliRotorController", "RotateAxis": "X"}]) + \
+        effects.downwash("")[0] + [
         obj("Arrow", [0, 3.6, 0], comps=[{"type": "LookAtTargetController"}], children=[
             box("Shaft", [0, 0, 0], [0.3, 0.3, 1.6], GOAL, solid=False),
             box("Tip", [0, 0, 0.9], [0.7, 0.3, 0.7], GOAL, solid=False, rot=[0, 45, 0])]),
@@ -1102,6 +1110,7 @@ def level7():
         {"type": "HelicopterController", "ControlPanel": P + "LevelCanvas/HeliControlls",
          "HelicopterModel": P + "Heli", "MainRotorController": P + "Heli/Rotor",
          "SubRotorController": P + "Heli/TailRotor"},
+        effects.downwash(P + "Heli")[1],
     ], children=flying_helicopter_model([0.2, 0.35, 0.25, 1]))
     camera = obj("PlayerCamera", [0, 0.45, 0], comps=[{"type": "FollowTargetCamera", "Target": P + "Heli"}],
                  children=[obj("Camera", [0, 7, -17], [16, 0, 0], comps=[{"type": "Camera", "fieldOfView": 60, "depth": 1}])])
@@ -1250,9 +1259,8 @@ def level9():
     # the water. Each piece reaches 0.6 m above the surface, above the wheels' 0.5 m, so it catches that.
     sea = sea_around((-400, -300, 1000, 3100),
                      [(x - sx / 2, z - sz / 2, x + sx / 2, z + sz / 2) for _, x, z, sx, sz in islands])
-    bang = obj("BigBang", active=False, comps=[{"type": "Wreck", "delay": 2, "at": P + "Plane"}], children=[
-        obj("Fireball", scale=[7, 5, 7], comps=[mesh("sphere", [1, 0.5, 0.1, 0.9])]),
-        obj("Smoke", [0, 4, 0], scale=[6, 6, 6], comps=[mesh("sphere", [0.2, 0.2, 0.2, 0.8])])])
+    bang = obj("BigBang", active=False, comps=[{"type": "Wreck", "delay": 2, "at": P + "Plane"}],
+               children=effects.blast_parts(2.0))
     landing = obj("LandingZone", [FAR_X, 5, FAR_Z + 10], layer=ZONE_LAYER, comps=[
         {"type": "BoxCollider", "size": [30, 10, 300], "isTrigger": True},
         {"type": "LandingZone"}])
@@ -1269,6 +1277,7 @@ def generate(out):
         generated.write_json(out, f"content/animations/{name}.json", doc, __file__)
     for name, doc in figures.clips().items():
         generated.write_json(out, f"content/animations/{name}.json", doc, figures.__file__)
+    generated.write_json(out, "content/templates/Explosion.json", effects.explosion_template(), effects.__file__)
 
 
 if __name__ == "__main__":

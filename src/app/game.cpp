@@ -13,6 +13,7 @@
 #include "flow/time_left_label.h"
 #include "flow/ui_animations.h"
 #include "levels/level_types.h"
+#include "levels/vehicles/vehicle_effects.h"
 #include "levels/vehicles/vehicle_sound.h"
 #include "levels/vehicles/wake.h"
 #include "monetisation/admob_mediation.h"
@@ -42,6 +43,7 @@ void registerAllTypes(engine::Registry& registry) {
     registerTimeLeftLabelTypes(registry);
     registerCountdownBeepsTypes(registry);
     registerVehicleSoundTypes(registry);
+    registerVehicleEffectsTypes(registry);
     registerWakeTypes(registry);
     registerMonetisationTypes(registry);
     registerPromoTypes(registry);

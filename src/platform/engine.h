@@ -1,6 +1,6 @@
 #pragma once
 // The engine as the game sees it: objects, transforms, behaviours, routines, the registry, scenes,
-// time, the store, the log, animation and the application services.
+// time, the store, the log, animation, particles and the application services.
 #include "platform/engine/animation/animation.h"
 #include "platform/engine/application.h"
 #include "platform/engine/assets.h"
@@ -15,6 +15,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/render/components.h"
+#include "platform/engine/render/particles.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/smoothing.h"
 #include "platform/engine/store.h"

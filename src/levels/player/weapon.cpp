@@ -176,6 +176,13 @@ bool Weapon::Fire() {
         flash->setActive(true);
         flashLeft = flashTime;
     }
+    // From a seat the gun is below the sight, out of the line to the target.
+    const engine::Transform& view = camera.get()->transform();
+    const engine::SceneObject* flash = muzzleFlash.get();
+    effects_.flash(world(),
+                   flash ? flash->transform().position()
+                         : view.position() + view.forward() * 2.5f - view.up() * 0.6f + view.right() * 0.3f,
+                   view.forward());
     if (engine::AudioSource* sound = shotSound.get()) sound->play();
     engine::RaycastHit hit;
     if (!castShot(hit)) {
@@ -207,6 +214,7 @@ void Weapon::markImpact(const engine::RaycastHit& hit) {
     if (!mark) return;
     mark->setActive(true);
     mark->transform().setPosition(hit.point + hit.normal * 0.02f);
+    effects_.impact(world(), hit.point, hit.normal);
 }
 
 void Weapon::sitIn(engine::SceneObject* seatCamera, engine::SceneObject* vehicle, engine::Vec3 sight) {

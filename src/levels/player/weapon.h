@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "levels/player/pointer_look.h"
+#include "levels/player/shot_effects.h"
 #include "platform/engine_fwd.h"
 
 class FollowCamera;
@@ -95,4 +96,5 @@ class Weapon : public engine::Behaviour {
     PointerLook pointerLook;
     std::vector<engine::Ref<engine::SceneObject>> marks;
     int nextMark = 0;
+    ShotEffects effects_;
 };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 
+#include "levels/vehicles/ground_below.h"
 #include "levels/vehicles/helicopter/helicopter_controller.h"
 #include "levels/vehicles/plane/plane_flight.h"
 #include "platform/describe.h"
@@ -13,13 +13,6 @@
 namespace {
 
 constexpr float kKmhPerMetreSecond = 3.6f;
-constexpr std::uint32_t kEveryLayer = ~0u;
-
-bool isPartOf(const engine::SceneObject& part, const engine::SceneObject& whole) {
-    for (const engine::SceneObject* o = &part; o; o = o->parent())
-        if (o == &whole) return true;
-    return false;
-}
 
 bool flies(const engine::SceneObject& v) {
     return v.getComponent<HelicopterController>() || v.getComponent<PlaneFlight>();
@@ -49,22 +42,9 @@ engine::SceneObject* SpeedReadout::driven() const {
 }
 
 std::optional<float> SpeedReadout::clearance(engine::SceneObject& v) const {
-    const engine::Vec3 down(0, -1, 0);
-    engine::Vec3 from = v.transform().position();
-    // The ray goes on past the vehicle's own colliders and past trigger zones (gates, checkpoints),
-    // but the sea is a trigger tagged "Water", on the layer other queries leave out: its surface is
-    // where touching is the crash.
-    for (int tries = 0; tries < 16; ++tries) {
-        engine::RaycastHit hit;
-        if (!engine::Physics::raycast(world(), from, down, hit, 5000.0f, kEveryLayer,
-                                      engine::TriggerQuery::Collide))
-            return std::nullopt;
-        const engine::SceneObject* o = hit.object();
-        const bool passes = o && (isPartOf(*o, v) || (hit.collider->isTrigger() && !o->compareTag("Water")));
-        if (!passes) return v.transform().position().y - hit.point.y;
-        from = hit.point + down * 0.01f;
-    }
-    return std::nullopt;
+    const std::optional<engine::RaycastHit> below = groundBelow(world(), v, 5000.0f);
+    if (!below) return std::nullopt;
+    return v.transform().position().y - below->point.y;
 }
 
 void SpeedReadout::onAfterFrame() {

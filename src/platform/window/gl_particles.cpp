@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -156,6 +157,7 @@ int GlParticles::draw(const ParticleModule& particles, const glm::mat4& view, co
                       const Vec3& fogColor, float fogDensity) {
     blended_.clear();
     glowing_.clear();
+    depths_.clear();
     for (std::size_t i = 0; i < particles.alive(); ++i) {
         const ParticleModule::View p = particles.at(i);
         const Instance in{{p.position.x, p.position.y, p.position.z},
@@ -163,8 +165,19 @@ int GlParticles::draw(const ParticleModule& particles, const glm::mat4& view, co
                           {p.colour.x, p.colour.y, p.colour.z, p.colour.w},
                           {p.velocity.x, p.velocity.y, p.velocity.z},
                           static_cast<float>(p.look)};
-        (p.look == ParticleLook::Spark ? glowing_ : blended_).push_back(in);
+        if (p.look == ParticleLook::Spark) {
+            glowing_.push_back(in);
+            continue;
+        }
+        // Blended particles are drawn farthest first, so a fireball shows through the smoke behind it.
+        depths_.push_back(
+            {(view * glm::vec4(p.position, 1.0f)).z, static_cast<std::uint32_t>(blended_.size())});
+        blended_.push_back(in);
     }
+    std::sort(depths_.begin(), depths_.end(), [](const Depth& a, const Depth& b) { return a.z < b.z; });
+    sorted_.clear();
+    for (const Depth& d : depths_) sorted_.push_back(blended_[d.index]);
+    blended_.swap(sorted_);
     if (blended_.empty() && glowing_.empty()) return 0;
     glUseProgram(program_);
     glUniformMatrix4fv(uView_, 1, GL_FALSE, glm::value_ptr(view));

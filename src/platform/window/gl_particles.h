@@ -2,6 +2,7 @@
 // Draws the world's particles as camera-facing quads, one instanced draw for the blended looks (puffs,
 // flames, debris, marks) and one for the sparks, whose light is added onto what lies behind.
 // Needs a current OpenGL 3.3 context.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -33,7 +34,13 @@ class GlParticles {
     };
     unsigned program_ = 0, vao_ = 0, corners_ = 0, instances_ = 0;
     int uView_ = -1, uProjection_ = -1, uFogColor_ = -1, uFogDensity_ = -1;
-    std::vector<Instance> blended_, glowing_;
+    /// A blended particle's distance along the view (more negative is farther) and its place.
+    struct Depth {
+        float z;
+        std::uint32_t index;
+    };
+    std::vector<Instance> blended_, glowing_, sorted_;
+    std::vector<Depth> depths_;
 };
 
 }  // namespace engine

@@ -34,7 +34,7 @@ float ParticleEmitter::emitHandler(float count) {
 void ParticleEmitter::onEnable() {
     hasLastPosition_ = false;
     carry_ = 0.0f;
-    emit();
+    if (burstOnEnable) emit();
     world().liveChanged<ParticleEmitter>();
 }
 
@@ -47,6 +47,7 @@ void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
         .field("rate", &ParticleEmitter::rate)
         .field("emitting", &ParticleEmitter::emitting)
         .field("burst", &ParticleEmitter::burst)
+        .field("burstOnEnable", &ParticleEmitter::burstOnEnable)
         .field("lifetime", &ParticleEmitter::lifetime)
         .field("lifetimeJitter", &ParticleEmitter::lifetimeJitter)
         .field("speed", &ParticleEmitter::speed)

@@ -19,16 +19,18 @@ enum class ParticleLook { Puff, Flame, Spark, Debris, Mark };
 std::span<const EnumEntry> enumEntries(ParticleLook*);
 
 /// Spawns particles from its object's position: `rate` a second while `emitting`, and `burst` at once
-/// each time it becomes live and on `emit()`. They leave along the object's forward within a cone of
-/// `spread` degrees (180: every way), then fall with `gravity` and slow with `drag`.
+/// on `emit()` and (unless told not to) each time it becomes live. They leave along the object's forward
+/// within a cone of `spread` degrees (180: every way), then fall with `gravity` and slow with `drag`.
 class ParticleEmitter : public Component {
   public:
     ParticleLook look = ParticleLook::Puff;
     /// Particles a second while emitting; game code sets it from speed, throttle and the like.
     float rate = 0.0f;
     bool emitting = true;
-    /// Particles spawned at once each time the emitter becomes live (a blast) and by `emit()`.
+    /// Particles spawned at once by `emit()`, and each time the emitter becomes live (a blast) while
+    /// `burstOnEnable`.
     int burst = 0;
+    bool burstOnEnable = true;
     /// Seconds a particle lives, varied by ±`lifetimeJitter` (a fraction).
     float lifetime = 1.0f;
     float lifetimeJitter = 0.25f;
