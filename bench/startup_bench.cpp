@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/level_in_play.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "side_by_side.h"
@@ -142,10 +143,8 @@ void BM_StartupPhases(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupPhases)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One headless frame of each level in play: the level chosen through the store, its briefing closed
-// and its mission started, the player pushing forward (walking, or driving at half throttle) from
-// seven seconds before the measured frames (past the intros) to their end. The limit is the frame
-// budget at 60 frames a second; `player_moved_m` shows the level was in play.
+// One headless frame of each level in play (app/level_in_play.h) to the end of the measured frames.
+// The limit is the frame budget at 60 frames a second; `player_moved_m` shows the level was in play.
 void BM_GamePlayFrame(benchmark::State& state) {
     Sink sink;
     engine::ScopedLogSink scope(sink);
@@ -156,29 +155,11 @@ void BM_GamePlayFrame(benchmark::State& state) {
     options.contentDir = M120_CONTENT_DIR;
     options.storePath = prefs;
     auto world = app::createHeadlessWorld(app::gameRegistry(), options);
-    world->store().setInt("level", level);
-    world->store().setInt("levelUnlock", 9);
-    if (!world->loadSceneNow("GamePlay")) {
+    const std::size_t objects = app::startLevelInPlay(*world, level);
+    if (objects == 0) {
         state.SkipWithError("GamePlay did not load");
         return;
     }
-    world->runFrame(1.0f / 60.0f);
-    std::size_t objects = 0;
-    world->visitObjects([&](engine::SceneObject& o) {
-        ++objects;
-        for (const auto& c : o.components())
-            if (c->typeName() == "MissionUI") world->callHandler(*c, "btnCloseBriefing", {});
-        return true;
-    });
-    const std::string levelRoot = "Levels/Level" + std::to_string(level);
-    if (engine::SceneObject* start = world->findByPath(levelRoot + "/LevelCanvas/MissionButton"))
-        if (auto* button = start->getComponent<engine::Button>()) button->click();
-    if (auto* in = input::inputOf(*world)) {
-        in->holdAxis("Vertical", 0.6f);
-        in->holdAxis("Throttle", 0.5f);
-    }
-    // Past the levels' six-second intros, into play.
-    for (int i = 0; i < 420; ++i) world->runFrame(1.0f / 60.0f);
     engine::SceneObject* player = world->findWithTag("Player");
     const engine::Vec3 from = player ? player->transform().position() : engine::Vec3(0);
     for (int i = 0; i < 30; ++i) world->runFrame(1.0f / 60.0f);

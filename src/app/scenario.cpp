@@ -178,22 +178,57 @@ int ScenarioRunner::runFile(const std::filesystem::path& file) {
 
 int ScenarioRunner::runText(const std::string& text, const std::string& label,
                             const std::filesystem::path& dir) {
+    if (auto code = begin(text, label, dir)) return *code;
+    for (;;)
+        if (auto code = step()) return *code;
+}
+
+std::optional<int> ScenarioRunner::begin(const std::string& text, const std::string& label,
+                                         const std::filesystem::path& dir) {
     label_ = label;
     dir_ = dir.empty() ? std::filesystem::path(".") : dir;
-    std::vector<ScenarioLine> lines;
-    if (auto f = parse(text, lines)) {
-        lastMessage_ = f->message;
-        std::fprintf(stderr, "%s\n", f->message.c_str());
-        return f->code;
+    lines_.clear();
+    next_ = 0;
+    wait_ = {};
+    if (auto f = parse(text, lines_)) return report(*f);
+    return std::nullopt;
+}
+
+std::optional<int> ScenarioRunner::step() {
+    for (;;) {
+        std::optional<Failure> failure;
+        if (framePending(failure)) break;
+        if (failure) return report(*failure);
+        if (next_ == lines_.size()) return 0;
+        if (auto f = execute(lines_[next_++])) return report(*f);
     }
-    for (const auto& line : lines) {
-        if (auto f = execute(line)) {
-            lastMessage_ = f->message;
-            std::fprintf(stderr, "%s\n", f->message.c_str());
-            return f->code;
+    world_->runFrame(static_cast<float>(kFrameSeconds));
+    --wait_.frames;
+    return std::nullopt;
+}
+
+bool ScenarioRunner::framePending(std::optional<Failure>& failure) {
+    if (wait_.done) {
+        if (wait_.done()) {
+            wait_ = {};
+            return false;
+        }
+        if (wait_.frames <= 0) {
+            failure = Failure{1, wait_.where + wait_.timeout};
+            wait_ = {};
+            return false;
         }
     }
-    return 0;
+    return wait_.frames > 0;
+}
+
+int ScenarioRunner::report(const Failure& failure) {
+    lastMessage_ = failure.message;
+    std::fprintf(stderr, "%s\n", failure.message.c_str());
+    lines_.clear();
+    next_ = 0;
+    wait_ = {};
+    return failure.code;
 }
 
 std::optional<ScenarioFailure> ScenarioRunner::check(const std::string& text, const std::string& label) {
@@ -281,6 +316,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::validate(int number,
 
 std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const ScenarioLine& line) {
     const std::string where = label_ + ":" + std::to_string(line.number) + ": ";
+    where_ = where;
     // ${http} is known only once `serve` has run.
     ScenarioArgs args = line.args;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -297,7 +333,11 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::execute(const ScenarioLin
 }
 
 void ScenarioRunner::runFrames(long long count) {
-    for (long long i = 0; i < count; ++i) world_->runFrame(static_cast<float>(kFrameSeconds));
+    wait_ = Wait{count, nullptr, {}, where_};
+}
+
+void ScenarioRunner::runFramesUntil(std::function<bool()> done, long long maxFrames, std::string timeout) {
+    wait_ = Wait{maxFrames, std::move(done), std::move(timeout), where_};
 }
 
 bool ScenarioRunner::sceneExists(const std::string& nameOrPath) const {

@@ -67,7 +67,11 @@ class ScenarioContext {
     virtual const engine::Registry& registry() const = 0;
     /// A selector of the scenario language (Type, Type.field[i], /Root/Child, #Tag).
     virtual std::optional<engine::Target> resolve(const std::string& selector) = 0;
+    /// Frames that run after the command, before the next line: `count` frames of 1/60 s.
     virtual void runFrames(long long count) = 0;
+    /// Frames that run after the command until `done` holds (checked before each frame); once
+    /// `maxFrames` have run without it, the line fails with `timeout`.
+    virtual void runFramesUntil(std::function<bool()> done, long long maxFrames, std::string timeout) = 0;
     /// The script's folder (what ${dir} expands to).
     virtual const std::filesystem::path& dir() const = 0;
     /// Every log line of the run, and the position after the last matched `expect log`.
@@ -137,6 +141,9 @@ struct ScenarioLine {
 };
 
 /// Exit codes: 0 every expectation held, 1 one did not, 2 the script cannot be read.
+///
+/// A script runs all at once (`runFile`, `runText`) or a frame at a time (`begin`, then `step` until
+/// it gives the exit code), so that a browser's frame loop can hand control back after every frame.
 class ScenarioRunner : private ScenarioContext, private ScenarioCheckContext {
   public:
     ScenarioRunner(const engine::Registry& registry, ScenarioOptions options);
@@ -145,6 +152,13 @@ class ScenarioRunner : private ScenarioContext, private ScenarioCheckContext {
     int runFile(const std::filesystem::path& file);
     /// `label` names the script in messages; `dir` is what ${dir} expands to.
     int runText(const std::string& text, const std::string& label, const std::filesystem::path& dir);
+    /// Reads and checks a script to run it by steps: the exit code when it cannot be read.
+    std::optional<int> begin(const std::string& text, const std::string& label,
+                             const std::filesystem::path& dir);
+    /// Runs the lines up to the next frame, then that frame: the exit code once the script has ended.
+    std::optional<int> step();
+    /// Whether a line or its frames are still waiting to run.
+    bool busy() const { return next_ < lines_.size() || wait_.frames > 0 || wait_.done; }
     /// Reads and checks a script without running it: its lines, or the script error naming the line.
     std::optional<ScenarioFailure> check(const std::string& text, const std::string& label);
 
@@ -159,12 +173,16 @@ class ScenarioRunner : private ScenarioContext, private ScenarioCheckContext {
     std::optional<Failure> validate(int number, const std::vector<std::string>& words,
                                     ScenarioLine& line) const;
     std::optional<Failure> execute(const ScenarioLine& line);
+    /// Whether a frame waits to run; the failure of a wait that has run out of frames.
+    bool framePending(std::optional<Failure>& failure);
+    int report(const Failure& failure);
 
     const engine::Registry& registry() const override { return registry_; }
     bool sceneExists(const std::string& nameOrPath) const override;
     std::optional<engine::Target> resolve(const std::string& selector) override;
     const std::filesystem::path& dir() const override { return dir_; }
     void runFrames(long long count) override;
+    void runFramesUntil(std::function<bool()> done, long long maxFrames, std::string timeout) override;
     std::size_t& logCursor() override { return logCursor_; }
 
     const engine::Registry& registry_;
@@ -179,6 +197,16 @@ class ScenarioRunner : private ScenarioContext, private ScenarioCheckContext {
     std::unique_ptr<engine::World> world_;
     std::size_t logCursor_ = 0;
     std::string lastMessage_;
+    std::vector<ScenarioLine> lines_;
+    std::size_t next_ = 0;
+    /// The frames the last line asked for, and the line, for its failure.
+    struct Wait {
+        long long frames = 0;
+        std::function<bool()> done;
+        std::string timeout;
+        std::string where;
+    } wait_;
+    std::string where_;
 };
 
 }  // namespace app

@@ -265,20 +265,18 @@ Check checkUntilLog(const Ctx&, const Args& a) {
 Result untilLog(ScenarioContext& ctx, const Args& a) {
     const double limit = a.size() > 1 ? *a.number(1) : 60.0;
     const long long maxFrames = static_cast<long long>(std::ceil(limit / kFrameSeconds));
-    auto seen = [&] {
-        const auto& lines = ctx.log().lines();
-        for (std::size_t i = ctx.logCursor(); i < lines.size(); ++i)
-            if (lines[i].text == a[0]) return true;
-        return false;
-    };
-    for (long long frames = 0; !seen(); ++frames) {
-        if (frames >= maxFrames) {
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%g", limit);
-            return failed("expected log \"" + a[0] + "\" within " + buf + " s, got none");
-        }
-        ctx.runFrames(1);
-    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", limit);
+    // Checked before each frame, from the line after the last matched `expect log` on.
+    const std::string text = a[0];
+    ctx.runFramesUntil(
+        [&ctx, text] {
+            const auto& lines = ctx.log().lines();
+            for (std::size_t i = ctx.logCursor(); i < lines.size(); ++i)
+                if (lines[i].text == text) return true;
+            return false;
+        },
+        maxFrames, "expected log \"" + text + "\" within " + buf + " s, got none");
     return std::nullopt;
 }
 

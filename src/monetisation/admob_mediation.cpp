@@ -1,6 +1,9 @@
 #include "monetisation/admob_mediation.h"
 
-#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/describe.h"
 
 engine::WorldStatic<engine::Callback<>> AdmobMediation::OnRewardedVideoCompletedEvent;
@@ -154,12 +157,23 @@ void AdmobMediation::HandleRewardedAdClosed(const void*, const ads::EventArgs&) 
 }
 
 namespace {
-// A double in its shortest round-trip text, fixed notation for everyday amounts: 10 as "10", 2.5
-// as "2.5".
+// A double in its shortest round-trip text, as std::to_chars writes it: the fewest digits that read
+// back as the same double, in fixed notation unless scientific is shorter (10 as "10", 2.5 as "2.5",
+// 1e-07 as "1e-07"). Written out because not every standard library of the web build has it.
+std::string shortest(const char* format, double v, int maxPrecision) {
+    char buf[512];
+    for (int precision = 0; precision <= maxPrecision; ++precision) {
+        std::snprintf(buf, sizeof buf, format, precision, v);
+        if (std::strtod(buf, nullptr) == v) return buf;
+    }
+    return {};
+}
+
 std::string defaultText(double v) {
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+    if (!std::isfinite(v)) return std::to_string(v);
+    const std::string scientific = shortest("%.*e", v, 17);
+    const std::string fixed = std::fabs(v) < 1e21 ? shortest("%.*f", v, 40) : std::string();
+    return !fixed.empty() && fixed.size() <= scientific.size() ? fixed : scientific;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
-// HTTP GET downloads over libcurl's multi interface, advanced at the start of every frame on the main
-// thread, so routines waiting on a download resume on the main loop. A loopback file server serves
+// HTTP GET downloads, advanced at the start of every frame on the main thread (libcurl's multi
+// interface on the desktop, the browser's fetch in the web face), so routines waiting on a download
+// resume on the main loop. A loopback file server serves
 // scenarios and tests.
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -96,10 +98,18 @@ class HttpModule : public engine::EngineModule {
     LoopbackServer* server() const { return server_.get(); }
 
   private:
+    // The back end's part: libcurl's (http/http_client.cpp) or the browser's fetch
+    // (http/http_client_web.cpp). `startTransfer` gets a URL the client takes; `advanceTransfers` is
+    // the frame's HTTP phase after the refusals have finished.
+    void startTransfer(const DownloadRef& d, Source source);
+    void advanceTransfers();
+    std::size_t transfersInFlight() const;
+
     struct Impl;
     engine::World& world_;
     Limits limits_;
     std::unique_ptr<Impl> impl_;
+    std::vector<std::pair<DownloadRef, std::string>> refused_;
     std::unique_ptr<LoopbackServer> server_;
 };
 

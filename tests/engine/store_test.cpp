@@ -146,8 +146,11 @@ TEST_F(Store, AFlushWritesOnlyWhatTheFilesDoNotHoldYet) {
         s.faultHook = [&](std::string_view step) { renames += step == "renamed"; };
         ASSERT_TRUE(s.flush());
         EXPECT_EQ(renames, c.writes ? 1 : 0);
+        // The browser face copies the store to lasting storage after each flush that wrote.
+        EXPECT_EQ(s.flushesWritten(), c.writes ? 1 : 0);
         ASSERT_TRUE(s.flush());
         EXPECT_EQ(renames, c.writes ? 1 : 0) << "a second flush has nothing left to write";
+        EXPECT_EQ(s.flushesWritten(), c.writes ? 1 : 0);
         EXPECT_EQ(readFile(copy), c.writes ? onDisk : copyBefore);
     }
 }

@@ -8,7 +8,7 @@ include (the ads manager reaching into the play controller, the engine into the 
   headers (no Bullet, GL, curl, pugixml...).
 - src/app, the composition root, may include everything but the window face: the window's own
   folders (src/platform/window, src/app/window, the libraries `platform_window` and `app_window`)
-  are for the game program (src/app/main.cpp) and the window face alone, so the headless library
+  are for the game programs (src/app/main.cpp, the browser's src/app/web) and the window face alone, so the headless library
   `app` and everything under it link no window, GL or sound library.
 - The doorway headers lead into the platform's folders (not the window's); src/platform/engine
   includes only itself; every other platform folder (ads, http, input, ...) its doorway headers and
@@ -23,7 +23,7 @@ import tempfile
 
 GAME = ["flow", "levels", "drone", "monetisation"]
 WINDOW = ["platform/window", "app/window"]
-WINDOW_HEADERS = ("GL/", "GLFW/", "epoxy/", "imgui", "backends/imgui", "AL/")
+WINDOW_HEADERS = ("GL/", "GLES3/", "GLFW/", "epoxy/", "imgui", "backends/imgui", "AL/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -33,8 +33,8 @@ def unit(path):
     parts = path.split("/")
     if parts[0] == "platform" and len(parts) > 2:
         return "platform/" + parts[1]
-    if path == "app/main.cpp" or (parts[0] == "app" and len(parts) > 2 and parts[1] == "window"):
-        return "app/window"  # the game program links the window face
+    if path == "app/main.cpp" or (parts[0] == "app" and len(parts) > 2 and parts[1] in ("window", "web")):
+        return "app/window"  # the game program (the desktop's and the browser's) links the window face
     return parts[0]
 
 

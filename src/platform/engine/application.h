@@ -81,6 +81,9 @@ class Application {
     std::vector<std::string> opened_;
     std::vector<int> launched_;  // browser launchers not yet reaped
     int failedLinks_ = 0;
+    /// Hands a checked link to the system (application_launch.cpp; the browser's in
+    /// application_launch_web.cpp).
+    bool launch(const std::string& url);
     void reapLaunched();
 };
 

@@ -219,6 +219,7 @@ bool KeyValueStore::flush() {
     file_->faultHook = faultHook;
     if (!file_->write(text)) return false;
     unwritten_ = false;
+    ++flushesWritten_;
     return true;
 }
 

@@ -49,6 +49,9 @@ class KeyValueStore {
     /// True when nothing is written this run; readOnlyReason says why.
     bool readOnly() const { return file_ && file_->readOnly(); }
     const std::string& readOnlyReason() const;
+    /// How many flushes have written the files (the browser face copies the store's folder to the
+    /// browser's lasting storage after each).
+    int flushesWritten() const { return flushesWritten_; }
     /// Keys and values in the order the keys were first written.
     const std::vector<std::pair<std::string, int>>& entries() const { return entries_; }
 
@@ -68,6 +71,7 @@ class KeyValueStore {
     std::string normalPath_;             // compares stores on the same file
     bool flushRequested_ = false;
     bool unwritten_ = true;  // false while the file holds exactly the entries and has a last good copy
+    int flushesWritten_ = 0;
     std::vector<std::pair<std::string, int>> entries_;
     std::unordered_map<std::string, std::size_t> index_;  // key -> position in entries_
 };

@@ -1,7 +1,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
 #include "platform/http.h"
@@ -15,37 +14,7 @@ void initCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool startsWithNoCase(const std::string& s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
-// Why a URL is refused, or empty when the client takes it.
-std::string refusal(const std::string& url, Source source) {
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return "URL holds a space or control character";
-    const bool web = startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
-    const bool file = startsWithNoCase(url, "file://");
-    if (web) {
-        const std::size_t hostStart = url.find("//") + 2;
-        if (hostStart >= url.size() || url[hostStart] == '/') return "URL has no host";
-        return {};
-    }
-    if (file && source == Source::Bundled) return {};
-    return "unsupported URL";
-}
-
 }  // namespace
-
-std::shared_ptr<const engine::RawImage::Pixels> Download::image() const {
-    if (decoded_) return image_;
-    decoded_ = true;
-    if (!done_ || !error_.empty()) return image_;
-    image_ = engine::decodePicture(body_, maxImageSide_);
-    return image_;
-}
 
 struct HttpModule::Impl {
     struct Transfer {
@@ -59,7 +28,6 @@ struct HttpModule::Impl {
 
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> active;
-    std::vector<std::pair<DownloadRef, std::string>> refused;
 
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
@@ -120,24 +88,12 @@ HttpModule::~HttpModule() {
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
-HttpModule& HttpModule::of(engine::World& world) {
-    HttpModule* m = world.module<HttpModule>();
-    if (!m) m = world.addModule(std::make_unique<HttpModule>(world));
-    return *m;
+std::size_t HttpModule::transfersInFlight() const {
+    return impl_->active.size();
 }
 
-std::size_t HttpModule::inFlight() const {
-    return impl_->active.size() + impl_->refused.size();
-}
-
-DownloadRef HttpModule::get(const std::string& url, Source source) {
-    auto d = std::make_shared<Download>();
-    d->url_ = url;
-    d->maxImageSide_ = limits_.maxImageSide;
-    if (std::string why = refusal(url, source); !why.empty()) {
-        impl_->refused.emplace_back(d, std::move(why));
-        return d;
-    }
+void HttpModule::startTransfer(const DownloadRef& d, Source source) {
+    const std::string& url = d->url();
     if (!impl_->multi) {
         initCurlOnce();
         impl_->multi = curl_multi_init();
@@ -163,15 +119,9 @@ DownloadRef HttpModule::get(const std::string& url, Source source) {
     curl_easy_setopt(e, CURLOPT_USERAGENT, "mission120/" M120_VERSION);
     curl_multi_add_handle(impl_->multi, e);
     impl_->active.push_back(std::move(t));
-    return d;
 }
 
-void HttpModule::beginFrame() {
-    for (auto& [d, why] : impl_->refused) {
-        d->done_ = true;
-        d->error_ = why;
-    }
-    impl_->refused.clear();
+void HttpModule::advanceTransfers() {
     const bool lockstep = world_.app().headless();
     while (!impl_->active.empty()) {
         int running = 0;
@@ -181,14 +131,6 @@ void HttpModule::beginFrame() {
         // Every transfer has a total time-out, so this wait ends.
         curl_multi_poll(impl_->multi, nullptr, 0, 50, nullptr);
     }
-}
-
-std::string HttpModule::serve(const std::filesystem::path& dir, int port) {
-    server_.reset();
-    auto s = std::make_unique<LoopbackServer>(dir, port);
-    if (!s->ok()) return {};
-    server_ = std::move(s);
-    return server_->baseUrl();
 }
 
 }  // namespace http

@@ -1,6 +1,6 @@
 #include "platform/window/gl_scene.h"
 
-#include <epoxy/gl.h>
+#include "platform/window/gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,7 +224,9 @@ void main() {
 
 unsigned compile(GLenum kind, const char* source) {
     const GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string glsl = contextGlsl(source);
+    const char* lines = glsl.c_str();
+    glShaderSource(s, 1, &lines, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -361,7 +363,8 @@ GlScene::GlScene(int shadowSize) : shadowSize_(std::max(shadowSize, 0)) {
         glGenFramebuffers(1, &shadowFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::warning("render: the shadow map cannot be set up; drawing without shadows");

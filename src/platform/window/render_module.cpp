@@ -1,7 +1,8 @@
 #include "platform/window/render_module.h"
 
 // epoxy must come before GLFW, which would otherwise pull in the system GL header.
-#include <epoxy/gl.h>
+#include "platform/window/gl.h"
+
 #include <nlohmann/json.hpp>
 
 #include <GLFW/glfw3.h>
@@ -70,7 +71,7 @@ RenderModule::RenderModule(World& world, std::unique_ptr<Window> window, const W
     if (!uiFont_) uiFont_ = guiFont_;
     if (uiFonts_.bakes.empty()) uiFonts_.bakes.emplace_back(18.0f, uiFont_);
     ImGui_ImplGlfw_InitForOpenGL(window_->handle(), true);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kGlslVersion);
 }
 
 RenderModule::~RenderModule() {
@@ -112,6 +113,12 @@ void RenderModule::keyChanged(int key, bool down) {
 
 void RenderModule::mouseButtonChanged(int button, bool down, Vec2 position) {
     if (button == 0) pointer(down, position);
+}
+
+void RenderModule::touchChanged(int id, bool down, Vec2 position) {
+    // The first finger taps the UI's buttons, as the mouse's left button does; the others only hold
+    // on-screen controls.
+    if (id == 1) pointer(down, position);
 }
 
 void RenderModule::pointer(bool down, Vec2 position) {
@@ -200,7 +207,7 @@ void RenderModule::draw() {
     // Every frame is drawn offscreen first, so screenshots read exactly what was shown.
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     int calls = scene_->draw(world_, sceneWidth_, sceneHeight_, world_.time().now());
-    glEnable(GL_MULTISAMPLE);
+    enableMultisample();
     if (keepSceneLayer_) {
         blitScene(sceneFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);

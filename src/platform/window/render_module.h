@@ -101,6 +101,7 @@ class RenderModule : public WindowView, private WindowEventListener {
     void keyChanged(int key, bool down) override;
     void mouseButtonChanged(int button, bool down, Vec2 position) override;
     void cursorMoved(Vec2 position) override { cursor_ = position; }
+    void touchChanged(int id, bool down, Vec2 position) override;
     void ensureTarget(int width, int height);
     bool allocateTarget(int width, int height, int samples);
     /// The 3D view in `fbo_` into `target`, at the window's size.

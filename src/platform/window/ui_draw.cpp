@@ -1,7 +1,7 @@
 #include "platform/window/ui_draw.h"
 
-#include <epoxy/gl.h>
 #include <imgui.h>
+#include "platform/window/gl.h"
 
 #include <algorithm>
 #include <cmath>

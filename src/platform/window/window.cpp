@@ -1,7 +1,7 @@
 #include "platform/window/window.h"
 
 // epoxy must come before GLFW, which would otherwise pull in the system GL header.
-#include <epoxy/gl.h>
+#include "platform/window/gl.h"
 
 #include <GLFW/glfw3.h>
 
@@ -53,14 +53,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
         Log::error("window: no display to open a window on");
         return nullptr;
     }
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    askForContext();
     glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
     GLFWwindow* w = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
     if (!w) {
-        Log::error("window: cannot create an OpenGL 3.3 core window");
+        Log::error(std::string("window: cannot create a window with ") + kContextName);
         glfwTerminate();
         return nullptr;
     }
@@ -104,16 +101,12 @@ void Window::sendCursor(Vec2 position) {
     for (auto* l : listeners_) l->cursorMoved(position);
 }
 
-Window* Window::of(GLFWwindow* w) {
-    return static_cast<Window*>(glfwGetWindowUserPointer(w));
+void Window::sendTouch(int id, bool down, Vec2 position) {
+    for (auto* l : listeners_) l->touchChanged(id, down, position);
 }
 
-Vec2 Window::toCanvas(double x, double y) const {
-    int ww = 1, wh = 1;
-    glfwGetWindowSize(window_, &ww, &wh);
-    const float sx = static_cast<float>(width()) / static_cast<float>(std::max(ww, 1));
-    const float sy = static_cast<float>(height()) / static_cast<float>(std::max(wh, 1));
-    return {static_cast<float>(x) * sx, static_cast<float>(height()) - static_cast<float>(y) * sy};
+Window* Window::of(GLFWwindow* w) {
+    return static_cast<Window*>(glfwGetWindowUserPointer(w));
 }
 
 void Window::pollEvents() {
@@ -126,18 +119,6 @@ bool Window::closeRequested() const {
     return glfwWindowShouldClose(window_);
 }
 
-int Window::width() const {
-    int w = 0, h = 0;
-    glfwGetFramebufferSize(window_, &w, &h);
-    return w;
-}
-
-int Window::height() const {
-    int w = 0, h = 0;
-    glfwGetFramebufferSize(window_, &w, &h);
-    return h;
-}
-
 void Window::addListener(WindowEventListener* listener) {
     listeners_.push_back(listener);
 }
@@ -146,30 +127,16 @@ void Window::removeListener(WindowEventListener* listener) {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
-GamepadState Window::gamepad(int index) const {
-    GamepadState s;
-    GLFWgamepadstate g;
-    if (!glfwJoystickIsGamepad(index) || !glfwGetGamepadState(index, &g)) return s;
-    s.connected = true;
-    for (int i = 0; i < 6; ++i) s.axes[i] = g.axes[i];
-    for (int i = 0; i < 15; ++i) s.buttons[i] = g.buttons[i] == GLFW_PRESS;
-    return s;
-}
-
-bool Window::addGamepadMappings(const std::string& text) {
-    return glfwUpdateGamepadMappings(text.c_str()) == GLFW_TRUE;
-}
-
 GamepadState mergeGamepads(const GamepadState* pads, int count) {
     GamepadState out;
     // Triggers rest at -1; the sticks at 0.
-    out.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = out.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1.0f;
+    out.axes[GamepadState::kLeftTrigger] = out.axes[GamepadState::kRightTrigger] = -1.0f;
     for (int p = 0; p < count; ++p) {
         const GamepadState& pad = pads[p];
         if (!pad.connected) continue;
         out.connected = true;
         for (int i = 0; i < 6; ++i) {
-            const bool trigger = i == GLFW_GAMEPAD_AXIS_LEFT_TRIGGER || i == GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER;
+            const bool trigger = i == GamepadState::kLeftTrigger || i == GamepadState::kRightTrigger;
             if (trigger ? pad.axes[i] > out.axes[i] : std::abs(pad.axes[i]) > std::abs(out.axes[i]))
                 out.axes[i] = pad.axes[i];
         }

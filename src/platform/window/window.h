@@ -1,6 +1,7 @@
 #pragma once
-// The game's window: a GLFW window with an OpenGL 3.3 core context (functions through libepoxy), and
-// the events that the input package and the UI read from it.
+// The game's window: a GLFW window with an OpenGL 3.3 core context (functions through libepoxy), or
+// in the browser the page's canvas with a WebGL2 context, and the events that the input package and
+// the UI read from it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,8 +51,13 @@ bool isSoftwareRenderer(std::string_view renderer);
 /// 0 for none (a single sample is no multisampling).
 int samplesToDraw(const WindowOptions& options, std::string_view renderer, int maxSamples);
 
-/// One gamepad's state as GLFW maps it (standard layout).
+/// One gamepad's state in GLFW's gamepad layout (the standard one), whichever face read it.
 struct GamepadState {
+    enum Axis { kLeftX, kLeftY, kRightX, kRightY, kLeftTrigger, kRightTrigger };
+    enum Button {
+        kA, kB, kX, kY, kLeftBumper, kRightBumper, kBack, kStart, kGuide, kLeftThumb, kRightThumb,
+        kDPadUp, kDPadRight, kDPadDown, kDPadLeft
+    };
     bool connected = false;
     /// Left x, left y, right x, right y, left trigger, right trigger: -1..1.
     float axes[6] = {};
@@ -73,6 +79,8 @@ class WindowEventListener {
     virtual void mouseButtonChanged(int /*button*/, bool /*down*/, Vec2 /*position*/) {}
     virtual void cursorMoved(Vec2 /*position*/) {}
     virtual void scrolled(Vec2 /*offset*/) {}
+    /// A finger `id` (1, 2, ... in the order they went down) pressed, moved or lifted.
+    virtual void touchChanged(int /*id*/, bool /*down*/, Vec2 /*position*/) {}
 };
 
 /// Owns the GLFW window and its context; one at a time.
@@ -90,6 +98,8 @@ class Window {
     /// Delivers a mouse event to the listeners as if the window had received it (scenarios).
     void sendMouseButton(int button, bool down, Vec2 position);
     void sendCursor(Vec2 position);
+    /// Delivers a touch to the listeners (the browser's page, which takes touches from GLFW).
+    void sendTouch(int id, bool down, Vec2 position);
     void swapBuffers();
     bool closeRequested() const;
     /// Framebuffer size in pixels.
@@ -109,6 +119,10 @@ class Window {
     GLFWwindow* handle() const { return window_; }
 
   private:
+    /// What the face's context is called in messages, and the window hints that ask for it
+    /// (window_context.cpp for the desktop, window_context_web.cpp for the browser).
+    static const char* const kContextName;
+    static void askForContext();
     explicit Window(GLFWwindow* w) : window_(w) {}
     static Window* of(GLFWwindow* w);
     Vec2 toCanvas(double x, double y) const;

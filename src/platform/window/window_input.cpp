@@ -50,27 +50,27 @@ void applyGamepad(InputModule& in, const engine::GamepadState& pad) {
     // A pad that goes away lets go of everything it held.
     const engine::GamepadState idle;
     const engine::GamepadState& p = pad.connected ? pad : idle;
-    in.setPadAxis(PadAxis::LeftX, p.axes[GLFW_GAMEPAD_AXIS_LEFT_X]);
-    in.setPadAxis(PadAxis::LeftY, -p.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]);
-    in.setPadAxis(PadAxis::RightX, p.axes[GLFW_GAMEPAD_AXIS_RIGHT_X]);
-    in.setPadAxis(PadAxis::RightY, -p.axes[GLFW_GAMEPAD_AXIS_RIGHT_Y]);
+    in.setPadAxis(PadAxis::LeftX, p.axes[engine::GamepadState::kLeftX]);
+    in.setPadAxis(PadAxis::LeftY, -p.axes[engine::GamepadState::kLeftY]);
+    in.setPadAxis(PadAxis::RightX, p.axes[engine::GamepadState::kRightX]);
+    in.setPadAxis(PadAxis::RightY, -p.axes[engine::GamepadState::kRightY]);
     // Triggers rest at -1 on the window's scale.
     const auto trigger = [&](int axis) { return pad.connected ? (p.axes[axis] + 1.0f) * 0.5f : 0.0f; };
-    in.setPadAxis(PadAxis::LeftTrigger, trigger(GLFW_GAMEPAD_AXIS_LEFT_TRIGGER));
-    in.setPadAxis(PadAxis::RightTrigger, trigger(GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER));
+    in.setPadAxis(PadAxis::LeftTrigger, trigger(engine::GamepadState::kLeftTrigger));
+    in.setPadAxis(PadAxis::RightTrigger, trigger(engine::GamepadState::kRightTrigger));
     constexpr std::pair<PadButton, int> kButtons[] = {
-        {PadButton::South, GLFW_GAMEPAD_BUTTON_A},
-        {PadButton::East, GLFW_GAMEPAD_BUTTON_B},
-        {PadButton::West, GLFW_GAMEPAD_BUTTON_X},
-        {PadButton::North, GLFW_GAMEPAD_BUTTON_Y},
-        {PadButton::LeftShoulder, GLFW_GAMEPAD_BUTTON_LEFT_BUMPER},
-        {PadButton::RightShoulder, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER},
-        {PadButton::Start, GLFW_GAMEPAD_BUTTON_START},
-        {PadButton::Back, GLFW_GAMEPAD_BUTTON_BACK},
-        {PadButton::DPadUp, GLFW_GAMEPAD_BUTTON_DPAD_UP},
-        {PadButton::DPadRight, GLFW_GAMEPAD_BUTTON_DPAD_RIGHT},
-        {PadButton::DPadDown, GLFW_GAMEPAD_BUTTON_DPAD_DOWN},
-        {PadButton::DPadLeft, GLFW_GAMEPAD_BUTTON_DPAD_LEFT},
+        {PadButton::South, engine::GamepadState::kA},
+        {PadButton::East, engine::GamepadState::kB},
+        {PadButton::West, engine::GamepadState::kX},
+        {PadButton::North, engine::GamepadState::kY},
+        {PadButton::LeftShoulder, engine::GamepadState::kLeftBumper},
+        {PadButton::RightShoulder, engine::GamepadState::kRightBumper},
+        {PadButton::Start, engine::GamepadState::kStart},
+        {PadButton::Back, engine::GamepadState::kBack},
+        {PadButton::DPadUp, engine::GamepadState::kDPadUp},
+        {PadButton::DPadRight, engine::GamepadState::kDPadRight},
+        {PadButton::DPadDown, engine::GamepadState::kDPadDown},
+        {PadButton::DPadLeft, engine::GamepadState::kDPadLeft},
     };
     for (const auto& [button, index] : kButtons) in.setPadButton(button, p.buttons[index]);
 }
@@ -138,6 +138,10 @@ void WindowInput::mouseButtonChanged(int button, bool down, engine::Vec2 positio
     mouseHeld_ = down;
     in->setKey(kKeyMouseLeft, down);
     in->setPointer(0, down, position);
+}
+
+void WindowInput::touchChanged(int id, bool down, engine::Vec2 position) {
+    if (InputModule* in = inputOf(world_)) in->setPointer(id, down, position);
 }
 
 void WindowInput::cursorMoved(engine::Vec2 position) {

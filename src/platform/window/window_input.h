@@ -15,9 +15,10 @@ int keyFromWindow(int windowKey);
 std::string gamepadMappingsFile();
 
 /// Feeds a window into the world's input module: keys, the left mouse button as touch pointer 0 (so
-/// the on-screen controls work with a mouse), and every connected gamepad as one, sampled every frame
-/// (sticks with y up, triggers 0..1). On creation it adds the player's gamepad mappings, if there is
-/// such a file. Add it before the input module so a frame sees its own events.
+/// the on-screen controls work with a mouse), each finger as the pointer of its number, and every
+/// connected gamepad as one, sampled every frame (sticks with y up, triggers 0..1). On creation it adds
+/// the player's gamepad mappings, if there is such a file. Add it before the input module so a frame
+/// sees its own events.
 class WindowInput : public engine::EngineModule, private engine::WindowEventListener {
   public:
     WindowInput(engine::World& world, engine::Window& window);
@@ -31,6 +32,7 @@ class WindowInput : public engine::EngineModule, private engine::WindowEventList
     void keyChanged(int key, bool down) override;
     void mouseButtonChanged(int button, bool down, engine::Vec2 position) override;
     void cursorMoved(engine::Vec2 position) override;
+    void touchChanged(int id, bool down, engine::Vec2 position) override;
 
     engine::World& world_;
     engine::Window& window_;

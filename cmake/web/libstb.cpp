@@ -1,0 +1,10 @@
+// Debian ships stb as headers plus libstb, a library built from them; the browser face compiles the
+// parts the game and Dear ImGui call from the same headers.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
