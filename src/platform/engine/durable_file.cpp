@@ -44,6 +44,18 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Swaps two names in one step where the system can (Linux's renameat2); elsewhere (the browser's
+// file system) there is no exchange, and the caller takes the way without it.
+bool exchangeNames(const fs::path& a, const fs::path& b) {
+#ifdef RENAME_EXCHANGE
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    (void)a;
+    (void)b;
+    return false;
+#endif
+}
+
 void syncFolder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -302,7 +314,7 @@ bool DurableFile::write(const std::string& text) {
     // The file being replaced becomes the last good copy: exchanged with the new one, it needs no
     // write of its own, and a reader never finds the name empty.
     bool replaced = false;
-    if (fileIsGood_ && ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+    if (fileIsGood_ && exchangeNames(temp, target_)) {
         replaced = true;
         if (faultHook) faultHook("renamed");
         if (::rename(temp.c_str(), backup.c_str()) == 0 && faultHook) faultHook("backup-kept");

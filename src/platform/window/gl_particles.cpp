@@ -1,6 +1,6 @@
 #include "platform/window/gl_particles.h"
 
-#include <epoxy/gl.h>
+#include "platform/window/gl.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -95,7 +95,9 @@ void main() {
 
 unsigned compileShader(GLenum kind, const char* source) {
     const GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string glsl = contextGlsl(source);
+    const char* lines = glsl.c_str();
+    glShaderSource(s, 1, &lines, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
