@@ -1,11 +1,24 @@
-// A first visit, played with the mouse as a player would: the tap that starts the game, the consent
-// screen's Accept, the splash, the main menu's Play, level 1 on the level panel, the loading scene (its
-// simulated interstitial closed) and the level, whose briefing's close button starts the game's clock.
-import { withBrowser, open, play, run, clickObject, until, test } from './driver.mjs';
+// A first visit, played with the mouse as a player would: the tap that starts the game and its sound,
+// the consent screen's Accept, the splash, the main menu's Play, level 1 on the level panel, the
+// loading scene (its simulated interstitial closed) and the level, whose briefing's close button
+// starts the game's clock.
+import { withBrowser, open, play, run, clickObject, until, test, check } from './driver.mjs';
 
 await test('web/menu_flow', () => withBrowser(async (s) => {
+  // The game's sound is OpenAL on the browser's Web Audio: the contexts it makes are kept to look at.
+  await s.page.addInitScript(() => {
+    const Real = window.AudioContext;
+    window.audioContexts = [];
+    window.AudioContext = function (...args) {
+      const context = new Real(...args);
+      window.audioContexts.push(context);
+      return context;
+    };
+  });
   await open(s, '?driver');
   await play(s);
+  check(await s.page.evaluate(() => audioContexts.some((c) => c.state === 'running')),
+    'the tap did not leave the game with running sound');
   await run(s, 'start');
   await run(s, 'frames 2');
   await run(s, 'expect scene Consent');

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/level_in_play.h"
 #include "app/scenario.h"
 #include "app/window/window_face.h"
-#include "app/level_in_play.h"
 #include "monetisation/cross_promo.h"
 #include "platform/ads.h"
 #include "platform/engine/ui/widgets.h"
