@@ -49,8 +49,10 @@ async function serve() {
   return { server, url };
 }
 
-/// Runs `body(session)` with a served page in a fresh browser profile; closes everything after.
-export async function withBrowser(body, { viewport = { width: 1280, height: 720 }, touch = false } = {}) {
+/// Runs `body(session)` with a served page in a fresh browser profile; closes everything after. The
+/// page is a small phone's landscape screen unless a test asks for more: SwiftShader draws every pixel
+/// on the CPU, and the game lays its UI out for any size.
+export async function withBrowser(body, { viewport = { width: 640, height: 360 }, touch = false } = {}) {
   const { server, url } = await serve();
   const profile = fs.mkdtempSync('/tmp/mission120-web-');
   const context = await chromium.launchPersistentContext(profile, {

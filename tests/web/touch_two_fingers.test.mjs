@@ -19,15 +19,18 @@ await test('web/touch_two_fingers', () => withBrowser(async (s) => {
   await touch('touchStart', [up]);
   // The stick shows at the first climb.
   await until(s, 'expect active ' + hud + '/HelijOystick true', 10);
-  const stick = centre(await rect(s, hud + '/HelijOystick'));
+  const stickRect = await rect(s, hud + '/HelijOystick');
+  const stick = centre(stickRect);
+  // Forward within the stick's square: this stick follows only a finger inside it.
+  const reach = stickRect.height * 0.35;
   const start = await position(s, '/Levels/Level7/Heli');
   const finger = { x: stick.x, y: stick.y, id: 2 };
   await touch('touchStart', [up, finger]);
   for (let i = 1; i <= 6; i++) {
     await sleep(30);
-    await touch('touchMove', [up, { ...finger, y: stick.y - 15 * i }]);
+    await touch('touchMove', [up, { ...finger, y: stick.y - (reach * i) / 6 }]);
   }
-  const pushed = { ...finger, y: stick.y - 90 };
+  const pushed = { ...finger, y: stick.y - reach };
   let climbed = 0, moved = 0;
   const end = Date.now() + 40000;
   while (Date.now() < end && (climbed < 2 || moved < 2)) {
