@@ -55,8 +55,21 @@ int samplesToDraw(const WindowOptions& options, std::string_view renderer, int m
 struct GamepadState {
     enum Axis { kLeftX, kLeftY, kRightX, kRightY, kLeftTrigger, kRightTrigger };
     enum Button {
-        kA, kB, kX, kY, kLeftBumper, kRightBumper, kBack, kStart, kGuide, kLeftThumb, kRightThumb,
-        kDPadUp, kDPadRight, kDPadDown, kDPadLeft
+        kA,
+        kB,
+        kX,
+        kY,
+        kLeftBumper,
+        kRightBumper,
+        kBack,
+        kStart,
+        kGuide,
+        kLeftThumb,
+        kRightThumb,
+        kDPadUp,
+        kDPadRight,
+        kDPadDown,
+        kDPadLeft
     };
     bool connected = false;
     /// Left x, left y, right x, right y, left trigger, right trigger: -1..1.
