@@ -1,11 +1,13 @@
-"""The per-level facts that the level scenes and the goal scenarios are written from
-(level_table.json): each level's script and goal zone with the object each field names, below the
-level root, and what they switch ("NAME on", "NAME off", "NAME hidden": the renderer off). A zone
-with "inPlay": false is not placed in its level: that level's mission completes it instead."""
+"""The per-level facts that the level scenes and the goal scenarios are written from, and that the
+game registers its level scripts and goal zones by (content/level_table.json): each level's script
+and goal zone with the object each field names, below the level root, and what they switch ("NAME
+on", "NAME off", "NAME hidden": the renderer off, "NAME onto OTHER": tweened onto OTHER's pose). A
+zone with "inPlay": false is not placed in its level: that level's mission completes it instead."""
 import json
 import os
 
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_table.json")) as f:
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "level_table.json")
+with open(TABLE) as f:
     LEVELS = {int(n): level for n, level in json.load(f).items()}
 
 

@@ -1,5 +1,8 @@
 #include "app/game.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/game_sounds.h"
 
 #include "drone/drone_types.h"
@@ -30,7 +33,7 @@
 
 namespace app {
 
-void registerAllTypes(engine::Registry& registry) {
+void registerAllTypes(engine::Registry& registry, const levels::LevelTable& levels) {
     // The game's subsystems add their registration calls here as they arrive.
     registerDroneTypes(registry);
     engine::registerUiTypes(registry);
@@ -54,13 +57,39 @@ void registerAllTypes(engine::Registry& registry) {
     engine::registerAnimationTypes(registry);
     vehicle::registerVehicleTypes(registry);
     minimap::registerMinimapTypes(registry);
-    registerLevelTypes(registry);
+    registerLevelTypes(registry, levels);
+}
+
+engine::Result<std::unique_ptr<engine::Registry>> makeGameRegistry(const std::filesystem::path& contentDir) {
+    levels::LevelTable levels;
+    const std::filesystem::path file = levels::levelTableIn(contentDir);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        auto table = levels::readLevelTable(file);
+        if (!table) return engine::Error{table.error()};
+        levels = std::move(*table);
+    }
+    auto registry = std::make_unique<engine::Registry>();
+    registerAllTypes(*registry, levels);
+    return registry;
+}
+
+const levels::LevelTable& sourceLevelTable() {
+    static const levels::LevelTable table = [] {
+        auto read = levels::readLevelTable(levels::levelTableIn(M120_CONTENT_DIR));
+        if (!read) {
+            std::fprintf(stderr, "%s\n", read.error().c_str());
+            std::abort();
+        }
+        return std::move(*read);
+    }();
+    return table;
 }
 
 const engine::Registry& gameRegistry() {
     static const engine::Registry registry = [] {
         engine::Registry r;
-        registerAllTypes(r);
+        registerAllTypes(r, sourceLevelTable());
         return r;
     }();
     return registry;

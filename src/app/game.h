@@ -1,8 +1,13 @@
 #pragma once
 // Building the game: every registered type, and a world with the engine modules of a face.
+#include <filesystem>
 #include <memory>
 
 #include "platform/engine.h"
+
+namespace levels {
+struct LevelTable;
+}
 
 namespace app {
 
@@ -13,10 +18,17 @@ inline constexpr const char* kAppIdentifier = "com.mission120.game";
 /// The window's title.
 inline constexpr const char* kWindowTitle = "Mission 120";
 
-/// Registers the engine's components and every behaviour of the game.
-void registerAllTypes(engine::Registry& registry);
+/// Registers the engine's components and every behaviour of the game, the level scripts and goal
+/// zones under the names the level table gives.
+void registerAllTypes(engine::Registry& registry, const levels::LevelTable& levels);
 
-/// The registry of this build, filled once.
+/// The registry of a run on the content in `contentDir`, with the levels of its level table (none for
+/// a content folder without one); an error names the table's file and the place.
+engine::Result<std::unique_ptr<engine::Registry>> makeGameRegistry(const std::filesystem::path& contentDir);
+
+/// The source tree's level table and the registry of its content, for tests, benches and fuzzers,
+/// each made once; a table that cannot be read ends the program with its error.
+const levels::LevelTable& sourceLevelTable();
 const engine::Registry& gameRegistry();
 
 /// Runs each frame's GUI pass headless, through a scripted GUI.

@@ -73,7 +73,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const engine::Registry& registry = app::gameRegistry();
+    auto madeRegistry = app::makeGameRegistry(content);
+    if (!madeRegistry) {
+        std::fprintf(stderr, "mission120: %s\n", madeRegistry.error().c_str());
+        return 1;
+    }
+    const engine::Registry& registry = **madeRegistry;
 
     if (playingScenario) {
         app::ScenarioOptions options;

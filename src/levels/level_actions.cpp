@@ -27,4 +27,8 @@ void gameOver(std::string_view who, LossReason why) {
         engine::Log::warning(std::string(who) + ": no GameManager to end the level");
 }
 
+void completeLevel() {
+    if (GameManager* manager = GameManager::instance.get()) manager->LevelComplete();
+}
+
 }  // namespace levels

@@ -17,5 +17,7 @@ bool tagged(const engine::Collider& other, std::string_view tag);
 /// Ends the level lost for `why` (the game-over panel says it); without a play controller, a warning
 /// naming `who`.
 void gameOver(std::string_view who, LossReason why);
+/// Reports the level complete to the live play controller, if there is one.
+void completeLevel();
 
 }  // namespace levels

@@ -31,8 +31,6 @@
 #include "levels/scenery/ponit.h"
 #include "levels/scenery/population_path_definer.h"
 #include "levels/scenery/wheel_mover.h"
-#include "levels/scripts/goal_zones.h"
-#include "levels/scripts/level_scripts.h"
 #include "levels/vehicles/car_controls.h"
 #include "levels/vehicles/follow_camera.h"
 #include "levels/vehicles/helicopter/checkpoint.h"
@@ -49,24 +47,8 @@
 #include "levels/vehicles/speed_readout.h"
 #include "platform/describe.h"
 
-void registerLevelTypes(engine::Registry& registry) {
-    registry.add<Level1>("Level1");
-    registry.add<Level_2::Level2>("Level_2.Level2");
-    registry.add<Level_3::Level3>("Level_3.Level3");
-    registry.add<Level_4::Level4>("Level_4.Level4");
-    registry.add<Level_5::Level5>("Level_5.Level5");
-    registry.add<Level_6::Level6>("Level_6.Level6");
-    registry.add<Level_7::Level7>("Level_7.Level7");
-    registry.add<Level_8::Level8>("Level_8.Level8");
-    registry.add<Level9>("Level9");
-    registry.add<Level_1::Parking>("Level_1.Parking");
-    registry.add<Level_2::Parking>("Level_2.Parking");
-    registry.add<Level_3::PArking>("Level_3.PArking");
-    registry.add<Level_4::Parking>("Level_4.Parking");
-    registry.add<Level_5::Parking>("Level_5.Parking");
-    registry.add<Level_6::Parking>("Level_6.Parking");
-    registry.add<Level_7::Parking>("Level_7.Parking");
-    registry.add<Level_8::Parking>("Level_8.Parking");
+void registerLevelTypes(engine::Registry& registry, const levels::LevelTable& table) {
+    levels::registerLevelBehaviours(registry, table);
     registry.add<MissionAI>("MissionAI");
     registry.add<ShhotingTrigger>("ShhotingTrigger");
     registry.add<SittTrigger>("SittTrigger");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/game_manager.h"
-#include "levels/scripts/level_scripts.h"
+#include "levels/scripts/level_script.h"
 #include "platform/describe.h"
 #include "support/test_types.h"
 #include "support/test_world.h"

@@ -38,7 +38,7 @@ bool setField(engine::Component& c, const std::string& name, const engine::Json&
 const engine::Registry& droneTestRegistry() {
     static const engine::Registry registry = [] {
         engine::Registry r;
-        app::registerAllTypes(r);
+        app::registerAllTypes(r, app::sourceLevelTable());
         r.add<TestDroneBody>("Test.DroneBody");
         return r;
     }();

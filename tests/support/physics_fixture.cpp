@@ -22,7 +22,7 @@ int EventCounter::count(const std::string& kind, const std::string& other) const
 const engine::Registry& physicsTestRegistry() {
     static const engine::Registry registry = [] {
         engine::Registry r;
-        app::registerAllTypes(r);
+        app::registerAllTypes(r, app::sourceLevelTable());
         r.add<EventCounter>("EventCounter");
         return r;
     }();

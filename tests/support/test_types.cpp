@@ -52,7 +52,7 @@ engine::Routine Recorder::countdown(float seconds) {
 const engine::Registry& testRegistry() {
     static const engine::Registry registry = [] {
         engine::Registry r;
-        app::registerAllTypes(r);
+        app::registerAllTypes(r, app::sourceLevelTable());
         r.add<Recorder>("Recorder");
         r.add<Marker>("Test.Marker");
         return r;

@@ -281,24 +281,30 @@ class Describe {
     /// A field of the component (public or private, scene-configured or working state).
     template <class C, class M>
     requires std::is_base_of_v<C, T> Describe& field(std::string name, M C::*member) {
+        return fieldAt<C, M>(
+            std::move(name), [member](auto& c) -> auto& { return c.*member; });
+    }
+
+    /// A field that `at(component)` reaches, const or not as the component is: one held among others,
+    /// such as the slot of a field that a type registered from data names.
+    template <class C, class M, class At>
+    requires std::is_base_of_v<C, T> Describe& fieldAt(std::string name, At at) {
         using Codec = FieldCodec<M>;
         FieldInfo f;
         f.name = std::move(name);
         f.kind = Codec::kKind;
         f.isReference = Codec::kReference;
-        f.read = [member](Component* c, const Json& j, LoadContext& ctx) {
-            Codec::read(j, static_cast<C&>(*c).*member, ctx);
+        f.read = [at](Component* c, const Json& j, LoadContext& ctx) {
+            Codec::read(j, at(static_cast<C&>(*c)), ctx);
         };
-        f.writeTo = [member](const Component* c, Json& out) {
-            Codec::write(static_cast<const C&>(*c).*member, out);
-        };
-        f.copy = [member](const Component& src, Component& dst, const Remap& m) {
-            auto& d = static_cast<C&>(dst).*member;
-            d = static_cast<const C&>(src).*member;
+        f.writeTo = [at](const Component* c, Json& out) { Codec::write(at(static_cast<const C&>(*c)), out); };
+        f.copy = [at](const Component& src, Component& dst, const Remap& m) {
+            M& d = at(static_cast<C&>(dst));
+            d = at(static_cast<const C&>(src));
             Codec::remap(d, m);
         };
-        f.target = [member](const Component* c, std::optional<std::size_t> i, Target& out) {
-            return Codec::target(static_cast<const C&>(*c).*member, i, out);
+        f.target = [at](const Component* c, std::optional<std::size_t> i, Target& out) {
+            return Codec::target(at(static_cast<const C&>(*c)), i, out);
         };
         add(std::move(f));
         return *this;
@@ -412,12 +418,19 @@ concept Describable = requires(Describe<T>& d) {
 
 template <class T>
 TypeInfo& Registry::add(std::string name) {
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        return add<T>(std::move(name), [] { return makePooled<T>(); });
+    else
+        return add<T>(std::move(name), nullptr);
+}
+
+template <class T>
+TypeInfo& Registry::add(std::string name, std::function<std::shared_ptr<T>()> make) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = typeid(T);
     if constexpr (std::is_base_of_v<Behaviour, T>) info->hooks = overriddenHooks<T>();
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        info->create = [] { return std::static_pointer_cast<Component>(makePooled<T>()); };
+    if (make) info->create = [make] { return std::static_pointer_cast<Component>(make()); };
     if constexpr (Describable<T>) {
         Describe<T> d(*info);
         T::describe(d);

@@ -140,6 +140,7 @@ class Component : public std::enable_shared_from_this<Component> {
   private:
     friend class World;
     friend class SceneObject;
+    friend class Registry;
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;

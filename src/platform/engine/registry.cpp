@@ -52,8 +52,14 @@ const RoutineInfo* TypeInfo::routine(std::string_view n) const {
 TypeInfo& Registry::insert(std::unique_ptr<TypeInfo> info) {
     assert(!byName_.count(info->name) && "a type name is registered once");
     TypeInfo& ref = *info;
+    if (ref.create)
+        ref.create = [make = std::move(ref.create), &ref] {
+            std::shared_ptr<Component> c = make();
+            c->type_ = &ref;
+            return c;
+        };
     byName_[ref.name] = &ref;
-    byType_[ref.type] = &ref;
+    byType_.emplace(ref.type, &ref);
     types_.push_back(std::move(info));
     return ref;
 }

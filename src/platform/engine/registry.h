@@ -84,8 +84,14 @@ class Registry {
     /// Registers T under `name` ("GameManager", "Level_3.PArking"); runs T::describe when it has one.
     template <class T>
     TypeInfo& add(std::string name);
+    /// The same, each component made by `make`: one class serving several names, each made with its
+    /// own settings (the returned description takes what those settings name). A component made
+    /// from a description knows it as its type, whichever of the names it was made under.
+    template <class T>
+    TypeInfo& add(std::string name, std::function<std::shared_ptr<T>()> make);
 
     const TypeInfo* find(std::string_view name) const;
+    /// The first description registered for the C++ type.
     const TypeInfo* find(std::type_index type) const;
     template <class T>
     const TypeInfo* of() const {

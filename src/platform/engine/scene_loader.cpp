@@ -50,8 +50,9 @@ std::string placeOf(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
-Result<Json> readJsonFile(const std::filesystem::path& file) {
-    const std::string where = "scene: " + file.string() + ": ";
+namespace {
+
+Result<Json> parseJsonFile(const std::filesystem::path& file, const std::string& where) {
     FileText read = readRegularFile(file, kMaxSceneFileBytes);
     if (read.status == FileText::Status::Missing) return Error{where + "cannot open the file"};
     if (read.status == FileText::Status::NotAFile) return Error{where + "is " + read.reason + ", not a file"};
@@ -70,6 +71,18 @@ Result<Json> readJsonFile(const std::filesystem::path& file) {
         if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
         return Error{where + what};
     }
+}
+
+}  // namespace
+
+Result<Json> readJsonFile(const std::filesystem::path& file) {
+    return parseJsonFile(file, "scene: " + file.string() + ": ");
+}
+
+Result<std::shared_ptr<const Json>> readJsonData(const std::filesystem::path& file) {
+    auto doc = parseJsonFile(file, file.string() + ": ");
+    if (!doc) return Error{doc.error()};
+    return std::make_shared<const Json>(std::move(*doc));
 }
 
 namespace {

@@ -390,5 +390,8 @@ constexpr std::size_t kMaxSceneFileBytes = 64u << 20;
 /// Parses a JSON file, or the error "scene: FILE: place: message". A NUL byte, nesting deeper than
 /// kMaxJsonDepth and a number beyond a double are errors too.
 Result<Json> readJsonFile(const std::filesystem::path& file);
+/// The same for a data file that is not a scene (the error "FILE: place: message"), held behind a
+/// pointer so that code reading it through json_access.h never needs the parser.
+Result<std::shared_ptr<const Json>> readJsonData(const std::filesystem::path& file);
 
 }  // namespace engine

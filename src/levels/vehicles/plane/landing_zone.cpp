@@ -1,6 +1,6 @@
 #include "levels/vehicles/plane/landing_zone.h"
 
-#include "levels/scripts/goal_zones.h"
+#include "levels/level_actions.h"
 #include "levels/vehicles/plane/plane_flight.h"
 #include "platform/describe.h"
 
