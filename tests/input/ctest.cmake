@@ -12,4 +12,4 @@ else()
 endif()
 set_tests_properties(window/gamepad_mappings PROPERTIES
   ENVIRONMENT "XDG_CONFIG_HOME=${M120_PAD_CONFIG};LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0"
-  RESOURCE_LOCK virtual-display TIMEOUT 300)
+  COST 50 TIMEOUT 300)

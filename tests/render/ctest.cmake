@@ -28,9 +28,10 @@ foreach(script ${M120_SCREEN_SCRIPTS})
   endif()
   # Each frame draws the shadow map and four samples a pixel on the CPU: a loaded machine needs minutes.
   # Sanitizer builds: Mesa's software driver keeps allocations past exit that read as leaks; the
-  # headless tests check the game's own memory.
+  # headless tests check the game's own memory. Each run has a display of its own (xvfb-run -a), so
+  # they run side by side, and as the longest runs of the suite they start first (COST).
   set_tests_properties(screenshot/${name} PROPERTIES WORKING_DIRECTORY ${M120_SCREENSHOT_DIR}
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" RESOURCE_LOCK virtual-display TIMEOUT 300)
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" COST 100 TIMEOUT 300)
 endforeach()
 
 # A screenshot onto a full disk says why and exits 1, leaving no partial file.
