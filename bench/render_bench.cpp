@@ -75,6 +75,8 @@ void GamePlayFrame(benchmark::State& state) {
     // Samples -1: the game's own choice for this renderer (none on a software one); else that many,
     // on a software renderer too.
     if (state.range(0) >= 0) window.samples = window.softwareSamples = static_cast<int>(state.range(0));
+    // The looks of the high quality, whatever this renderer's own quality is.
+    window.quality = engine::GraphicsQuality::High;
     window.shadowSize = static_cast<int>(state.range(1));
     playLevel(state, 1, window);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes every generated file of the repository: the level roots of the gameplay scene and their
-animation clips, the extra scenes and the main menu's way to them, the player's yard, and the goal,
+animation clips, the extra scenes and the main menu's way to them, the settings screen, the player's yard, and the goal,
 countdown and mission scenarios of the levels. Run it after changing a generator or
 scripts/levels/level_table.json, and commit what it writes.
 
@@ -17,8 +17,8 @@ sys.dont_write_bytecode = True
 import generated  # noqa: E402
 
 # Each writes its files at their repository paths below the folder it is given.
-GENERATORS = ["make_level_scenes", "make_extra_scenes", "make_player_yard", "make_goal_scenarios",
-              "make_mission_scenarios"]
+GENERATORS = ["make_level_scenes", "make_extra_scenes", "make_settings_screen", "make_player_yard",
+              "make_goal_scenarios", "make_mission_scenarios"]
 RECORDER = "record_good_runs"
 
 

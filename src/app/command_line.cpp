@@ -34,6 +34,8 @@ void addOptions(CLI::App& cli, CommandLine& o) {
         ->check(CLI::ExistingFile);
     cli.add_flag("--scenario-help", o.scenarioHelp, "Print the reference of the scenario language and stop");
     cli.add_option("--prefs", o.prefs, "Keep progress in this file instead of the default store");
+    cli.add_option("--settings", o.settings,
+                   "Keep the settings in this file instead of $XDG_CONFIG_HOME/mission120/settings.json");
     cli.add_option("--scene", o.scene, "Start in this scene instead of the first of the build order");
     cli.add_option("--frames", o.frames,
                    "Run this many frames, then stop (headless default 600; the window runs until closed)")
@@ -43,16 +45,22 @@ void addOptions(CLI::App& cli, CommandLine& o) {
     cli.add_option("--content", o.content, "Folder of scenes, templates and assets")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--log", o.logFile, "Also append every log line to this file");
-    cli.add_option("--size", o.size, "Window: open it at WIDTH HEIGHT pixels (default 1280 720)")
+    cli.add_flag(
+        "--fullscreen", o.fullscreen,
+        "Window: start fullscreen, this run only (F11 or Alt+Enter toggles it, and the settings keep that)");
+    cli.add_option("--size", o.size,
+                   "Window: open it at WIDTH HEIGHT pixels, this run only (default: the settings', 1280 720)")
         ->expected(2)
         ->check(wholeNumber(64, 8192));
     cli.add_option("--samples", o.samples,
                    "Window: multisample the 3D view with this many samples a pixel, on a software renderer "
                    "too (default 4; none on a software renderer)")
         ->check(wholeNumber(0, 16));
-    cli.add_option("--quality", o.quality,
-                   "Window: graphics quality, low (no shadows or multisampling, plain materials, the 3D view "
-                   "at 40 % of the resolution: for software renderers) or high (default)")
+    cli.add_option(
+           "--quality", o.quality,
+           "Window: graphics quality for this run, low (no shadows or multisampling, plain materials, the "
+           "3D view at 40 % of the resolution: for software renderers) or high (default: the settings', else "
+           "low on a software renderer)")
         ->check(CLI::IsMember({"low", "high"}));
     cli.add_option("--screenshot", o.screenshot,
                    "Window: save the last frame drawn to this PNG file on exit");
@@ -93,6 +101,14 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         parsed.message = "mission120: " + oneLine(e.what()) + " (mission120 --help lists the options)\n";
     }
     return parsed;
+}
+
+engine::SettingsOverrides settingsOverrides(const CommandLine& options) {
+    engine::SettingsOverrides o;
+    if (options.fullscreen) o.fullscreen = true;
+    if (options.size.size() == 2) o.windowSize = engine::WindowSize{options.size[0], options.size[1]};
+    o.quality = engine::qualityByName(options.quality);
+    return o;
 }
 
 }  // namespace app

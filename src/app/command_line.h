@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/settings.h"
+
 namespace app {
 
 struct CommandLine {
@@ -14,8 +16,10 @@ struct CommandLine {
     bool dev = false;
     /// Print the scenario language's reference and stop.
     bool scenarioHelp = false;
+    bool fullscreen = false;
     std::string scenario;
     std::string prefs;
+    std::string settings;
     std::string scene;
     /// Empty: the game's own content folder.
     std::string content;
@@ -30,7 +34,7 @@ struct CommandLine {
     std::vector<int> size;
     /// Negative: not given.
     int samples = -1;
-    /// "low" or "high"; empty: not given (high).
+    /// "low", "high" or empty.
     std::string quality;
 };
 
@@ -44,6 +48,9 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+
+/// What the command line sets of the player's settings for this run only: --fullscreen, --size, --quality.
+engine::SettingsOverrides settingsOverrides(const CommandLine& options);
 
 /// The exit code of a usage error, the same as a scenario script that cannot be read.
 inline constexpr int kUsageError = 2;

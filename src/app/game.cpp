@@ -13,6 +13,7 @@
 #include "flow/notice.h"
 #include "flow/preferences.h"
 #include "flow/scene_flow.h"
+#include "flow/settings_menu.h"
 #include "flow/time_left_label.h"
 #include "flow/ui_animations.h"
 #include "levels/level_types.h"
@@ -43,6 +44,7 @@ void registerAllTypes(engine::Registry& registry, const levels::LevelTable& leve
     registerUiAnimationTypes(registry);
     registerKeyNavigationTypes(registry);
     registerNoticeTypes(registry);
+    registerSettingsMenuTypes(registry);
     registerTimeLeftLabelTypes(registry);
     registerCountdownBeepsTypes(registry);
     registerVehicleSoundTypes(registry);

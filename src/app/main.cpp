@@ -25,15 +25,13 @@ bool hasDisplay() {
     return (x && *x) || (wl && *wl);
 }
 
-/// `--size WIDTH HEIGHT`, `--samples N` (negative: not given), an explicit count holding on a
-/// software renderer too, and `--quality low|high`.
-void applyWindowOptions(engine::WindowOptions& w, const app::CommandLine& cl) {
-    if (cl.size.size() == 2) {
-        w.width = cl.size[0];
-        w.height = cl.size[1];
-    }
+/// The window's own options: `--samples N` (negative: not given), an explicit count holding on a
+/// software renderer too. The quality and the window's size are the settings' (with the command line's
+/// overrides for the run).
+engine::WindowOptions windowOptions(const app::CommandLine& cl) {
+    engine::WindowOptions w;
     if (cl.samples >= 0) w.samples = w.softwareSamples = cl.samples;
-    if (const auto quality = engine::qualityByName(cl.quality)) w.quality = *quality;
+    return w;
 }
 
 }  // namespace
@@ -83,15 +81,16 @@ int main(int argc, char** argv) {
     if (playingScenario) {
         app::ScenarioOptions options;
         options.prefsPath = cl.prefs;
+        options.settingsPath = cl.settings;
+        options.settingsOverrides = app::settingsOverrides(cl);
         options.verbose = cl.verbose;
         options.development = cl.dev;
         options.contentDir = content;
         // Under --window the scenario draws every frame, so it can take screenshots.
         if (cl.window)
             options.makeWorld = [&cl](const engine::Registry& r, engine::WorldOptions o) {
-                engine::WindowOptions w;
+                engine::WindowOptions w = windowOptions(cl);
                 w.vsync = false;
-                applyWindowOptions(w, cl);
                 auto world = app::createWindowWorld(r, std::move(o), w);
                 if (world) world->module<engine::RenderModule>()->setKeepSceneLayer(true);
                 return world;
@@ -103,11 +102,11 @@ int main(int argc, char** argv) {
     engine::WorldOptions options;
     options.contentDir = content;
     options.storePath = cl.prefs.empty() ? engine::defaultStorePath() : cl.prefs;
+    options.settingsPath = cl.settings.empty() ? engine::defaultSettingsPath() : cl.settings;
+    options.settingsOverrides = app::settingsOverrides(cl);
     std::unique_ptr<engine::World> world;
     if (cl.window || (!cl.headless && hasDisplay())) {
-        engine::WindowOptions windowOptions;
-        applyWindowOptions(windowOptions, cl);
-        world = app::createWindowWorld(registry, options, windowOptions);
+        world = app::createWindowWorld(registry, options, windowOptions(cl));
         // A player's window gets ads as a real network serves them; scenarios set their own cap.
         if (world) ads::AdNetwork::of(*world).setFrequencyCap(ads::kWindowFrequencyCap);
         if (!world) std::fprintf(stderr, "mission120: no window could be opened; running headless\n");
@@ -145,5 +144,6 @@ int main(int argc, char** argv) {
             world->runFrame(static_cast<float>(app::kFrameSeconds));
     }
     world->store().flush();
+    world->settings().store().flush();
     return exitCode;
 }

@@ -137,16 +137,20 @@ ScenarioRunner::ScenarioRunner(const engine::Registry& registry, ScenarioOptions
     captureScope_ = std::make_unique<engine::ScopedLogSink>(capture_);
     if (options_.verbose) stderrScope_ = std::make_unique<engine::ScopedLogSink>(stderrSink_);
     std::string storePath = options_.prefsPath;
-    if (storePath.empty()) {
+    std::string settingsPath = options_.settingsPath;
+    if (storePath.empty() || settingsPath.empty()) {
         char pattern[] = "/tmp/mission120-scenario-XXXXXX";
         if (const char* dir = ::mkdtemp(pattern)) {
             tempDir_ = dir;
-            storePath = (tempDir_ / "prefs.json").string();
+            if (storePath.empty()) storePath = (tempDir_ / "prefs.json").string();
+            if (settingsPath.empty()) settingsPath = (tempDir_ / "settings.json").string();
         }
     }
     engine::WorldOptions wo;
     wo.contentDir = options_.contentDir;
     wo.storePath = storePath;
+    wo.settingsPath = settingsPath;
+    wo.settingsOverrides = options_.settingsOverrides;
     if (options_.makeWorld) world_ = options_.makeWorld(registry_, wo);
     if (!world_) world_ = createHeadlessWorld(registry_, std::move(wo));
     world_->app().setDevelopment(options_.development);

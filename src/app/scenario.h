@@ -16,6 +16,9 @@ namespace app {
 struct ScenarioOptions {
     /// Store file; empty gives the scenario a fresh empty store of its own.
     std::string prefsPath;
+    /// Settings file; empty gives the scenario fresh settings of its own.
+    std::string settingsPath;
+    engine::SettingsOverrides settingsOverrides;
     bool verbose = false;
     /// A development run (`--dev`, or the script's `dev on`).
     bool development = false;

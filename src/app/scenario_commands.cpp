@@ -7,6 +7,7 @@ void addFlowCommands(std::vector<ScenarioCommand>& all);
 void addRenderCommands(std::vector<ScenarioCommand>& all);
 void addPhysicsCommands(std::vector<ScenarioCommand>& all);
 void addHttpCommands(std::vector<ScenarioCommand>& all);
+void addSettingsCommands(std::vector<ScenarioCommand>& all);
 
 // The one table of the scenario language: the core's commands, then each package's (one line each).
 const std::vector<ScenarioCommand>& scenarioCommands() {
@@ -17,6 +18,7 @@ const std::vector<ScenarioCommand>& scenarioCommands() {
         addRenderCommands(all);
         addPhysicsCommands(all);
         addHttpCommands(all);
+        addSettingsCommands(all);
         return all;
     }();
     return list;

@@ -160,6 +160,29 @@ Result overlay(ScenarioContext& ctx, const Words& w) {
     return std::nullopt;
 }
 
+// expect window fullscreen true|false | expect window size W H | expect window quality low|high: what the
+// window shows now (a change of the settings reaches it at the next frame's start).
+Result expectWindow(ScenarioContext& ctx, const Words& w) {
+    auto* render = ctx.world().module<engine::WindowView>();
+    if (!render) return failed("expected a window (use --window), got a headless run");
+    const engine::WindowState s = render->state();
+    std::string got, want;
+    if (w[0] == "fullscreen") {
+        got = s.fullscreen ? "true" : "false";
+        want = w[1];
+    } else if (w[0] == "size") {
+        got = std::to_string(s.size.width) + " " + std::to_string(s.size.height);
+        want = w[1] + " " + w[2];
+    } else {
+        if (w[1] == engine::qualityName(s.quality)) return std::nullopt;
+        got = std::string(engine::qualityName(s.quality)) + " (" + (s.shadows ? "shadows" : "no shadows") +
+              ", " + std::to_string(s.samples) + " samples a pixel)";
+        want = w[1];
+    }
+    if (got != want) return failed("expected window " + w[0] + " " + want + ", got " + got);
+    return std::nullopt;
+}
+
 using Check = std::optional<std::string>;
 using Ctx = ScenarioCheckContext;
 
@@ -271,6 +294,24 @@ void addRenderCommands(std::vector<ScenarioCommand>& out) {
              return std::nullopt;
          },
          expectShadowed});
+    out.push_back({"expect window",
+                   2,
+                   3,
+                   {{"expect window fullscreen true|false", "window: the window is (not) fullscreen"},
+                    {"expect window size W H", "window: the window's size in screen coordinates"},
+                    {"expect window quality low|high",
+                     "window: the graphics quality the 3D view is drawn at (a failure gives its shadows and "
+                     "samples too); a change of the settings reaches the window at the next frame's start"}},
+                   [](const Ctx&, const Words& w) -> Check {
+                       if (w[0] == "fullscreen" && w.size() == 2 && (w[1] == "true" || w[1] == "false"))
+                           return std::nullopt;
+                       if (w[0] == "size" && w.size() == 3 && w.whole(1, 1, 65535) && w.whole(2, 1, 65535))
+                           return std::nullopt;
+                       if (w[0] == "quality" && w.size() == 2 && (w[1] == "low" || w[1] == "high"))
+                           return std::nullopt;
+                       return "expect window takes fullscreen true|false, size W H or quality low|high";
+                   },
+                   expectWindow});
 }
 
 }  // namespace app

@@ -27,10 +27,13 @@ enum Key : int {
     kKeyDownArrow = 274,
     kKeyRightArrow = 275,
     kKeyLeftArrow = 276,
+    kKeyF11 = 292,
     kKeyRightShift = 303,
     kKeyLeftShift = 304,
     kKeyRightControl = 305,
     kKeyLeftControl = 306,
+    kKeyRightAlt = 307,
+    kKeyLeftAlt = 308,
     /// The mouse buttons, held like keys.
     kKeyMouseLeft = 323,
     kKeyMouseRight = 324,
@@ -86,7 +89,9 @@ class InputModule : public engine::EngineModule {
     float axis(std::string_view name) const;
     /// Whether the key is held this frame.
     bool keyHeld(int code) const;
-    /// Whether the key went down since the previous frame (true for exactly one frame).
+    /// Whether the key went down since the previous frame (true for exactly one frame). F11 and
+    /// Alt+Enter are the player's, not the game's: they toggle fullscreen (the settings' value, which the
+    /// window follows), and that Enter presses nothing.
     bool keyDown(int code) const;
     /// Whether the key was released since the previous frame.
     bool keyUp(int code) const;
@@ -139,6 +144,7 @@ class InputModule : public engine::EngineModule {
     /// Keys the game does not see: pressed or held while suspended, until released.
     bool swallowed(int code) const;
     void settleSwallowed();
+    void toggleFullscreenKeys();
 
     engine::World& world_;
     std::vector<const void*> suspendedBy_;

@@ -14,10 +14,16 @@ class Minimap : public engine::Component {
     /// Metres of the level across the inset, and how high above the target the view looks down from.
     float viewSize = 80;
     float height = 100;
-    /// Turns the map with the target's heading, so that its forward is always up.
+    /// Turns the map with the target's heading, so that its forward is always up, unless the player
+    /// chose a north-up map (Settings::minimap).
     bool rotateWithTarget = true;
     /// Where the inset sits, as fractions of the screen: left, top, width, height.
     engine::Vec4 screenRect{0.74f, 0.04f, 0.22f, 0.22f};
+
+    /// Whether the map turns with the target now: the scene's choice and the player's.
+    bool headingUp() const {
+        return rotateWithTarget && world().settings().minimap() == engine::MinimapOrientation::HeadingUp;
+    }
 
     void setTarget(engine::SceneObject* object) { target = engine::Ref<engine::SceneObject>(object); }
     engine::SceneObject* getTarget() const { return target.get(); }

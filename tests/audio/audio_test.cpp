@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 
+#include "app/game.h"
 #include "app/game_sounds.h"
 #include "platform/engine/audio/audio.h"
 #include "support/test_world.h"
@@ -154,6 +158,48 @@ TEST(Audio, AClipThatIsNeitherFileNorToneIsAnError) {
     for (const auto& line : w.log().lines())
         named = named || line.text.starts_with("audio: no clip named no_such_sound");
     EXPECT_TRUE(named);
+}
+
+// A device that keeps the volume each voice was last given.
+class RecordingDevice : public engine::SoundDevice {
+  public:
+    explicit RecordingDevice(std::map<unsigned, float>& volumes) : volumes_(volumes) {}
+    unsigned start(const engine::AudioClip&, float volume, float, bool, bool) override {
+        volumes_[++last_] = volume;
+        return last_;
+    }
+    void update(unsigned voice, float volume, float, bool) override { volumes_[voice] = volume; }
+    void setPaused(unsigned, bool) override {}
+    bool ended(unsigned) override { return false; }
+    void release(unsigned voice) override { volumes_.erase(voice); }
+
+  private:
+    std::map<unsigned, float>& volumes_;
+    unsigned last_ = 0;
+};
+
+// Music sounds at the player's music volume, everything else at the effects volume, and a change is
+// heard at once by what is playing.
+TEST(Audio, SourcesSoundAtThePlayersMusicOrEffectsVolume) {
+    std::map<unsigned, float> volumes;
+    engine::World world(app::gameRegistry(), engine::WorldOptions{});
+    world.addModule(std::make_unique<engine::AudioModule>(world, app::gameSounds(),
+                                                          std::make_unique<RecordingDevice>(volumes)));
+    world.settings().setMusicVolume(40);
+    ASSERT_TRUE(world.loadSceneFromJson(nlohmann::json::parse(R"({"objects": [
+        {"name": "Music", "components": [{"type": "AudioSource", "clip": "clip:beep", "volume": 0.5,
+                                          "music": true, "loop": true, "playOnAwake": true}]},
+        {"name": "Click", "components": [{"type": "AudioSource", "clip": "clip:beep", "volume": 0.5,
+                                          "loop": true, "playOnAwake": true}]}]})"),
+                                        "mix.json"));
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_FLOAT_EQ(volumes[1], 0.5f * 0.4f);
+    EXPECT_FLOAT_EQ(volumes[2], 0.5f);
+    world.settings().setMusicVolume(0);
+    world.settings().setEffectsVolume(60);
+    world.runFrame(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(volumes[1], 0.0f);
+    EXPECT_FLOAT_EQ(volumes[2], 0.5f * 0.6f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "flow/game_manager.h"
 #include "flow/main_menu.h"
 #include "flow/mission_ui.h"
+#include "flow/settings_menu.h"
 #include "platform/input.h"
 #include "platform/window/ad_screen.h"
 #include "support/test_world.h"
@@ -161,6 +162,9 @@ MissionUI& briefing(engine::World& world) {
 GameManager& play(engine::World& world) {
     return *world.findObjectOfType<GameManager>();
 }
+void openSettings(engine::World& world) {
+    world.findByPath("/Canvas/SettingsPanel")->getComponent<SettingsMenu>()->btnOpen();
+}
 
 TEST(UiLayout, TheScenesAroundPlayLayOutOnEveryWindowSize) {
     for (const char* scene : {"Consent", "Splash", "LoadingScene"}) {
@@ -187,6 +191,7 @@ TEST(UiLayout, EveryPanelOfTheMainMenuLaysOutOnEveryWindowSize) {
              m.world().findObjectOfType<LevelSelection>()->btnLockedLevel(6);
          }},
         {"link notice", [](MainMenuUI& m) { m.world().app().openURL("market://details?id=x"); }},
+        {"settings", [](MainMenuUI& m) { openSettings(m.world()); }},
     };
     for (const auto& s : states) {
         TestWorld world;
@@ -210,6 +215,12 @@ TEST(UiLayout, EveryLevelsHudAndPanelsLayOutOnEveryWindowSize) {
          [](engine::World& w) {
              briefing(w).btnCloseBriefing();
              play(w).btn_pause();
+         }},
+        {"paused, settings",
+         [](engine::World& w) {
+             briefing(w).btnCloseBriefing();
+             play(w).btn_pause();
+             openSettings(w);
          }},
         {"game over",
          [](engine::World& w) {

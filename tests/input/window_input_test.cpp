@@ -32,6 +32,9 @@ TEST(WindowInput, KeysBecomeEngineCodes) {
         {GLFW_KEY_RIGHT, input::kKeyRightArrow},
         {GLFW_KEY_LEFT_SHIFT, input::kKeyLeftShift},
         {GLFW_KEY_RIGHT_CONTROL, input::kKeyRightControl},
+        {GLFW_KEY_LEFT_ALT, input::kKeyLeftAlt},
+        {GLFW_KEY_RIGHT_ALT, input::kKeyRightAlt},
+        {GLFW_KEY_F11, input::kKeyF11},
         {GLFW_KEY_F1, input::kKeyNone},
         {GLFW_KEY_UNKNOWN, input::kKeyNone},
     };

@@ -1,8 +1,9 @@
 # Screenshot runs: every script in screens/ plays in a real window on a virtual X display (Xvfb with
-# Mesa's software OpenGL) with the full look a graphics card draws (4× multisampling, which a software
-# renderer otherwise leaves out), saving its pictures in the build folder's screenshots/. A folder NAME.content
-# beside NAME.play is that script's content folder (its sprites); the others use the game's. A file
-# NAME.args beside it holds more options for the game (`--quality low`).
+# Mesa's software OpenGL) at the high quality with the full look a graphics card draws (4× multisampling,
+# which a software renderer otherwise leaves out; the low quality is its default), saving its pictures in
+# the build folder's screenshots/. A folder NAME.content beside NAME.play is that script's content folder
+# (its sprites); the others use the game's. A file NAME.args beside it holds more options for the game
+# (`--quality low`).
 find_program(M120_XVFB_RUN xvfb-run)
 file(GLOB M120_SCREEN_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/screens/*.play)
 set(M120_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
@@ -13,16 +14,20 @@ foreach(script ${M120_SCREEN_SCRIPTS})
   if(IS_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/screens/${name}.content)
     set(content_args --content ${CMAKE_CURRENT_LIST_DIR}/screens/${name}.content)
   endif()
+  set(quality_args --quality high)
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/screens/${name}.args)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/screens/${name}.args)
     file(READ ${CMAKE_CURRENT_LIST_DIR}/screens/${name}.args extra_args)
     separate_arguments(extra_args UNIX_COMMAND "${extra_args}")
     list(APPEND content_args ${extra_args})
+    if("--quality" IN_LIST extra_args)
+      set(quality_args)
+    endif()
   endif()
   if(M120_XVFB_RUN)
     add_test(NAME screenshot/${name}
       COMMAND ${M120_XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:mission120> --window --samples 4
-              --scenario ${script} ${content_args})
+              ${quality_args} --scenario ${script} ${content_args})
   else()
     add_test(NAME screenshot/${name} COMMAND sh -c "echo 'xvfb-run is missing: run scripts/setup'; exit 1")
   endif()

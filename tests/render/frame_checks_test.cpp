@@ -82,6 +82,15 @@ TEST(FrameChecks, ASoftwareRendererDrawsOneSampleUnlessItIsAskedForMore) {
             << c.renderer << " max " << c.maxSamples;
 }
 
+// Until the player chooses, a renderer that draws on the CPU gets the low quality.
+TEST(FrameChecks, ASoftwareRendererDrawsAtTheLowQualityUntilThePlayerChooses) {
+    for (const char* software :
+         {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Google SwiftShader", "Apple Software Renderer"})
+        EXPECT_EQ(engine::defaultQuality(software), engine::GraphicsQuality::Low) << software;
+    EXPECT_EQ(engine::defaultQuality("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)"),
+              engine::GraphicsQuality::High);
+}
+
 TEST(FrameChecks, BannersSitAtTheirPositionAndScaleWithTheScreen) {
     TestWorld w;
     const engine::Vec2 screen{1280, 720};  // 360 dp tall: 2 pixels a dp

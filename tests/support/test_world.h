@@ -22,6 +22,9 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+/// The whole text of a file ("" when it cannot be read).
+std::string readText(const std::filesystem::path& file);
+
 class TestWorld {
   public:
     /// A world over `registry` (the game's by default) with the real content folder.

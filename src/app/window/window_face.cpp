@@ -20,10 +20,16 @@ std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registr
     options.headless = false;
     auto world = std::make_unique<engine::World>(registry, std::move(options));
     world->app().setIdentifier(kAppIdentifier);
-    engine::WindowOptions withIcon = window;
-    if (withIcon.title.empty()) withIcon.title = kWindowTitle;
-    if (withIcon.icons.empty()) withIcon.icons = emblemIcons();
-    auto render = engine::RenderModule::open(*world, withIcon);
+    // The window opens as the player left it (or as the command line says for this run).
+    engine::WindowOptions opened = window;
+    if (opened.title.empty()) opened.title = kWindowTitle;
+    if (opened.icons.empty()) opened.icons = emblemIcons();
+    const engine::Settings& settings = world->settings();
+    opened.fullscreen = settings.fullscreen();
+    opened.width = settings.windowSize().width;
+    opened.height = settings.windowSize().height;
+    opened.vsync = window.vsync && settings.vsync();
+    auto render = engine::RenderModule::open(*world, opened);
     if (!render) return nullptr;
     // The window samples input before the other modules run.
     addWindowModules(*world, *world->addModule(std::move(render)));

@@ -13,7 +13,8 @@ class RenderModule;
 namespace app {
 
 /// A world with the modules of the window face (the window, sound, the same frame modules); null,
-/// with an error line, when no window opens.
+/// with an error line, when no window opens. The window opens fullscreen or at the size the world's
+/// settings give, with vsync when both `window` and the settings ask for it.
 std::unique_ptr<engine::World> createWindowWorld(const engine::Registry& registry,
                                                  engine::WorldOptions options,
                                                  const engine::WindowOptions& window = {});

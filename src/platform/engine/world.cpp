@@ -21,7 +21,9 @@ Behaviour* World::asBehaviour(Component& c) {
 }
 
 World::World(const Registry& registry, WorldOptions options)
-    : registry_(registry), store_(options.storePath) {
+    : registry_(registry),
+      store_(options.storePath),
+      settings_(options.settingsPath, options.settingsOverrides) {
     app_.setHeadless(options.headless);
     assets_.setContentDir(options.contentDir);
     readBuild();
@@ -41,6 +43,7 @@ World::~World() {
     scene.clear();
     kept.clear();
     store_.flushIfRequested();
+    settings_.store().flushIfRequested();
     while (!modules_.empty()) modules_.pop_back();
     // The game's singletons and rotations belong to this run.
     world_statics::clearAll();
@@ -104,8 +107,9 @@ void World::runFrame(float unscaledDelta) {
     for (auto& m : modules_) m->draw();
     finishDestroys();
     applySceneLoad();
-    // The frame's store writes go out in one flush.
+    // The frame's store writes go out in one flush, and so do its settings.
     store_.flushIfRequested();
+    settings_.store().flushIfRequested();
 }
 
 void World::runGuiPass(Gui& gui) {

@@ -19,6 +19,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/result.h"
+#include "platform/engine/settings.h"
 #include "platform/engine/store.h"
 #include "platform/engine/time.h"
 
@@ -65,6 +66,9 @@ struct WorldOptions {
     std::filesystem::path contentDir;
     /// Store file; empty keeps the store in memory.
     std::string storePath;
+    /// The player's settings file; empty keeps them in memory.
+    std::string settingsPath;
+    SettingsOverrides settingsOverrides;
     bool headless = true;
 };
 
@@ -81,6 +85,7 @@ class World {
     Audio& audio() { return audio_; }
     Application& app() { return app_; }
     KeyValueStore& store() { return store_; }
+    Settings& settings() { return settings_; }
     AssetCatalog& assets() { return assets_; }
 
     /// Modules, at most one of each type; they run in the order they were added. A module that names
@@ -283,6 +288,7 @@ class World {
     Audio audio_;
     Application app_;
     KeyValueStore store_;
+    Settings settings_;
     AssetCatalog assets_;
 
     std::vector<std::unique_ptr<EngineModule>> modules_;

@@ -99,6 +99,7 @@ void InputModule::beginFrame() {
     padDown_ = padPressedSince_;
     padPressedSince_ = {};
     settleSwallowed();
+    toggleFullscreenKeys();
 }
 
 void InputModule::settleSwallowed() {
@@ -136,6 +137,15 @@ bool InputModule::padButtonDown(PadButton b) const {
 bool InputModule::padButton(PadButton b) const {
     const int i = static_cast<int>(b);
     return padButtons_[i] && !suspended() && !swallowed_.count(padButtonKeys_[i]);
+}
+
+void InputModule::toggleFullscreenKeys() {
+    const bool altEnter =
+        lookup(down_, kKeyReturn) && (lookup(held_, kKeyLeftAlt) || lookup(held_, kKeyRightAlt));
+    if (!altEnter && !lookup(down_, kKeyF11)) return;
+    down_.erase(kKeyReturn);
+    engine::Settings& settings = world_.settings();
+    settings.setFullscreen(!settings.fullscreen());
 }
 
 float InputModule::axis(std::string_view name) const {

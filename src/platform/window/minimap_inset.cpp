@@ -21,8 +21,7 @@ class InsetLayer : public engine::FrameLayer {
             const engine::SceneObject* target = map->getTarget();
             if (!target) continue;
             const engine::UiRect r = insetRect(*map, tools.canvasSize);
-            const engine::Vec3 up =
-                map->rotateWithTarget ? target->transform().forward() : engine::Vec3(0, 0, 1);
+            const engine::Vec3 up = map->headingUp() ? target->transform().forward() : engine::Vec3(0, 0, 1);
             calls += tools.scene.drawTopDown(world_, target->transform().position(), up, map->viewSize,
                                              map->height, static_cast<int>(r.x), static_cast<int>(r.y),
                                              static_cast<int>(r.width), static_cast<int>(r.height));
@@ -41,7 +40,7 @@ class InsetLayer : public engine::FrameLayer {
                                  IM_COL32(255, 255, 255, 220), 0.0f, 0, 2.0f);
         const engine::Vec3 f = target.transform().forward();
         // Screen angle of the heading: up when the map turns with the target, else from +z.
-        const float a = map.rotateWithTarget ? 0.0f : std::atan2(f.x, f.z);
+        const float a = map.headingUp() ? 0.0f : std::atan2(f.x, f.z);
         const ImVec2 c(r.x + r.width * 0.5f, top + r.height * 0.5f);
         const float s = std::max(6.0f, std::min(r.width, r.height) * 0.05f);
         auto at = [&](float dx, float dy) {

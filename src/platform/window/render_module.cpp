@@ -43,12 +43,18 @@ RenderModule::RenderModule(World& world, std::unique_ptr<Window> window, const W
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     renderer_ = name ? name : "";
-    setQuality(options.quality);
-    if (quality_ == GraphicsQuality::High && isSoftwareRenderer(renderer_) && wantedSamples_ == 0 &&
-        options.samples > 1)
+    Settings& settings = world_.settings();
+    settings.setDefaultQuality(defaultQuality(renderer_));
+    if (isSoftwareRenderer(renderer_) && !options.quality && !settings.qualityChosen())
         Log::info(
-            "render: on a software renderer the 3D view is drawn without multisampling (--samples 4 asks for "
-            "it)");
+            "render: on a software renderer the game draws at the low quality, without shadows or "
+            "multisampling (the settings or --quality high ask for more)");
+    // The window opened as the options say; from here on it follows the settings' changes.
+    appliedRevision_ = settings.revision();
+    shownFullscreen_ = options.fullscreen;
+    shownSize_ = {options.width, options.height};
+    shownVsync_ = settings.vsync();
+    setQuality(options.quality.value_or(settings.quality()));
     ui_ = std::make_unique<UiPainter>();
     gui_ = std::make_unique<ImGuiGui>();
     window_->addListener(this);
@@ -104,7 +110,35 @@ Vec2 RenderModule::canvasSize() const {
 
 void RenderModule::beginFrame() {
     window_->pollEvents();
+    applySettings();
     world_.app().setScreenSize(std::max(window_->width(), 1), std::max(window_->height(), 1));
+}
+
+void RenderModule::applySettings() {
+    Settings& settings = world_.settings();
+    if (settings.revision() == appliedRevision_) return;
+    appliedRevision_ = settings.revision();
+    const bool fullscreen = settings.fullscreen();
+    const WindowSize size = settings.windowSize();
+    if (fullscreen != shownFullscreen_)
+        window_->setFullscreen(fullscreen, size);
+    else if (!fullscreen && !(size == shownSize_))
+        window_->setWindowSize(size);
+    shownFullscreen_ = fullscreen;
+    shownSize_ = size;
+    if (settings.vsync() != shownVsync_) window_->setVsync(settings.vsync());
+    shownVsync_ = settings.vsync();
+    if (settings.quality() != quality_) setQuality(settings.quality());
+}
+
+WindowState RenderModule::state() const {
+    WindowState s;
+    s.fullscreen = window_->fullscreen();
+    s.size = window_->windowSize();
+    s.quality = quality_;
+    s.shadows = quality_ == GraphicsQuality::High && scene_->shadowsOn();
+    s.samples = samples_;
+    return s;
 }
 
 void RenderModule::keyChanged(int key, bool down) {
@@ -148,6 +182,11 @@ void RenderModule::setQuality(GraphicsQuality quality) {
     scene_->setLook(high, !high, resolution_);
     // The offscreen targets are made again, at the samples and size now wanted, at the next frame.
     targetWidth_ = targetHeight_ = 0;
+    Log::info(
+        std::string("render: drawing at the ") + std::string(qualityName(quality)) + " quality (" +
+        (high && scene_->shadowsOn() ? "shadows" : "no shadows") + ", " +
+        (wantedSamples_ > 0 ? std::to_string(wantedSamples_) + " samples a pixel" : "no multisampling") +
+        ")");
 }
 
 void RenderModule::ensureTarget(int width, int height) {

@@ -95,6 +95,7 @@ class RenderModule : public WindowView, private WindowEventListener {
     bool overlayVisible() const { return overlay_; }
     void setQuality(GraphicsQuality quality) override;
     GraphicsQuality quality() const override { return quality_; }
+    WindowState state() const override;
 
   private:
     RenderModule(World& world, std::unique_ptr<Window> window, const WindowOptions& options);
@@ -102,6 +103,9 @@ class RenderModule : public WindowView, private WindowEventListener {
     void mouseButtonChanged(int button, bool down, Vec2 position) override;
     void cursorMoved(Vec2 position) override { cursor_ = position; }
     void touchChanged(int id, bool down, Vec2 position) override;
+    /// Brings the window and the drawing to the player's settings when they changed: fullscreen, the
+    /// window's size, vsync and the quality.
+    void applySettings();
     void ensureTarget(int width, int height);
     bool allocateTarget(int width, int height, int samples);
     /// The 3D view in `fbo_` into `target`, at the window's size.
@@ -126,6 +130,10 @@ class RenderModule : public WindowView, private WindowEventListener {
     unsigned fbo_ = 0, colour_ = 0, depth_ = 0;
     unsigned resolveFbo_ = 0, resolveColour_ = 0;
     int wantedSamples_ = 0, samples_ = 0;
+    /// The settings the window shows, and their revision.
+    std::uint64_t appliedRevision_ = 0;
+    bool shownFullscreen_ = false, shownVsync_ = true;
+    WindowSize shownSize_;
     unsigned sceneFbo_ = 0, sceneColour_ = 0;
     unsigned compareFbo_ = 0, compareColour_ = 0;
     bool keepSceneLayer_ = false;

@@ -40,6 +40,10 @@ bool isSoftwareRenderer(std::string_view renderer) {
     return false;
 }
 
+GraphicsQuality defaultQuality(std::string_view renderer) {
+    return isSoftwareRenderer(renderer) ? GraphicsQuality::Low : GraphicsQuality::High;
+}
+
 int samplesToDraw(const WindowOptions& options, std::string_view renderer, int maxSamples) {
     const int asked =
         isSoftwareRenderer(renderer) ? std::min(options.samples, options.softwareSamples) : options.samples;
@@ -65,6 +69,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     glfwMakeContextCurrent(w);
     glfwSwapInterval(options.vsync ? 1 : 0);
     std::unique_ptr<Window> window(new Window(w));
+    if (options.fullscreen) window->setFullscreen(true, {options.width, options.height});
     glfwSetWindowUserPointer(w, window.get());
     glfwSetKeyCallback(w, [](GLFWwindow* gw, int key, int, int action, int) {
         if (action == GLFW_REPEAT) return;

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/math.h"
-#include "platform/engine/render/graphics_quality.h"
+#include "platform/engine/settings.h"
 
 struct GLFWwindow;
 
@@ -32,6 +33,8 @@ struct WindowOptions {
     int height = 720;
     bool vsync = true;
     bool resizable = true;
+    /// Opens on the primary monitor, at its own resolution.
+    bool fullscreen = false;
     /// Samples a pixel of the drawn 3D view (multisampling); fewer where the context allows fewer, 0 or
     /// 1 for none.
     int samples = 4;
@@ -41,12 +44,16 @@ struct WindowOptions {
     /// Texels a side of the sun's shadow map; 0 draws without shadows.
     int shadowSize = 1024;
     /// Low leaves out the shadows and the multisampling above and draws the plain look at a lower
-    /// resolution (graphics_quality.h); it can change while the window is open.
-    GraphicsQuality quality = GraphicsQuality::High;
+    /// resolution (graphics_quality.h); it follows the world's settings while the window is open. None:
+    /// the settings' quality, which is the renderer's own (`defaultQuality`) until the player chooses.
+    std::optional<GraphicsQuality> quality;
 };
 
 /// Whether `renderer` (the context's GL_RENDERER) names a renderer that draws on the CPU.
 bool isSoftwareRenderer(std::string_view renderer);
+/// The quality a renderer draws at while the player has chosen none: low on a software renderer, which
+/// rasterises every sample and the shadow map on the CPU, high on a graphics card.
+GraphicsQuality defaultQuality(std::string_view renderer);
 /// The samples a pixel to ask of a context that allows at most `maxSamples`, drawn by `renderer`:
 /// 0 for none (a single sample is no multisampling).
 int samplesToDraw(const WindowOptions& options, std::string_view renderer, int maxSamples);
@@ -118,6 +125,15 @@ class Window {
     /// Framebuffer size in pixels.
     int width() const;
     int height() const;
+    /// Fullscreen on the primary monitor at its resolution, or a window of `windowed` size (screen
+    /// coordinates) centred on that monitor; nothing changes when it already is so.
+    void setFullscreen(bool on, WindowSize windowed);
+    bool fullscreen() const;
+    /// The window's size in screen coordinates, while it is not fullscreen.
+    void setWindowSize(WindowSize size);
+    WindowSize windowSize() const;
+    /// Waits for the display's refresh at each swap, or not.
+    void setVsync(bool on);
     /// Listeners are not owned; remove them before they go.
     void addListener(WindowEventListener* listener);
     void removeListener(WindowEventListener* listener);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/log.h"
+
 namespace engine {
 
 const char* const Window::kContextName = "OpenGL 3.3 core";
@@ -35,6 +37,44 @@ int Window::height() const {
     int w = 0, h = 0;
     glfwGetFramebufferSize(window_, &w, &h);
     return h;
+}
+
+void Window::setFullscreen(bool on, WindowSize windowed) {
+    if (on == fullscreen()) return;
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!mode) {
+        Log::warning("window: no monitor to go fullscreen on");
+        return;
+    }
+    if (on) {
+        glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+        return;
+    }
+    int mx = 0, my = 0;
+    glfwGetMonitorPos(monitor, &mx, &my);
+    const int w = std::min(windowed.width, mode->width), h = std::min(windowed.height, mode->height);
+    glfwSetWindowMonitor(window_, nullptr, mx + (mode->width - w) / 2, my + (mode->height - h) / 2, w, h,
+                         GLFW_DONT_CARE);
+}
+
+bool Window::fullscreen() const {
+    return glfwGetWindowMonitor(window_) != nullptr;
+}
+
+void Window::setWindowSize(WindowSize size) {
+    if (fullscreen() || size == windowSize()) return;
+    glfwSetWindowSize(window_, size.width, size.height);
+}
+
+WindowSize Window::windowSize() const {
+    WindowSize size;
+    glfwGetWindowSize(window_, &size.width, &size.height);
+    return size;
+}
+
+void Window::setVsync(bool on) {
+    glfwSwapInterval(on ? 1 : 0);
 }
 
 GamepadState Window::gamepad(int index) const {

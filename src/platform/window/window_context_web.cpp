@@ -40,6 +40,29 @@ int Window::height() const {
     return h;
 }
 
+void Window::setFullscreen(bool on, WindowSize) {
+    if (on == fullscreen()) return;
+    // A browser grants fullscreen only while it handles a tap or a key: the request waits for the next.
+    if (on)
+        emscripten_request_fullscreen(kCanvas, EM_TRUE);
+    else
+        emscripten_exit_fullscreen();
+}
+
+bool Window::fullscreen() const {
+    EmscriptenFullscreenChangeEvent status;
+    return emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen;
+}
+
+// The page sizes the canvas to the browser's window, and the browser paces the frames to the display.
+void Window::setWindowSize(WindowSize) {}
+
+WindowSize Window::windowSize() const {
+    return {width(), height()};
+}
+
+void Window::setVsync(bool) {}
+
 GamepadState Window::gamepad(int index) const {
     GamepadState s;
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return s;

@@ -41,6 +41,12 @@ int keyFromWindow(int windowKey) {
             return kKeyLeftControl;
         case GLFW_KEY_RIGHT_CONTROL:
             return kKeyRightControl;
+        case GLFW_KEY_LEFT_ALT:
+            return kKeyLeftAlt;
+        case GLFW_KEY_RIGHT_ALT:
+            return kKeyRightAlt;
+        case GLFW_KEY_F11:
+            return kKeyF11;
         default:
             return kKeyNone;
     }

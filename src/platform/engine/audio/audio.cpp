@@ -122,7 +122,8 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .field("volume", &AudioSource::volume)
         .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
-        .field("playOnAwake", &AudioSource::playOnAwake);
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("music", &AudioSource::music);
 }
 
 AudioModule::AudioModule(World& world, std::vector<ClipRecipe> recipes, std::unique_ptr<SoundDevice> device)
@@ -174,8 +175,8 @@ void AudioModule::play(AudioSource& source) {
     Voice v;
     v.clip = c;
     if (device_)
-        v.deviceVoice = device_->start(*c, std::clamp(source.volume, 0.0f, 1.0f),
-                                       std::clamp(source.pitch, 0.05f, 4.0f), source.loop, paused_);
+        v.deviceVoice =
+            device_->start(*c, gainOf(source), std::clamp(source.pitch, 0.05f, 4.0f), source.loop, paused_);
     voices_[&source] = std::move(v);
 }
 
@@ -184,6 +185,12 @@ void AudioModule::stop(AudioSource& source) {
     if (it == voices_.end()) return;
     release(it->second);
     voices_.erase(it);
+}
+
+float AudioModule::gainOf(const AudioSource& source) const {
+    Settings& settings = world_.settings();
+    const int percent = source.music ? settings.musicVolume() : settings.effectsVolume();
+    return std::clamp(source.volume, 0.0f, 1.0f) * static_cast<float>(percent) / 100.0f;
 }
 
 bool AudioModule::isPlaying(const AudioSource& source) const {
@@ -211,8 +218,7 @@ void AudioModule::beginFrame() {
         Voice& v = it->second;
         bool ended = false;
         if (v.deviceVoice != 0) {
-            device_->update(v.deviceVoice, std::clamp(s.volume, 0.0f, 1.0f), std::clamp(s.pitch, 0.05f, 4.0f),
-                            s.loop);
+            device_->update(v.deviceVoice, gainOf(s), std::clamp(s.pitch, 0.05f, 4.0f), s.loop);
             ended = device_->ended(v.deviceVoice);
         } else if (!paused_) {
             v.position += dt * std::clamp(s.pitch, 0.05f, 4.0f);

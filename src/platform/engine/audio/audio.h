@@ -50,11 +50,13 @@ std::shared_ptr<AudioClip> toneClip(const std::string& name, double seconds,
 class AudioSource : public Component {
   public:
     ClipAsset clip;
-    /// 0..1.
+    /// 0..1, times the player's music or effects volume (Settings).
     float volume = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
     bool playOnAwake = false;
+    /// Music plays at the music volume, everything else at the effects volume.
+    bool music = false;
 
     /// Starts the clip from the beginning (again, if it is playing).
     void play();
@@ -103,6 +105,8 @@ class AudioModule : public EngineModule {
     bool isPlaying(const AudioSource& source) const;
     /// True when sound goes to a real device.
     bool hasDevice() const { return device_ != nullptr; }
+    /// The volume `source` sounds at: its own times the player's music or effects volume.
+    float gainOf(const AudioSource& source) const;
     /// The clip of a name, loaded once; null (with an error line) when it cannot be read.
     std::shared_ptr<const AudioClip> clip(const std::string& name);
 

@@ -9,8 +9,20 @@
 
 namespace engine {
 
+/// What the window shows now.
+struct WindowState {
+    bool fullscreen = false;
+    /// The window's size in screen coordinates.
+    WindowSize size;
+    GraphicsQuality quality = GraphicsQuality::High;
+    /// Whether the 3D view is drawn with the sun's shadows, and its samples a pixel (1: none).
+    bool shadows = false;
+    int samples = 1;
+};
+
 class WindowView : public EngineModule {
   public:
+    virtual WindowState state() const = 0;
     /// The canvas size: the framebuffer in pixels.
     virtual Vec2 canvasSize() const = 0;
     virtual bool hasFrame() const = 0;
