@@ -84,6 +84,8 @@ class WebFace {
     void scenarioEnded(int code);
 
     PageOptions options_;
+    // The game's types with the levels of the page's content (it must outlive every world).
+    std::unique_ptr<engine::Registry> registry_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<app::ScenarioRunner> runner_;
     bool scenarioRunning_ = false;
@@ -125,7 +127,7 @@ bool WebFace::startBench() {
     engine::WorldOptions wo;
     wo.contentDir = "/content";
     wo.storePath = "/visit/bench.json";
-    world_ = app::createHeadlessWorld(app::gameRegistry(), std::move(wo));
+    world_ = app::createHeadlessWorld(*registry_, std::move(wo));
     benchObjects_ = app::startLevelInPlay(*world_, options_.benchLevel);
     if (engine::SceneObject* player = world_->findWithTag("Player"))
         benchFrom_ = player->transform().position();
@@ -135,7 +137,7 @@ bool WebFace::startBench() {
 void WebFace::benchFrames() {
     for (int i = 0; i < kBenchFramesPerStep && benchFrames_ < kBenchFrames; ++i, ++benchFrames_) {
         const double t0 = emscripten_get_now();
-        world_->runFrame(1.0f / 60.0f);
+        world_->runFrame(static_cast<float>(app::kFrameSeconds));
         benchMs_ += emscripten_get_now() - t0;
     }
     if (benchFrames_ < kBenchFrames) return;
@@ -147,7 +149,13 @@ void WebFace::benchFrames() {
 }
 
 bool WebFace::start() {
-    const engine::Registry& registry = app::gameRegistry();
+    auto made = app::makeGameRegistry("/content");
+    if (!made) {
+        std::fprintf(stderr, "mission120: %s\n", made.error().c_str());
+        return false;
+    }
+    registry_ = std::move(*made);
+    const engine::Registry& registry = *registry_;
     if (options_.benchLevel > 0) return startBench();
     const std::string store = options_.lastingStorage ? kLastingStore : kVisitStore;
     if (!options_.scenario.empty() || options_.driver) {
@@ -209,7 +217,7 @@ void WebFace::frame() {
     const double now = emscripten_get_now();
     // A tab in the background gets no frames: its return must not arrive as one huge step.
     const float dt = last_ == 0
-                         ? 1.0f / 60.0f
+                         ? static_cast<float>(app::kFrameSeconds)
                          : std::clamp(static_cast<float>((now - last_) / 1000.0), 1.0f / 1000.0f, 0.1f);
     last_ = now;
     if (options_.benchLevel > 0) {
