@@ -72,6 +72,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME mission120)
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "mission120-data (= ${PROJECT_VERSION})")
+# libcurl is opened at the first download (dlopen), so shlibdeps cannot see it; without it the game
+# plays offline.
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "libcurl4")
 set(CPACK_COMPONENT_GAME_DESCRIPTION "3D mission game against a 120-second countdown
 Mission 120 is a single-player 3D mission game in nine levels: drive a car, a
 bus or a ship, fly a helicopter or a plane, and finish each level's mission

@@ -66,6 +66,9 @@ void addOptions(CLI::App& cli, CommandLine& o) {
                    "Window: save the last frame drawn to this PNG file on exit");
     cli.add_option("--promo-feed", o.promoFeed,
                    "Fetch the cross-promotion feeds from this base URL instead of the publisher's host");
+    cli.add_option("--cross-promotion", o.crossPromotion,
+                   "on (default) or off: off shows none of the publisher's other games and fetches nothing")
+        ->check(CLI::IsMember({"on", "off"}));
     cli.add_option("--app-id", o.appId, "Application identifier (used by the store links)");
     cli.add_option("--platform", o.platform, "Platform to report to the game")
         ->check(CLI::IsMember({"android", "ios", "other"}));

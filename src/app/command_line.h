@@ -28,6 +28,7 @@ struct CommandLine {
     std::string logFile;
     std::string screenshot;
     std::string promoFeed;
+    std::string crossPromotion;
     /// Negative: not given.
     int frames = -1;
     /// WIDTH HEIGHT, or empty.

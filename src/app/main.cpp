@@ -15,6 +15,7 @@
 #include "monetisation/cross_promo.h"
 #include "platform/ads.h"
 #include "platform/engine/render/picture.h"
+#include "platform/http.h"
 #include "platform/window/render_module.h"
 
 namespace {
@@ -114,7 +115,9 @@ int main(int argc, char** argv) {
     if (!world) world = app::createHeadlessWorld(registry, options);
     if (!cl.appId.empty()) world->app().setIdentifier(cl.appId);
     world->app().setDevelopment(cl.dev);
+    http::HttpModule::of(*world).setCacheDir(http::defaultCacheDir());
     if (!cl.promoFeed.empty()) world->app().setSetting(promo_feed::kFeedSetting, cl.promoFeed);
+    if (!cl.crossPromotion.empty()) world->app().setSetting(promo_feed::kEnabledSetting, cl.crossPromotion);
     if (cl.platform == "android") world->app().setPlatform(engine::RuntimePlatform::Android);
     if (cl.platform == "ios") world->app().setPlatform(engine::RuntimePlatform::IPhonePlayer);
 

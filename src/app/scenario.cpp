@@ -136,16 +136,14 @@ ScenarioRunner::ScenarioRunner(const engine::Registry& registry, ScenarioOptions
     : registry_(registry), options_(std::move(options)) {
     captureScope_ = std::make_unique<engine::ScopedLogSink>(capture_);
     if (options_.verbose) stderrScope_ = std::make_unique<engine::ScopedLogSink>(stderrSink_);
+    // Each run gets a fresh store and settings (unless the command line names them) and a download
+    // cache of its own.
+    char pattern[] = "/tmp/mission120-scenario-XXXXXX";
+    if (const char* dir = ::mkdtemp(pattern)) tempDir_ = dir;
     std::string storePath = options_.prefsPath;
     std::string settingsPath = options_.settingsPath;
-    if (storePath.empty() || settingsPath.empty()) {
-        char pattern[] = "/tmp/mission120-scenario-XXXXXX";
-        if (const char* dir = ::mkdtemp(pattern)) {
-            tempDir_ = dir;
-            if (storePath.empty()) storePath = (tempDir_ / "prefs.json").string();
-            if (settingsPath.empty()) settingsPath = (tempDir_ / "settings.json").string();
-        }
-    }
+    if (storePath.empty() && !tempDir_.empty()) storePath = (tempDir_ / "prefs.json").string();
+    if (settingsPath.empty() && !tempDir_.empty()) settingsPath = (tempDir_ / "settings.json").string();
     engine::WorldOptions wo;
     wo.contentDir = options_.contentDir;
     wo.storePath = storePath;
@@ -154,6 +152,7 @@ ScenarioRunner::ScenarioRunner(const engine::Registry& registry, ScenarioOptions
     if (options_.makeWorld) world_ = options_.makeWorld(registry_, wo);
     if (!world_) world_ = createHeadlessWorld(registry_, std::move(wo));
     world_->app().setDevelopment(options_.development);
+    if (!tempDir_.empty()) http::HttpModule::of(*world_).setCacheDir(tempDir_ / "cache");
 }
 
 ScenarioRunner::~ScenarioRunner() {

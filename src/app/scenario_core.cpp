@@ -163,15 +163,19 @@ Result dev(ScenarioContext& ctx, const Args& a) {
     return std::nullopt;
 }
 
-// The settings the command line gives: --promo-feed, and the headless stand-in for a machine that
-// cannot open links.
+// The settings the command line gives: --promo-feed, --cross-promotion, and the headless stand-in for
+// a machine that cannot open links.
 Check checkSetting(const Ctx&, const Args& a) {
     if (a[0] == engine::kOpenLinksSetting) {
         if (a[1] != "fail" && a[1] != "open") return "setting open-links takes fail or open";
         return std::nullopt;
     }
     if (a[0] == promo_feed::kFeedSetting) return checkText(a, 1, "a base URL");
-    return "unknown setting '" + a[0] + "' (open-links, promo-feed)";
+    if (a[0] == promo_feed::kEnabledSetting) {
+        if (a[1] != "on" && a[1] != "off") return "setting cross-promotion takes on or off";
+        return std::nullopt;
+    }
+    return "unknown setting '" + a[0] + "' (open-links, promo-feed, cross-promotion)";
 }
 
 Result setting(ScenarioContext& ctx, const Args& a) {
@@ -644,8 +648,8 @@ void addCoreCommands(std::vector<ScenarioCommand>& all) {
          2,
          {{"setting NAME VALUE",
            "set an application setting as the command line does: `promo-feed URL` is `--promo-feed "
-           "URL`; `open-links fail` leaves the game nothing to open links with (`open`, the default, "
-           "opens them)"}},
+           "URL`, `cross-promotion off` is `--cross-promotion off`; `open-links fail` leaves the game "
+           "nothing to open links with (`open`, the default, opens them)"}},
          checkSetting,
          setting});
     all.push_back({"seed", 1, 1, {{"seed N", "seed the game's random numbers"}}, checkSeed, seed});

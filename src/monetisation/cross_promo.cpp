@@ -13,6 +13,11 @@ void CrossPromo::onFirstFrame() {
 }
 
 void CrossPromo::startFetch() {
+    if (!promo_feed::enabled(world().app())) {
+        hide();
+        return;
+    }
+    if (!fetches.take(world().time().unscaledNow())) return;
     startRoutine(fetchFeed(), "fetchFeed");
 }
 
@@ -38,7 +43,7 @@ engine::Routine CrossPromo::fetchFeed() {
     const std::string url = promo_feed::feedUrl(
         world().app(), promo_feed::urlFor(world().app().platform(), crossPromoXMLUrlAndroid,
                                           crossPromoXMLUrlIOS, crossPromoXMLUrlWeb));
-    http::DownloadRef feed = http::HttpModule::of(world()).get(url, http::Source::Bundled);
+    http::DownloadRef feed = promo_feed::getFeed(world(), url);
     co_await http::done(feed);
     if (!feed->error().empty()) {
         engine::Log::info("Velto Interstitial ERROR: " + feed->error());
@@ -87,7 +92,7 @@ bool CrossPromo::ProcessGames(const std::vector<xml::Node>& nodes) {
 }
 
 engine::Routine CrossPromo::setThumb() {
-    http::DownloadRef download = http::HttpModule::of(world()).get(thumbURL);
+    http::DownloadRef download = promo_feed::getPicture(world(), thumbURL);
     www = download;
     if (txtTitle) txtTitle->text = promoText;
     co_await http::done(download);

@@ -50,6 +50,7 @@ class CrossPromo : public engine::Behaviour {
     int countAds = 3;
     /// Self-matches in a row; bounds the new fetches they start.
     int selfMatches = 0;
+    promo_feed::FetchBudget fetches;
 };
 
 /// Scene wiring: shows the overlay once, as soon as it is ready, when the scene was reached from

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/http.h"
 
 namespace promo_feed {
 
@@ -18,6 +19,33 @@ std::string feedUrl(const engine::Application& app, const std::string& configure
     const std::string host = kDefaultHost;
     if (!base || !configured.starts_with(host)) return configured;
     return *base + configured.substr(host.size());
+}
+
+bool enabled(const engine::Application& app) {
+    const std::string* value = app.setting(kEnabledSetting);
+    return !value || *value != "off";
+}
+
+std::shared_ptr<http::Download> getFeed(engine::World& world, const std::string& url) {
+    return http::HttpModule::of(world).get(url, http::Source::Bundled, {.thisScene = true, .cached = true});
+}
+
+std::shared_ptr<http::Download> getPicture(engine::World& world, const std::string& url) {
+    return http::HttpModule::of(world).get(url, http::Source::Web, {.thisScene = true, .cached = true});
+}
+
+bool FetchBudget::take(double now) {
+    while (!starts_.empty() && now - starts_.front() >= 60.0) starts_.pop_front();
+    if (static_cast<int>(starts_.size()) >= kFetchesPerMinute) {
+        if (!warned_)
+            feedFault("fetched " + std::to_string(kFetchesPerMinute) +
+                      " times in a minute; no more fetches for now");
+        warned_ = true;
+        return false;
+    }
+    warned_ = false;
+    starts_.push_back(now);
+    return true;
 }
 
 bool isSelf(const std::string& link, const std::string& appId) {

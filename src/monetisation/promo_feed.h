@@ -1,6 +1,8 @@
 #pragma once
 // The cross-promotion feed as the overlay, the banner and the icon read it: where it lives, how its
 // count and games are read, and which game a turn of the rotation selects.
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,10 +10,14 @@
 #include "platform/engine_fwd.h"
 #include "platform/xml.h"
 
+namespace http {
+class Download;
+}
+
 namespace promo_feed {
 
 /// Where the feed lives unless a scene says otherwise; the publisher's host is set per scene.
-inline const char* const kDefaultHost = "http://feed.mission120.game";
+inline const char* const kDefaultHost = "https://feed.mission120.game";
 inline const char* const kGooglePath = "/Int_Feat_Google.xml";
 inline const char* const kApplePath = "/Int_Feat_Apple.xml";
 
@@ -22,6 +28,32 @@ const std::string& urlFor(engine::RuntimePlatform platform, const std::string& a
 inline const char* const kFeedSetting = "promo-feed";
 /// The URL to fetch for a configured feed URL: the setting's base in place of the default host.
 std::string feedUrl(const engine::Application& app, const std::string& configured);
+/// The application setting that turns the cross-promotion off: at "off" every view stays hidden and
+/// fetches nothing (`--cross-promotion off`; the settings screen's switch).
+inline const char* const kEnabledSetting = "cross-promotion";
+bool enabled(const engine::Application& app);
+
+/// Starts the GET of a feed. In one scene every view's fetch of a URL shares one request, and a
+/// feed fetched before is asked for only as "has it changed?" (the download cache), so each visit of
+/// the menu costs the host one small request per feed, however many views and fetches it holds.
+std::shared_ptr<http::Download> getFeed(engine::World& world, const std::string& url);
+/// The same for a game's picture; a web URL only, so a feed cannot make the game read local files.
+std::shared_ptr<http::Download> getPicture(engine::World& world, const std::string& url);
+
+/// Bounds the fetches one view starts: at most kFetchesPerMinute in any minute of real time (a feed
+/// that lists only this game would otherwise fetch again every frame). A refused fetch is dropped,
+/// with one warning for each run of refusals.
+class FetchBudget {
+  public:
+    static constexpr int kFetchesPerMinute = 10;
+    /// True when a fetch may start at `now` (unscaled seconds), which it then counts.
+    bool take(double now);
+
+  private:
+    std::deque<double> starts_;
+    bool warned_ = false;
+};
+
 /// Whether `link` promotes the running application itself (an empty identifier matches nothing).
 bool isSelf(const std::string& link, const std::string& appId);
 /// Logs a fault of the feed ("promo: feed ...").

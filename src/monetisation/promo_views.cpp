@@ -12,6 +12,11 @@ void PromoView<Self>::onFirstFrame() {
 
 template <class Self>
 void PromoView<Self>::startFetch() {
+    if (!promo_feed::enabled(world().app())) {
+        if (auto* group = this->template getComponent<engine::CanvasGroup>()) group->alpha = 0;
+        return;
+    }
+    if (!fetches.take(world().time().unscaledNow())) return;
     startRoutine(fetchFeed(), "fetchFeed");
 }
 
@@ -21,7 +26,7 @@ engine::Routine PromoView<Self>::fetchFeed() {
     const std::string url = promo_feed::feedUrl(
         world().app(), promo_feed::urlFor(world().app().platform(), crossPromoXMLUrlAndroid,
                                           crossPromoXMLUrlIOS, crossPromoXMLUrlWeb));
-    http::DownloadRef feed = http::HttpModule::of(world()).get(url, http::Source::Bundled);
+    http::DownloadRef feed = promo_feed::getFeed(world(), url);
     co_await http::done(feed);
     if (!feed->error().empty()) {
         engine::Log::info(Self::kDownloadError + feed->error());
@@ -71,7 +76,7 @@ bool PromoView<Self>::ProcessGames(const std::vector<xml::Node>& nodes) {
 
 template <class Self>
 engine::Routine PromoView<Self>::setThumb() {
-    http::DownloadRef download = http::HttpModule::of(world()).get(thumbURL);
+    http::DownloadRef download = promo_feed::getPicture(world(), thumbURL);
     co_await http::done(download);
     if (download->progress() != 1.0f) co_return;
     if (promoImage) promoImage->runtimeTexture = download->image();

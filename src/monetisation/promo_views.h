@@ -42,6 +42,7 @@ class PromoView : public engine::Behaviour {
     int countAds = 3;
     /// Self-matches in a row; bounds the new fetches they start.
     int selfMatches = 0;
+    promo_feed::FetchBudget fetches;
 };
 
 class PromoBanner : public PromoView<PromoBanner> {

@@ -1,15 +1,16 @@
 #pragma once
-// HTTP GET downloads, advanced at the start of every frame on the main thread (libcurl's multi
-// interface on the desktop, the browser's fetch in the web face), so routines waiting on a download
-// resume on the main loop. A loopback file server serves
-// scenarios and tests.
+// HTTP GET downloads, advanced at the start of every frame on the main thread, so routines waiting on
+// a download resume on the main loop. A back end (http/transport.h: libcurl on the desktop, loaded at
+// the first request; the browser's fetch in the web face) moves the bytes; this client keeps the
+// rules: schemes, limits, the downloads a scene shares, the download cache with its conditional
+// requests, and which transfers may hold a headless frame. A loopback file server serves scenarios
+// and tests.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -31,6 +32,16 @@ struct Limits {
 /// Which URL schemes a download accepts. Links read from downloaded content are Web only.
 enum class Source { Web, Bundled };
 
+/// How a GET may be answered by what was fetched before.
+struct Reuse {
+    /// Every GET of the same URL between two scene loads shares one transfer and its result (the
+    /// menu's overlay, banner and icon read one feed, however often they fetch it).
+    bool thisScene = false;
+    /// An http or https body is kept in the download cache (see setCacheDir) and asked for again only
+    /// as "has it changed?" (If-None-Match, If-Modified-Since): a 304 answer serves the kept copy.
+    bool cached = false;
+};
+
 /// One GET transfer, shared by the client and whoever waits for it. All of it is read on the main
 /// thread; it changes only in the client's frame phase.
 class Download {
@@ -48,11 +59,14 @@ class Download {
     /// The body decoded as a picture by engine::decodePicture, or null when it is not one, is larger
     /// than the limit, or the download failed. Decoded once, on first use.
     std::shared_ptr<const engine::RawImage::Pixels> image() const;
+    /// The server said the cached copy is still good (304): the body is that copy.
+    bool fromCache() const { return fromCache_; }
 
   private:
     friend class HttpModule;
     std::string url_;
     bool done_ = false;
+    bool fromCache_ = false;
     std::string error_;
     long status_ = 0;
     std::string body_;
@@ -70,23 +84,37 @@ inline engine::WaitUntil done(DownloadRef d) {
 }
 
 class LoopbackServer;
+class Transport;
 
-/// The world's HTTP client, a frame module. Headless worlds run in lockstep: each frame's HTTP phase
-/// waits until every transfer in flight has finished (within its time-outs), so a download started in
-/// one frame is done in the next and scenarios replay exactly.
+/// The download cache folder of a player's game: $XDG_CACHE_HOME/mission120/http (or ~/.cache/...).
+std::filesystem::path defaultCacheDir();
+
+/// The world's HTTP client, a frame module. Headless worlds wait, frame by frame, only for transfers
+/// to this machine (loopback hosts and file URLs: the servers scenarios and tests start), so such a
+/// download started in one frame is done in the next and scenarios replay exactly. A transfer to any
+/// other host never holds a frame: names are resolved on the back end's own thread, and a run may end
+/// while a look-up is still going.
 class HttpModule : public engine::EngineModule {
   public:
+    /// The face's own back end (makeSystemTransport).
     explicit HttpModule(engine::World& world, Limits limits = {});
+    /// Another back end (a test's).
+    HttpModule(engine::World& world, Limits limits, std::unique_ptr<Transport> transport);
     ~HttpModule() override;
 
     /// The world's client, added to the world when it has none yet.
     static HttpModule& of(engine::World& world);
 
-    /// Starts a GET of `url`. A URL the client refuses (scheme, spaces, control characters) gives a
-    /// download that finishes with an error in the next HTTP phase.
-    DownloadRef get(const std::string& url, Source source = Source::Web);
+    /// Starts a GET of `url`, or answers it from what `reuse` allows. A URL the client refuses (scheme,
+    /// spaces, control characters) gives a download that finishes with an error in the next HTTP
+    /// phase.
+    DownloadRef get(const std::string& url, Source source = Source::Web, Reuse reuse = {});
+
+    /// Keeps cached bodies in `dir` (created when first needed); empty (the default) keeps none.
+    void setCacheDir(std::filesystem::path dir);
 
     void beginFrame() override;
+    void sceneUnloaded() override;
 
     const Limits& limits() const { return limits_; }
     std::size_t inFlight() const;
@@ -98,23 +126,17 @@ class HttpModule : public engine::EngineModule {
     LoopbackServer* server() const { return server_.get(); }
 
   private:
-    // The back end's part: libcurl's (http/http_client.cpp) or the browser's fetch
-    // (http/http_client_web.cpp). `startTransfer` gets a URL the client takes; `advanceTransfers` is
-    // the frame's HTTP phase after the refusals have finished.
-    void startTransfer(const DownloadRef& d, Source source);
-    void advanceTransfers();
-    std::size_t transfersInFlight() const;
-
     struct Impl;
     engine::World& world_;
     Limits limits_;
     std::unique_ptr<Impl> impl_;
-    std::vector<std::pair<DownloadRef, std::string>> refused_;
     std::unique_ptr<LoopbackServer> server_;
 };
 
 /// A small HTTP/1.0 server on 127.0.0.1 that serves the files under one folder from a thread of its
 /// own. Paths that leave the folder are refused. In .xml files "${http}" reads as the server's base URL.
+/// Every file is served with an ETag and a Last-Modified date; a request whose If-None-Match holds
+/// the file's ETag is answered 304 without a body.
 class LoopbackServer {
   public:
     /// Binds and starts serving; `ok()` tells whether it could bind.
@@ -131,6 +153,8 @@ class LoopbackServer {
     void setFailStatus(int status);
     /// Requests answered so far.
     int requests() const;
+    /// Of those, the ones answered 304 Not Modified.
+    int notModified() const;
 
   private:
     struct State;

@@ -84,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"AppIdWithASpace", "app-id \"com example\"",
                  "app-id takes an identifier such as com.mission120.game"},
-        ReadCase{"UnknownSetting", "setting colour red", "unknown setting 'colour' (open-links, promo-feed)"},
+        ReadCase{"UnknownSetting", "setting colour red",
+                 "unknown setting 'colour' (open-links, promo-feed, cross-promotion)"},
+        ReadCase{"CrossPromotionNeitherWay", "setting cross-promotion maybe",
+                 "setting cross-promotion takes on or off"},
         ReadCase{"OpenLinksNeitherWay", "setting open-links maybe", "setting open-links takes fail or open"},
         ReadCase{"PrefsWithoutAKey", "prefs \"\" 1", "expected a KEY, got an empty word"},
         ReadCase{"StartASceneNotInTheBuild", "start Nowhere", "no scene named 'Nowhere' in the build"},

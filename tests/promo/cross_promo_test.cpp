@@ -156,7 +156,10 @@ TEST(CrossPromoRegistration, EveryFieldAndOperationHasItsName) {
 
 TEST(CrossPromoDefaults, FeedUrlsUseThePublishersPaths) {
     CrossPromo p;
-    EXPECT_TRUE(p.crossPromoXMLUrlIOS.starts_with("http://"));
+    // Over https: the feed names the links and pictures the game opens and shows.
+    for (const std::string* url :
+         {&p.crossPromoXMLUrlIOS, &p.crossPromoXMLUrlWeb, &p.crossPromoXMLUrlAndroid})
+        EXPECT_TRUE(url->starts_with("https://")) << *url;
     EXPECT_TRUE(p.crossPromoXMLUrlIOS.ends_with("/Int_Feat_Apple.xml"));
     EXPECT_TRUE(p.crossPromoXMLUrlWeb.ends_with("/Int_Feat_Google.xml"));
     EXPECT_TRUE(p.crossPromoXMLUrlAndroid.ends_with("/Int_Feat_Google.xml"));

@@ -172,9 +172,66 @@ TEST_P(FeedViews, AFaultAfterThePickedGameKeepsTheGameTakenBeforeIt) {
     EXPECT_EQ(tw().object("/Canvas/View/_t8t_title").getComponent<engine::TextLabel>()->text, "Harbour Run");
 }
 
+// A feed whose every entry links to this game: each view fetches it again at most ten times a minute
+// (the self-matches stop after one turn of the rotation anyway), and the scene asks the host once.
+TEST_P(FeedViews, AFeedListingOnlyThisGameIsFetchedBoundedTimes) {
+    tw()->app().setIdentifier("com.mission120.game");
+    std::string games;
+    for (int id = 1; id <= 1000; ++id)
+        games += "<game id=\"" + std::to_string(id) +
+                 "\"><promoText>Us</promoText><thumbURL>${http}/game1.png"
+                 "</thumbURL><Link>https://store.example/details?id=com.mission120.game</Link></game>\n";
+    std::ofstream(files / "feed.xml") << "<games><count id=\"1000\"/>" << games << "</games>";
+    loadView();
+    tw().advance(60);
+    int fetches = 0;
+    for (const auto& line : tw().log().lines())
+        fetches += line.text == "name matched intersitial" || line.text == "velto icon name matched" ||
+                   line.text == "ICON name matched";
+    EXPECT_LE(fetches, promo_feed::FetchBudget::kFetchesPerMinute);
+    EXPECT_GE(fetches, 1);
+    EXPECT_TRUE(tw().logged("promo: feed fetched 10 times in a minute; no more fetches for now"));
+    EXPECT_EQ(requests(), 1) << "one request for the feed in the scene";
+    EXPECT_FALSE(pictureArrived());
+}
+
+// Switched off, a view fetches nothing and stays hidden.
+TEST_P(FeedViews, SwitchedOffAViewFetchesNothing) {
+    serveFeed(gameEntry(""));
+    tw()->app().setSetting(promo_feed::kEnabledSetting, "off");
+    loadView();
+    showAfterFrames(4);
+    EXPECT_EQ(requests(), 0);
+    EXPECT_FLOAT_EQ(alpha(), 0.0f);
+    EXPECT_FALSE(pictureArrived());
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, FeedViews,
                          ::testing::Values(ViewCase{"CrossPromo", true}, ViewCase{"PromoBanner", false},
                                            ViewCase{"PromoIcon", false}),
                          [](const auto& info) { return std::string(info.param.type); });
+
+// The main menu's overlay, banner and icon read one feed: a visit asks the host for it once, and for
+// the one picture they all show first; the next visit only asks whether the feed changed.
+TEST(MenuFeed, AVisitAsksForEachFeedOnceAndTheNextOnlyWhetherItChanged) {
+    TestWorld tw;
+    http::HttpModule& client = http::HttpModule::of(tw.world());
+    const std::string base = client.serve(std::filesystem::path(M120_TEST_DIR) / "scenes/promo/feed");
+    ASSERT_FALSE(base.empty());
+    client.setCacheDir(tw.temp() / "cache");
+    tw->app().setSetting(promo_feed::kFeedSetting, base);
+    ASSERT_TRUE(tw->loadSceneNow("MainMenu"));
+    tw.frames(4);
+    EXPECT_EQ(client.server()->requests(), 2) << "the feed and game 1's picture";
+    EXPECT_FLOAT_EQ(tw.object("/Canvas/MainMenu/PromoBanner").getComponent<engine::CanvasGroup>()->alpha,
+                    1.0f);
+    EXPECT_FLOAT_EQ(tw.object("/Canvas/MainMenu/PromoIcon").getComponent<engine::CanvasGroup>()->alpha, 1.0f);
+    ASSERT_TRUE(tw->loadSceneNow("MainMenu"));
+    tw.frames(4);
+    EXPECT_EQ(client.server()->requests(), 4) << "the feed again and game 2's picture";
+    EXPECT_EQ(client.server()->notModified(), 1) << "the feed had not changed";
+    EXPECT_EQ(tw.object("/Canvas/MainMenu/PromoBanner/Text").getComponent<engine::TextLabel>()->text,
+              "Sky Taxi");
+}
 
 }  // namespace

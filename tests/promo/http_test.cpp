@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/http.h"
+#include "platform/http/transport.h"
 #include "support/test_world.h"
 
 namespace {
@@ -109,6 +110,155 @@ TEST_F(Http, SizeAndPictureLimitsHold) {
     narrow.beginFrame();
     EXPECT_EQ(wide->error(), "");
     EXPECT_FALSE(wide->image());
+}
+
+// A back end whose transfers end only when the client has waited on them a few times, and which
+// counts those waits: a frame that waits is a frame that a transfer held.
+class SlowTransport : public http::Transport {
+  public:
+    void start(http::TransferRequest request, Done done) override {
+        urls.push_back(request.url);
+        pending.push_back(std::move(done));
+    }
+    void poll(int waitMs) override {
+        if (waitMs <= 0 || ++waits < 3) return;
+        auto ended = std::move(pending);
+        pending.clear();
+        for (auto& done : ended) done(http::TransferResult{"", 200, "answered", "", ""});
+    }
+    int waits = 0;
+    std::vector<std::string> urls;
+    std::vector<Done> pending;
+};
+
+struct HoldCase {
+    const char* url;
+    bool holdsTheFrame;
+};
+void PrintTo(const HoldCase& c, std::ostream* os) {
+    *os << c.url;
+}
+
+class HeadlessFrames : public ::testing::TestWithParam<HoldCase> {};
+
+// Headless frames wait only for what this machine answers (the loopback servers of scenarios and
+// tests, files), so those replay exactly; a transfer that needs a name look-up or the network never
+// holds a frame, however slow the resolver or the host.
+TEST_P(HeadlessFrames, WaitOnlyForTransfersThisMachineAnswers) {
+    TestWorld tw;
+    auto transport = std::make_unique<SlowTransport>();
+    SlowTransport& slow = *transport;
+    http::HttpModule client(tw.world(), {}, std::move(transport));
+    auto d = client.get(GetParam().url, http::Source::Bundled);
+    client.beginFrame();
+    ASSERT_EQ(slow.urls.size(), 1u);
+    if (GetParam().holdsTheFrame) {
+        EXPECT_GT(slow.waits, 0);
+        EXPECT_TRUE(d->isDone());
+        EXPECT_EQ(d->text(), "answered");
+        return;
+    }
+    EXPECT_EQ(slow.waits, 0) << "the frame waited";
+    EXPECT_FALSE(d->isDone());
+    EXPECT_EQ(client.inFlight(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeadlessFrames,
+    ::testing::Values(HoldCase{"http://127.0.0.1:9/feed.xml", true},
+                      HoldCase{"http://127.1.2.3/feed.xml", true},
+                      HoldCase{"http://localhost:8080/feed.xml", true},
+                      HoldCase{"http://[::1]:8080/feed.xml", true}, HoldCase{"file:///tmp/feed.xml", true},
+                      HoldCase{"https://feed.mission120.game/Int_Feat_Google.xml", false},
+                      HoldCase{"http://127.0.0.1.example.com/feed.xml", false},
+                      HoldCase{"http://user@192.0.2.1/feed.xml", false},
+                      HoldCase{"https://[2001:db8::1]/feed.xml", false}),
+    [](const ::testing::TestParamInfo<HoldCase>& info) { return std::to_string(info.index); });
+
+// The desktop back end loads libcurl at the first transfer; a machine without it plays offline, with
+// one warning, and every download ends with the reason.
+TEST(HttpBackEnd, WithoutLibcurlDownloadsFailAndSaySo) {
+    TestWorld tw;
+    http::HttpModule client(tw.world(), {}, http::makeCurlTransport("libcurl-not-installed.so.4"));
+    auto first = client.get("http://127.0.0.1:9/feed.xml");
+    auto second = client.get("https://feed.mission120.game/feed.xml");
+    client.beginFrame();
+    client.beginFrame();
+    for (const auto& d : {first, second}) {
+        ASSERT_TRUE(d->isDone());
+        EXPECT_EQ(d->error().rfind("libcurl is not available (", 0), 0u) << d->error();
+    }
+    int warnings = 0;
+    for (const auto& line : tw.log().lines())
+        warnings += line.text.rfind("http: libcurl-not-installed.so.4 could not be loaded (", 0) == 0 &&
+                    line.text.ends_with("); downloads fail and the game plays offline");
+    EXPECT_EQ(warnings, 1);
+}
+
+// The game's program does not link libcurl: loading it, and the TLS, Kerberos and LDAP libraries under
+// it, waits for the first download.
+TEST(HttpBackEnd, TheGameStartsWithoutLoadingLibcurl) {
+    FILE* pipe = ::popen("LD_TRACE_LOADED_OBJECTS=1 " M120_BINARY, "r");
+    ASSERT_TRUE(pipe);
+    std::string libraries;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) libraries += line;
+    ::pclose(pipe);
+    EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libcurl"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libssl"), std::string::npos) << libraries;
+}
+
+// In one scene every GET of a URL that asks to share gets one transfer; the next scene asks again.
+TEST_F(Http, AScenesGetsOfOneUrlShareOneRequest) {
+    const http::Reuse share{.thisScene = true};
+    auto first = client().get(base + "/feed.xml", http::Source::Web, share);
+    auto second = client().get(base + "/feed.xml", http::Source::Web, share);
+    EXPECT_EQ(first, second);
+    tw.frames(1);
+    EXPECT_EQ(client().get(base + "/feed.xml", http::Source::Web, share), first);
+    EXPECT_EQ(client().server()->requests(), 1);
+    EXPECT_NE(client().get(base + "/feed.xml"), first) << "a GET that does not share gets its own";
+    tw.frames(1);
+    EXPECT_EQ(client().server()->requests(), 2);
+    ASSERT_TRUE(tw.loadScene(R"({"objects": []})"));
+    auto next = client().get(base + "/feed.xml", http::Source::Web, share);
+    EXPECT_NE(next, first);
+    tw.frames(1);
+    EXPECT_EQ(client().server()->requests(), 3);
+}
+
+// A cached body is asked for again only as "has it changed?": the server answers 304 and the copy is
+// served; a changed file comes whole; without a cache folder nothing is kept.
+TEST_F(Http, CachedDownloadsAskOnlyWhetherTheyChanged) {
+    const http::Reuse cached{.cached = true};
+    auto first = fetch(base + "/feed.xml");
+    EXPECT_EQ(client().server()->notModified(), 0);
+    client().setCacheDir(tw.temp() / "cache");
+    const auto get = [&] {
+        auto d = client().get(base + "/feed.xml", http::Source::Web, cached);
+        tw.frames(1);
+        return d;
+    };
+    auto stored = get();
+    EXPECT_FALSE(stored->fromCache());
+    auto again = get();
+    EXPECT_TRUE(again->fromCache());
+    EXPECT_EQ(client().server()->notModified(), 1);
+    EXPECT_EQ(again->text(), first->text());
+    EXPECT_FLOAT_EQ(again->progress(), 1.0f);
+    write(files / "feed.xml", "<games><count id=\"2\"/></games>");
+    auto changed = get();
+    EXPECT_FALSE(changed->fromCache());
+    EXPECT_EQ(changed->text(), "<games><count id=\"2\"/></games>");
+    EXPECT_TRUE(get()->fromCache());
+    EXPECT_EQ(client().server()->notModified(), 2);
+    // A damaged copy is not served: the next answer comes whole again.
+    for (const auto& entry : std::filesystem::directory_iterator(tw.temp() / "cache"))
+        if (entry.path().extension() == ".body") write(entry.path(), "<games>damaged");
+    auto whole = get();
+    EXPECT_FALSE(whole->fromCache());
+    EXPECT_EQ(whole->text(), "<games><count id=\"2\"/></games>");
 }
 
 class Refused : public Http, public ::testing::WithParamInterface<const char*> {};

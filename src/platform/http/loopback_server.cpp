@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -30,6 +34,8 @@ std::string reason(int status) {
     switch (status) {
         case 200:
             return "OK";
+        case 304:
+            return "Not Modified";
         case 400:
             return "Bad Request";
         case 404:
@@ -43,11 +49,45 @@ std::string reason(int status) {
     }
 }
 
-void respond(int fd, int status, const std::string& body) {
+void respond(int fd, int status, const std::string& body, const std::string& headers = {}) {
     std::ostringstream head;
-    head << "HTTP/1.0 " << status << ' ' << reason(status) << "\r\nContent-Length: " << body.size()
-         << "\r\nConnection: close\r\n\r\n";
+    head << "HTTP/1.0 " << status << ' ' << reason(status) << "\r\nContent-Length: " << body.size() << "\r\n"
+         << headers << "Connection: close\r\n\r\n";
     sendAll(fd, head.str() + body);
+}
+
+// A tag that changes whenever the served text does.
+std::string etagOf(const std::string& body) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : body) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return "\"" + std::to_string(h) + "\"";
+}
+
+// The value of a request header (the name matched without regard to case), or empty.
+std::string headerValue(const std::string& request, const std::string& name) {
+    std::string lower = request;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string key = "\r\n" + name + ":";
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t at = lower.find(key);
+    if (at == std::string::npos) return {};
+    const std::size_t start = request.find_first_not_of(' ', at + key.size());
+    const std::size_t end = request.find("\r\n", start);
+    return request.substr(start, end - start);
+}
+
+std::string httpDate(std::filesystem::file_time_type when) {
+    const auto system = std::chrono::time_point_cast<std::chrono::seconds>(
+        when - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
+    const std::time_t t = std::chrono::system_clock::to_time_t(system);
+    std::tm utc{};
+    ::gmtime_r(&t, &utc);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+    return text;
 }
 
 // The file a request path names inside `dir`, or empty when it names none or leaves the folder.
@@ -72,6 +112,7 @@ struct LoopbackServer::State {
     std::atomic<bool> stop{false};
     std::atomic<int> failStatus{0};
     std::atomic<int> requests{0};
+    std::atomic<int> notModified{0};
     std::thread thread;
 };
 
@@ -114,6 +155,10 @@ int LoopbackServer::requests() const {
     return state_->requests;
 }
 
+int LoopbackServer::notModified() const {
+    return state_->notModified;
+}
+
 void LoopbackServer::run() {
     while (!state_->stop) {
         pollfd p{fd_, POLLIN, 0};
@@ -148,7 +193,16 @@ void LoopbackServer::run() {
             if (file.extension() == ".xml")
                 for (std::size_t at; (at = body.find("${http}")) != std::string::npos;)
                     body.replace(at, 7, baseUrl());
-            respond(client, 200, body);
+            const std::string etag = etagOf(body);
+            std::error_code ec;
+            const std::string validators = "ETag: " + etag + "\r\nLast-Modified: " +
+                                           httpDate(std::filesystem::last_write_time(file, ec)) + "\r\n";
+            if (headerValue(request, "If-None-Match") == etag) {
+                ++state_->notModified;
+                respond(client, 304, "", validators);
+            } else {
+                respond(client, 200, body, validators);
+            }
         }
         ::close(client);
     }

@@ -20,6 +20,10 @@ int LoopbackServer::requests() const {
     return 0;
 }
 
+int LoopbackServer::notModified() const {
+    return 0;
+}
+
 void LoopbackServer::run() {}
 
 }  // namespace http
