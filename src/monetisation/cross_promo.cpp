@@ -9,11 +9,19 @@ engine::WorldStatic<double> CrossPromo::pickGame{0.0};
 using promo_feed::feedFault;
 
 void CrossPromo::onFirstFrame() {
+    switchedOn = promo_feed::enabled(world());
+    startFetch();
+}
+
+void CrossPromo::onFrame() {
+    const bool on = promo_feed::enabled(world());
+    if (on == switchedOn) return;
+    switchedOn = on;
     startFetch();
 }
 
 void CrossPromo::startFetch() {
-    if (!promo_feed::enabled(world().app())) {
+    if (!switchedOn) {
         hide();
         return;
     }
@@ -104,7 +112,7 @@ void CrossPromo::requestVeltoAds() {
 }
 
 void CrossPromo::showVeltoAds() {
-    if (!network) return;
+    if (!network || !switchedOn) return;
     if (!www || !www->isDone()) {
         engine::Log::info("no ads available");
         return;

@@ -20,9 +20,11 @@ class CrossPromo : public engine::Behaviour {
     static engine::WorldStatic<double> pickGame;
 
     void onFirstFrame() override;
+    /// Follows the cross-promotion switch: switched off, the overlay hides; on again, it fetches.
+    void onFrame() override;
 
     /// A feed was processed and the picked game's picture download is done: `showVeltoAds` shows it.
-    bool isReady() const { return network && www && www->isDone(); }
+    bool isReady() const { return switchedOn && network && www && www->isDone(); }
 
     void requestVeltoAds();
     void showVeltoAds();
@@ -51,6 +53,7 @@ class CrossPromo : public engine::Behaviour {
     /// Self-matches in a row; bounds the new fetches they start.
     int selfMatches = 0;
     promo_feed::FetchBudget fetches;
+    bool switchedOn = true;
 };
 
 /// Scene wiring: shows the overlay once, as soon as it is ready, when the scene was reached from

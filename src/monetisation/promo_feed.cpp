@@ -21,9 +21,9 @@ std::string feedUrl(const engine::Application& app, const std::string& configure
     return *base + configured.substr(host.size());
 }
 
-bool enabled(const engine::Application& app) {
-    const std::string* value = app.setting(kEnabledSetting);
-    return !value || *value != "off";
+bool enabled(engine::World& world) {
+    const std::string* run = world.app().setting(kEnabledSetting);
+    return world.settings().crossPromotion() && (!run || *run != "off");
 }
 
 std::shared_ptr<http::Download> getFeed(engine::World& world, const std::string& url) {

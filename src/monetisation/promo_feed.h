@@ -28,10 +28,11 @@ const std::string& urlFor(engine::RuntimePlatform platform, const std::string& a
 inline const char* const kFeedSetting = "promo-feed";
 /// The URL to fetch for a configured feed URL: the setting's base in place of the default host.
 std::string feedUrl(const engine::Application& app, const std::string& configured);
-/// The application setting that turns the cross-promotion off: at "off" every view stays hidden and
-/// fetches nothing (`--cross-promotion off`; the settings screen's switch).
+/// The application setting that turns the cross-promotion off for one run (`--cross-promotion off`).
 inline const char* const kEnabledSetting = "cross-promotion";
-bool enabled(const engine::Application& app);
+/// Whether the views may fetch and show: the settings screen's switch (Settings::crossPromotion) is
+/// on and the run has not turned it off. Off, every view stays hidden and fetches nothing.
+bool enabled(engine::World& world);
 
 /// Starts the GET of a feed. In one scene every view's fetch of a URL shares one request, and a
 /// feed fetched before is asked for only as "has it changed?" (the download cache), so each visit of

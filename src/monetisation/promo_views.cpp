@@ -7,12 +7,21 @@ using promo_feed::feedFault;
 
 template <class Self>
 void PromoView<Self>::onFirstFrame() {
+    switchedOn = promo_feed::enabled(world());
+    startFetch();
+}
+
+template <class Self>
+void PromoView<Self>::onFrame() {
+    const bool on = promo_feed::enabled(world());
+    if (on == switchedOn) return;
+    switchedOn = on;
     startFetch();
 }
 
 template <class Self>
 void PromoView<Self>::startFetch() {
-    if (!promo_feed::enabled(world().app())) {
+    if (!switchedOn) {
         if (auto* group = this->template getComponent<engine::CanvasGroup>()) group->alpha = 0;
         return;
     }
@@ -78,7 +87,7 @@ template <class Self>
 engine::Routine PromoView<Self>::setThumb() {
     http::DownloadRef download = promo_feed::getPicture(world(), thumbURL);
     co_await http::done(download);
-    if (download->progress() != 1.0f) co_return;
+    if (download->progress() != 1.0f || !switchedOn) co_return;
     if (promoImage) promoImage->runtimeTexture = download->image();
     if (label) label->text = promoText;
     if (auto* group = this->template getComponent<engine::CanvasGroup>()) group->alpha = 1;

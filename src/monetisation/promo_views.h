@@ -23,6 +23,8 @@ class PromoView : public engine::Behaviour {
     static inline engine::WorldStatic<double> pickGame{0.0};
 
     void onFirstFrame() override;
+    /// Follows the cross-promotion switch: switched off, the view hides; on again, it fetches.
+    void onFrame() override;
     void goPromoGame();
 
   protected:
@@ -43,6 +45,7 @@ class PromoView : public engine::Behaviour {
     /// Self-matches in a row; bounds the new fetches they start.
     int selfMatches = 0;
     promo_feed::FetchBudget fetches;
+    bool switchedOn = true;
 };
 
 class PromoBanner : public PromoView<PromoBanner> {

@@ -206,6 +206,28 @@ TEST_P(FeedViews, SwitchedOffAViewFetchesNothing) {
     EXPECT_FALSE(pictureArrived());
 }
 
+// The settings screen's switch: off, a shown view hides at once; on again, it fetches and shows.
+TEST_P(FeedViews, TheSettingsSwitchHidesAViewAndBringsItBack) {
+    std::string games;
+    for (const char* id : {"1", "2", "3"})
+        games += std::string("<game id=\"") + id +
+                 "\"><promoText>Harbour Run</promoText><thumbURL>${http}/game1.png" + "</thumbURL><Link>" +
+                 kLink + "</Link></game>\n";
+    serveFeed(games);
+    loadView();
+    showAfterFrames(3);
+    ASSERT_FLOAT_EQ(alpha(), 1.0f);
+    tw()->settings().setCrossPromotion(false);
+    tw().frames(1);
+    EXPECT_FLOAT_EQ(alpha(), 0.0f);
+    if (GetParam().showOnRequest) call("showVeltoAds");
+    tw().frames(3);
+    EXPECT_FLOAT_EQ(alpha(), 0.0f);
+    tw()->settings().setCrossPromotion(true);
+    showAfterFrames(4);
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, FeedViews,
                          ::testing::Values(ViewCase{"CrossPromo", true}, ViewCase{"PromoBanner", false},
                                            ViewCase{"PromoIcon", false}),
