@@ -40,7 +40,7 @@ void playLevel(benchmark::State& state, int level, const engine::WindowOptions& 
         return;
     }
     auto* render = world->module<engine::RenderModule>();
-    for (int i = 0; i < 30; ++i) world->runFrame(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i) world->runFrame(static_cast<float>(app::kFrameSeconds));
     // What makes a frame: the level's meshes drawn (a draw a shape and list, the sky) at the window's size.
     const bool drawn = render->stats().drawCalls >= 4 && render->canvasSize().x == window.width &&
                        render->canvasSize().y == window.height;
@@ -52,7 +52,7 @@ void playLevel(benchmark::State& state, int level, const engine::WindowOptions& 
     Frames f;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        world->runFrame(1.0f / 60.0f);
+        world->runFrame(static_cast<float>(app::kFrameSeconds));
         f.total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         f.drawing += render->stats().drawSeconds;
         f.calls += render->stats().drawCalls;

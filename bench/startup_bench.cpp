@@ -125,7 +125,7 @@ void BM_StartupPhases(benchmark::State& state) {
         const auto t2 = Clock::now();
         w->loadSceneNow("MainMenu");
         const auto t3 = Clock::now();
-        w->runFrame(1.0f / 60.0f);
+        w->runFrame(static_cast<float>(app::kFrameSeconds));
         const auto t4 = Clock::now();
         auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
         registry += ms(t0, t1);
@@ -162,7 +162,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
     }
     engine::SceneObject* player = world->findWithTag("Player");
     const engine::Vec3 from = player ? player->transform().position() : engine::Vec3(0);
-    for (int i = 0; i < 30; ++i) world->runFrame(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i) world->runFrame(static_cast<float>(app::kFrameSeconds));
     // In play: the clock runs, the player is there and (but for the aircraft of levels 7 and 9, which
     // stay on their pads at half throttle) moves; the driven vehicle carries the tag when seated.
     if (engine::SceneObject* now = world->findWithTag("Player")) player = now;
@@ -174,7 +174,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        world->runFrame(1.0f / 60.0f);
+        world->runFrame(static_cast<float>(app::kFrameSeconds));
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
         total += s;
         state.SetIterationTime(s);

@@ -78,7 +78,7 @@ void MainMenuFirstFrameVsInMemory(benchmark::State& state) {
         auto world = app::createHeadlessWorld(app::gameRegistry(), std::move(options));
         world->store().faultHook = [&](std::string_view step) { renames += step == "renamed"; };
         world->loadSceneNow("MainMenu");
-        world->runFrame(1.0f / 60.0f);
+        world->runFrame(static_cast<float>(app::kFrameSeconds));
         world->store().faultHook = nullptr;
         if (writes) *writes = world->store().entries();
     };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/game.h"
 #include "platform/input.h"
 
 namespace app {
@@ -10,7 +11,7 @@ std::size_t startLevelInPlay(engine::World& world, int level) {
     world.store().setInt("level", level);
     world.store().setInt("levelUnlock", 9);
     if (!world.loadSceneNow("GamePlay")) return 0;
-    world.runFrame(1.0f / 60.0f);
+    world.runFrame(static_cast<float>(kFrameSeconds));
     std::size_t objects = 0;
     world.visitObjects([&](engine::SceneObject& o) {
         ++objects;
@@ -25,7 +26,7 @@ std::size_t startLevelInPlay(engine::World& world, int level) {
         in->holdAxis("Vertical", 0.6f);
         in->holdAxis("Throttle", 0.5f);
     }
-    for (int i = 0; i < 420; ++i) world.runFrame(1.0f / 60.0f);
+    for (int i = 0; i < 420; ++i) world.runFrame(static_cast<float>(kFrameSeconds));
     return objects;
 }
 

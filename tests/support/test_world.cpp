@@ -51,7 +51,7 @@ bool TestWorld::loadScene(const std::string& json, const std::string& file) {
 }
 
 void TestWorld::frames(int n) {
-    for (int i = 0; i < n; ++i) world_->runFrame(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i) world_->runFrame(static_cast<float>(app::kFrameSeconds));
 }
 
 void TestWorld::advance(double seconds) {
