@@ -147,6 +147,6 @@ int main(int argc, char** argv) {
             world->runFrame(static_cast<float>(app::kFrameSeconds));
     }
     world->store().flush();
-    world->settings().store().flush();
+    world->settings().store().flushIfRequested();
     return exitCode;
 }

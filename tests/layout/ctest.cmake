@@ -13,3 +13,5 @@ add_test(NAME layout/include_graph_check COMMAND ${M120_PYTHON} ${CMAKE_CURRENT_
 find_program(M120_CLANG_FORMAT clang-format REQUIRED)
 add_test(NAME layout/clang_format COMMAND ${CMAKE_CURRENT_LIST_DIR}/format_test.sh)
 set_tests_properties(layout/clang_format PROPERTIES ENVIRONMENT "CLANG_FORMAT=${M120_CLANG_FORMAT}")
+# scripts/play's preset builds the game alone, from packages scripts/packages.d/game/ lists.
+add_test(NAME layout/play_build COMMAND ${M120_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/play_build_test.py)

@@ -59,6 +59,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     }
     askForContext();
     glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
+    // Fullscreen keeps the monitor's own mode, so losing the focus has no mode to restore: the window
+    // stays, as a desktop's borderless fullscreen window does.
+    glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
     GLFWwindow* w = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
     if (!w) {
         Log::error(std::string("window: cannot create a window with ") + kContextName);
