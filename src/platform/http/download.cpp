@@ -101,6 +101,8 @@ struct HttpModule::Impl {
 
     std::unique_ptr<Transport> transport;
     std::vector<std::shared_ptr<Pending>> pending;
+    // Asked for since the last HTTP phase, which starts them.
+    std::vector<std::pair<TransferRequest, std::shared_ptr<Pending>>> toStart;
     std::vector<std::pair<DownloadRef, std::string>> refused;
     // The downloads this scene shares, by URL.
     std::map<std::string, DownloadRef> shared;
@@ -183,8 +185,7 @@ DownloadRef HttpModule::get(const std::string& url, Source source, Reuse reuse) 
         request.ifModifiedSince = p->cached->lastModified;
     }
     impl_->pending.push_back(p);
-    impl_->transport->start(std::move(request),
-                            [impl = impl_.get(), p](TransferResult r) { impl->finish(*p, std::move(r)); });
+    impl_->toStart.emplace_back(std::move(request), p);
     return d;
 }
 
@@ -199,6 +200,13 @@ void HttpModule::beginFrame() {
     }
     impl_->refused.clear();
     if (impl_->pending.empty()) return;
+    // Transfers start here, not when asked for: the menu's views ask in its first frame, and loading
+    // libcurl (and the TLS library under it) then waits until that frame is on screen.
+    for (auto& [request, p] : impl_->toStart)
+        impl_->transport->start(std::move(request), [impl = impl_.get(), p](TransferResult r) {
+            impl->finish(*p, std::move(r));
+        });
+    impl_->toStart.clear();
     auto& pending = impl_->pending;
     const auto dropEnded = [&] {
         pending.erase(std::remove_if(pending.begin(), pending.end(), [](const auto& p) { return p->ended; }),
