@@ -428,11 +428,22 @@ void GlScene::collect(const World& world) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
+GlScene::View GlScene::viewOf(const Camera& camera) {
+    const Transform& t = camera.transform();
+    return {camera.viewMatrix(), camera.fieldOfView, camera.nearClipPlane,   camera.farClipPlane,
+            t.position(),        t.forward(),        camera.backgroundColor, camera.fogDensity};
+}
+
 int GlScene::draw(const World& world, int width, int height, double time, bool shadows) {
     time_ = time;
     shadowReady_ = false;
     const std::vector<Camera*> cameras = camerasInOrder(world);
-    if (cameras.empty()) {
+    if (!cameras.empty()) {
+        heldView_ = viewOf(*cameras.back());
+        heldScene_ = world.sceneName();
+    }
+    const bool held = cameras.empty() && heldView_ && heldScene_ == world.sceneName();
+    if (cameras.empty() && !held) {
         glViewport(0, 0, width, height);
         glClearColor(0.08f, 0.08f, 0.1f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -442,23 +453,27 @@ int GlScene::draw(const World& world, int width, int height, double time, bool s
     const Sun sun = sunOf(world);
     int calls = 0;
     // The camera drawn last is the one the player sees: the shadows cover its view.
-    const Transform& seen = cameras.back()->transform();
-    if (shadows && shadowsOn() && sun.shadows) calls += drawShadowMap(sun, seen.position(), seen.forward());
+    const View seen = held ? *heldView_ : viewOf(*cameras.back());
+    if (shadows && shadowsOn() && sun.shadows) calls += drawShadowMap(sun, seen.eye, seen.forward);
     glViewport(0, 0, width, height);
-    bool first = true;
-    for (const Camera* camera : cameras) {
-        const Vec4& bg = camera->backgroundColor;
-        glClearColor(bg.x, bg.y, bg.z, 1.0f);
-        glClear(first ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
-        first = false;
-        const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-        const glm::mat4 vp = camera->projectionMatrix(aspect) * camera->viewMatrix();
-        if (camera == cameras.front()) calls += drawSky(vp, Vec3(bg));
-        calls += drawObjects(sun, vp, camera->transform().position(), bg, camera->fogDensity);
-        if (const auto* particles = world.module<ParticleModule>())
-            calls += particles_.draw(*particles, camera->viewMatrix(), camera->projectionMatrix(aspect),
-                                     Vec3(bg), camera->fogDensity);
-    }
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    if (held) return calls + drawView(world, sun, seen, aspect, true);
+    for (const Camera* camera : cameras)
+        calls += drawView(world, sun, viewOf(*camera), aspect, camera == cameras.front());
+    return calls;
+}
+
+int GlScene::drawView(const World& world, const Sun& sun, const View& view, float aspect, bool first) {
+    const Vec4& bg = view.background;
+    glClearColor(bg.x, bg.y, bg.z, 1.0f);
+    glClear(first ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    const glm::mat4 proj = perspectiveProjection(view.fieldOfView, view.nearClip, view.farClip, aspect);
+    const glm::mat4 vp = proj * view.view;
+    int calls = 0;
+    if (first) calls += drawSky(vp, Vec3(bg));
+    calls += drawObjects(sun, vp, view.eye, bg, view.fog);
+    if (const auto* particles = world.module<ParticleModule>())
+        calls += particles_.draw(*particles, view.view, proj, Vec3(bg), view.fog);
     return calls;
 }
 

@@ -3,6 +3,8 @@
 // with a soft shadow map, with fog, and the particles over them. Every mesh renderer of one shape is one
 // instanced draw. Needs a current OpenGL 3.3 context.
 #include <array>
+#include <optional>
+#include <string>
 
 #include "platform/engine/render/components.h"
 #include "platform/window/gl_particles.h"
@@ -20,7 +22,9 @@ class GlScene {
     GlScene& operator=(const GlScene&) = delete;
 
     /// Draws into the bound framebuffer of `width`×`height`; returns the number of draw calls.
-    /// `time` in seconds moves the water; `shadows` off draws the sun's light without its shadows.
+    /// `time` in seconds moves the water; `shadows` off draws the sun's light without its shadows. With
+    /// no live camera the scene is drawn as the camera last seen in it saw it (a level that switches its
+    /// camera off with the player stays in view behind its panels).
     int draw(const World& world, int width, int height, double time = 0.0, bool shadows = true);
     /// Draws the scene straight down from `height` metres above `centre` into the viewport (x, y,
     /// width, height in pixels, y up) of the bound framebuffer, `span` metres across, with `up` (a
@@ -51,6 +55,16 @@ class GlScene {
         bool shadows;
     };
     Sun sunOf(const World& world) const;
+    /// What one camera sees: enough to draw the view again once the camera is gone.
+    struct View {
+        glm::mat4 view;
+        float fieldOfView, nearClip, farClip;
+        Vec3 eye, forward;
+        Vec4 background;
+        float fog;
+    };
+    static View viewOf(const Camera& camera);
+    int drawView(const World& world, const Sun& sun, const View& view, float aspect, bool first);
     /// Uploads every live mesh renderer as an instance of its shape.
     void collect(const World& world);
     /// Renders the opaque instances' depth as the sun sees the area around `eye` looking along `forward`.
@@ -80,6 +94,9 @@ class GlScene {
     /// The sun's view and projection of the last shadow map; valid while `shadowReady_`.
     glm::mat4 lightViewProj_{1.0f};
     bool shadowReady_ = false;
+    /// The view of the camera last drawn, and the scene it was drawn in.
+    std::optional<View> heldView_;
+    std::string heldScene_;
     double time_ = 0.0;
     GlParticles particles_;
 };

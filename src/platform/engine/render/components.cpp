@@ -44,11 +44,15 @@ glm::mat4 Camera::viewMatrix() const {
     return glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(world);
 }
 
-glm::mat4 Camera::projectionMatrix(float aspect) const {
-    const float nearPlane = std::max(nearClipPlane, 0.001f);
-    const float farPlane = std::max(farClipPlane, nearPlane * 1.01f);
+glm::mat4 perspectiveProjection(float fieldOfView, float nearClip, float farClip, float aspect) {
+    const float nearPlane = std::max(nearClip, 0.001f);
+    const float farPlane = std::max(farClip, nearPlane * 1.01f);
     return glm::perspective(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), std::max(aspect, 0.01f),
                             nearPlane, farPlane);
+}
+
+glm::mat4 Camera::projectionMatrix(float aspect) const {
+    return perspectiveProjection(fieldOfView, nearClipPlane, farClipPlane, aspect);
 }
 
 GuiRect Camera::pixelRect() const {

@@ -13,6 +13,9 @@ class World;
 
 /// A view of the scene. Every live camera draws, lowest `depth` first, so a camera with a higher depth
 /// draws over the others; switching cameras is activating their objects.
+/// A perspective projection of `fieldOfView` degrees (clamped to 1..179) for a viewport of `aspect`.
+glm::mat4 perspectiveProjection(float fieldOfView, float nearClip, float farClip, float aspect);
+
 class Camera : public Component {
   public:
     /// Vertical field of view in degrees.
