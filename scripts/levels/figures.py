@@ -187,9 +187,9 @@ def player_hud(base, figure, foot_camera, active_controls=True, seat=None):
                                                  {"type": "Image", "color": [1, 1, 1, 0.9]}]),
         obj("Dot", layer=UI_LAYER, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (5, 5)),
                                             {"type": "Image", "color": [1, 0.2, 0.1, 1]}])])
-    # Anchored where the minimap (a fraction of the window, 28% down) ends, so it sits just under it at
-    # every window shape.
-    health = obj("HealthBack", layer=UI_LAYER, comps=[rect((0, 0.72), (0, 0.72), (170, -16), (300, 22)),
+    # Just under the minimap, which is laid out and scaled as the canvases are (its bottom 201.6 units
+    # down), so it sits there at every window shape.
+    health = obj("HealthBack", layer=UI_LAYER, comps=[rect((0, 1), (0, 1), (170, -218), (300, 22)),
                                                        {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
         obj("Healthbar", layer=UI_LAYER, comps=[rect((0, 0), (1, 1), (0, 0), (-6, -6)),
                                                  {"type": "Image", "color": [0.85, 0.15, 0.12, 1], "fillAmount": 1}])])
@@ -198,7 +198,7 @@ def player_hud(base, figure, foot_camera, active_controls=True, seat=None):
         {"type": "AudioSource", "clip": "clip:shot", "volume": 0.7}], children=[
         controls, crosshair, health, fire]
         + ([aim] if seat else [])
-        + [button("btnGetIn", (1, 0.5), (-120, 120), (170, 70), "Get in", hud, "GetIn", active=False),
+        + [button("btnGetIn", (1, 0.5), (-120, 20), (170, 70), "Get in", hud, "GetIn", active=False),
            button("btnGetOut", (1, 1), (-110, -130), (170, 70), "Get out", hud, "GetOut", active=False)])
 
 

@@ -17,7 +17,8 @@ class Minimap : public engine::Component {
     /// Turns the map with the target's heading, so that its forward is always up, unless the player
     /// chose a north-up map (Settings::minimap).
     bool rotateWithTarget = true;
-    /// Where the inset sits, as fractions of the screen: left, top, width, height.
+    /// Where the inset sits, as fractions of a 1280×720 screen: left, top, width, height. On another
+    /// screen it is scaled as the canvases are (the smaller ratio) and kept at its nearer corner.
     engine::Vec4 screenRect{0.74f, 0.04f, 0.22f, 0.22f};
 
     /// Whether the map turns with the target now: the scene's choice and the player's.

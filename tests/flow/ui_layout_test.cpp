@@ -20,8 +20,10 @@ using testing_support::TestWorld;
 
 namespace {
 
-// The window sizes every shipped screen must lay out on: small and large phones, old monitors, wide ones.
-const Vec2 kScreens[] = {{640, 360}, {800, 600}, {1280, 720}, {1920, 1080}, {2400, 1080}};
+// The window sizes every shipped screen must lay out on: small and large phones held either way, old
+// monitors, wide ones.
+const Vec2 kScreens[] = {{640, 360},   {800, 600},  {1280, 720}, {1920, 1080},
+                         {2400, 1080}, {720, 1280}, {1080, 2400}};
 
 float overlapArea(const UiRect& a, const UiRect& b) {
     const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);

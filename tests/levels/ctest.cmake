@@ -23,6 +23,21 @@ foreach(script ${M120_LEVEL_WINDOW_SCRIPTS})
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" COST 50 TIMEOUT 300)
 endforeach()
 
+# The same in a window held upright, as a phone in portrait: scripts in portrait/ at 720×1280.
+file(GLOB M120_LEVEL_PORTRAIT_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/portrait/*.play)
+foreach(script ${M120_LEVEL_PORTRAIT_SCRIPTS})
+  get_filename_component(name ${script} NAME_WE)
+  if(M120_XVFB_RUN)
+    add_test(NAME window/${name}
+      COMMAND ${M120_XVFB_RUN} -a -s "-screen 0 720x1280x24" $<TARGET_FILE:mission120> --window --size 720 1280
+              --scenario ${script})
+  else()
+    add_test(NAME window/${name} COMMAND sh -c "echo 'xvfb-run is missing: run scripts/setup'; exit 1")
+  endif()
+  set_tests_properties(window/${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots
+    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" RESOURCE_LOCK virtual-display TIMEOUT 300)
+endforeach()
+
 # The committed level scenes, clips and goal scenarios are what their generators write.
 find_program(M120_PYTHON python3 REQUIRED)
 add_test(NAME levels/generated_files COMMAND ${M120_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/generated_files_test.py)

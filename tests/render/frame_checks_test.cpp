@@ -132,13 +132,28 @@ TEST(FrameChecks, ARewardedTestAdPaysOnlyAfterItHasPlayed) {
     EXPECT_LE(close.y + close.height, 720);
 }
 
-TEST(FrameChecks, TheMinimapInsetTakesItsShareOfTheScreen) {
+TEST(FrameChecks, TheMinimapInsetScalesAsTheCanvasesAndKeepsItsShape) {
     minimap::Minimap map;
     map.screenRect = {0.75f, 0.05f, 0.2f, 0.3f};
-    EXPECT_EQ(minimap::insetRect(map, {1000, 1000}), (engine::UiRect{750, 650, 200, 300}));
+    // On the reference screen it is its share; twice the size, twice as large.
+    EXPECT_EQ(minimap::insetRect(map, {1280, 720}), (engine::UiRect{960, 468, 256, 216}));
+    EXPECT_EQ(minimap::insetRect(map, {2560, 1440}), (engine::UiRect{1920, 936, 512, 432}));
+    // Held upright the phone's narrow side sets the scale: the same shape, at the same corner, not a
+    // tall strip.
+    EXPECT_EQ(minimap::insetRect(map, {720, 1280}), (engine::UiRect{540, 1138, 144, 122}));
+    // Levels keep theirs at the top left, where the health bar sits just under it at every shape.
+    map.screenRect = {0.02f, 0.04f, 0.2f, 0.24f};
+    for (const engine::Vec2 screen :
+         {engine::Vec2(1280, 720), engine::Vec2(800, 600), engine::Vec2(720, 1280)}) {
+        const engine::UiRect r = minimap::insetRect(map, screen);
+        const float scale = std::min(screen.x / 1280, screen.y / 720);
+        EXPECT_NEAR(r.x, 25.6f * scale, 1) << screen.x;
+        EXPECT_NEAR(screen.y - r.y, (28.8f + 172.8f) * scale, 1) << screen.x;
+        EXPECT_NEAR(r.width / r.height, 256.0f / 172.8f, 0.02f) << screen.x;
+    }
     // An inset reaching past the edge is cut at it.
     map.screenRect = {0.9f, 0.0f, 0.5f, 0.5f};
-    EXPECT_EQ(minimap::insetRect(map, {1000, 1000}), (engine::UiRect{900, 500, 100, 500}));
+    EXPECT_EQ(minimap::insetRect(map, {1280, 720}), (engine::UiRect{1152, 360, 128, 360}));
 }
 
 TEST(FrameChecks, TheBusySpinnerLeavesTheSplashAndLoadingTextsClear) {

@@ -1,6 +1,7 @@
 #include "levels/player/shoulder_camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "levels/player/player_character.h"
 #include "levels/player/weapon.h"
@@ -19,7 +20,7 @@ void ShoulderCamera::onAfterFrame() {
     engine::SceneObject* figure = target.get();
     if (!figure) return;
     const Weapon* w = weapon.get();
-    const float want = w && w->isAiming() ? aimDistance : distance;
+    const float want = std::max(w && w->isAiming() ? aimDistance : distance, framingDistance());
     current += (want - current) * std::min(1.0f, zoomSpeed * time().unscaledDelta());
     const auto* character = figure->getComponent<PlayerCharacter>();
     const float pitch = character ? character->lookPitch() : 0;
@@ -31,6 +32,18 @@ void ShoulderCamera::onAfterFrame() {
     const engine::Vec3 back = rotation * engine::Vec3(0, 0, -1);
     transform().setPosition(pivot + back * clearDistance(pivot, back, current));
     transform().setRotation(rotation);
+}
+
+// On a narrow screen (a phone held upright) the figure beside the view's centre would leave it: the
+// camera stays back far enough that the shoulder it looks over stays within three quarters of the half
+// width.
+float ShoulderCamera::framingDistance() const {
+    const auto* view = getComponent<engine::Camera>();
+    if (!view) return 0;
+    const engine::Vec2 screen = engine::screenSizeOf(const_cast<ShoulderCamera*>(this)->world());
+    const float half =
+        engine::halfHorizontalFieldOfView(view->fieldOfView, screen.x / std::max(screen.y, 1.0f));
+    return shoulder / std::tan(glm::radians(0.75f * half));
 }
 
 void ShoulderCamera::describe(engine::Describe<ShoulderCamera>& d) {

@@ -30,5 +30,7 @@ class ShoulderCamera : public engine::Behaviour {
     static void describe(engine::Describe<ShoulderCamera>& d);
 
   private:
+    /// The distance that keeps the figure in the view's width.
+    float framingDistance() const;
     float current = 3.2f;
 };

@@ -79,8 +79,17 @@ class AdScreenLayer : public engine::FrameLayer {
         const float badgeWidth =
             badge(list, tools.font, size, ImVec2(a.x + size * 0.4f, a.y + (r.height - size * 1.25f) * 0.5f));
         const float textLeft = a.x + size * 0.8f + badgeWidth;
-        centredText(list, tools.font, size, ImVec2((textLeft + b.x) * 0.5f, (a.y + b.y) * 0.5f),
-                    IM_COL32(40, 40, 40, 255), "Test banner  " + banner.adUnitId());
+        // The line fits between the badge and the strip's right end, smaller on a narrow screen.
+        const std::string line = "Test banner  " + banner.adUnitId();
+        const float room = b.x - textLeft - size * 0.4f;
+        float textSize = size;
+        if (tools.font && room > 0) {
+            const float width = tools.font->CalcTextSizeA(size, FLT_MAX, 0.0f, line.c_str()).x;
+            if (width > room) textSize = size * room / width;
+        }
+        centredText(list, tools.font, textSize,
+                    ImVec2((textLeft + b.x - size * 0.4f) * 0.5f, (a.y + b.y) * 0.5f),
+                    IM_COL32(40, 40, 40, 255), line);
     }
 
     void drawFullScreen(engine::FrameTools& tools, const Ad& ad, double secondsShown) {

@@ -57,12 +57,22 @@ class InsetLayer : public engine::FrameLayer {
 }  // namespace
 
 engine::UiRect insetRect(const Minimap& map, engine::Vec2 canvasSize) {
+    // Laid out on the canvases' reference screen and scaled as they are (the smaller ratio), kept at
+    // the corner it lies nearer: the map keeps its shape when the window is held upright, and the HUD
+    // beside it stays beside it.
+    const engine::Vec2 reference(1280.0f, 720.0f);
+    const float scale = std::min(canvasSize.x / reference.x, canvasSize.y / reference.y);
     const float left = std::clamp(map.screenRect.x, 0.0f, 1.0f),
                 top = std::clamp(map.screenRect.y, 0.0f, 1.0f);
     const float width = std::clamp(map.screenRect.z, 0.0f, 1.0f - left);
     const float height = std::clamp(map.screenRect.w, 0.0f, 1.0f - top);
-    return {std::round(left * canvasSize.x), std::round((1.0f - top - height) * canvasSize.y),
-            std::round(width * canvasSize.x), std::round(height * canvasSize.y)};
+    const float w = width * reference.x * scale, h = height * reference.y * scale;
+    const bool right = left + width * 0.5f > 0.5f, bottom = top + height * 0.5f > 0.5f;
+    const float x =
+        right ? canvasSize.x - (1.0f - left - width) * reference.x * scale - w : left * reference.x * scale;
+    const float yFromTop =
+        bottom ? canvasSize.y - (1.0f - top - height) * reference.y * scale - h : top * reference.y * scale;
+    return {std::round(x), std::round(canvasSize.y - yFromTop - h), std::round(w), std::round(h)};
 }
 
 std::unique_ptr<engine::FrameLayer> makeInsetLayer(engine::World& world) {

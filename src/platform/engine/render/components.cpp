@@ -1,6 +1,7 @@
 #include "platform/engine/render/components.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/audio/audio.h"
@@ -44,10 +45,23 @@ glm::mat4 Camera::viewMatrix() const {
     return glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(world);
 }
 
+float verticalFieldOfView(float fieldOfView, float aspect) {
+    const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    aspect = std::max(aspect, 0.01f);
+    if (aspect >= 1.0f) return fov;
+    const float half = std::atan(std::tan(glm::radians(fov) * 0.5f) / aspect);
+    return std::min(glm::degrees(half * 2.0f), 179.0f);
+}
+
+float halfHorizontalFieldOfView(float fieldOfView, float aspect) {
+    const float vertical = verticalFieldOfView(fieldOfView, aspect);
+    return glm::degrees(std::atan(std::tan(glm::radians(vertical) * 0.5f) * std::max(aspect, 0.01f)));
+}
+
 glm::mat4 perspectiveProjection(float fieldOfView, float nearClip, float farClip, float aspect) {
     const float nearPlane = std::max(nearClip, 0.001f);
     const float farPlane = std::max(farClip, nearPlane * 1.01f);
-    return glm::perspective(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), std::max(aspect, 0.01f),
+    return glm::perspective(glm::radians(verticalFieldOfView(fieldOfView, aspect)), std::max(aspect, 0.01f),
                             nearPlane, farPlane);
 }
 

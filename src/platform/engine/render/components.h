@@ -14,7 +14,13 @@ class World;
 /// A view of the scene. Every live camera draws, lowest `depth` first, so a camera with a higher depth
 /// draws over the others; switching cameras is activating their objects.
 /// A perspective projection of `fieldOfView` degrees (clamped to 1..179) for a viewport of `aspect`.
+/// The field of view spans the shorter side: the height of a landscape view, the width of an upright
+/// one (a phone held upright sees as much across as it would held sideways see up and down).
 glm::mat4 perspectiveProjection(float fieldOfView, float nearClip, float farClip, float aspect);
+/// The vertical field of view that projection uses, in degrees.
+float verticalFieldOfView(float fieldOfView, float aspect);
+/// Half the horizontal field of view of a view of `aspect`, in degrees.
+float halfHorizontalFieldOfView(float fieldOfView, float aspect);
 
 class Camera : public Component {
   public:
