@@ -202,10 +202,12 @@ void HttpModule::beginFrame() {
     if (impl_->pending.empty()) return;
     // Transfers start here, not when asked for: the menu's views ask in its first frame, and loading
     // libcurl (and the TLS library under it) then waits until that frame is on screen.
-    for (auto& [request, p] : impl_->toStart)
-        impl_->transport->start(std::move(request), [impl = impl_.get(), p](TransferResult r) {
+    for (auto& queued : impl_->toStart) {
+        auto p = queued.second;
+        impl_->transport->start(std::move(queued.first), [impl = impl_.get(), p](TransferResult r) {
             impl->finish(*p, std::move(r));
         });
+    }
     impl_->toStart.clear();
     auto& pending = impl_->pending;
     const auto dropEnded = [&] {
