@@ -1059,10 +1059,12 @@ def heli_flight_controls():
 
 
 def flying_helicopter_model(color):
-    """The helicopter's model with spinning rotors, the dust its rotor raises near the ground and the
-    course arrow above the cabin."""
-    return vehicles.helicopter_parts(color, [{"type": "HeliRotorController", "RotateAxis": "Y"}],
-                                     [{"type": "HeliRotorController", "RotateAxis": "X"}]) + \
+    """The helicopter's model with spinning rotors, whose sound follows the main rotor's speed, the dust
+    its rotor raises near the ground and the course arrow above the cabin."""
+    rotor = [{"type": "HeliRotorController", "RotateAxis": "Y"},
+             {"type": "AudioSource", "clip": "clip:rotor", "volume": 0, "loop": True, "playOnAwake": False},
+             {"type": "RotorSound"}]
+    return vehicles.helicopter_parts(color, rotor, [{"type": "HeliRotorController", "RotateAxis": "X"}]) + \
         effects.downwash("")[0] + [
         obj("Arrow", [0, 3.6, 0], comps=[{"type": "LookAtTargetController"}], children=[
             box("Shaft", [0, 0, 0], [0.3, 0.3, 1.6], GOAL, solid=False),

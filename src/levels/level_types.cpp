@@ -39,6 +39,7 @@
 #include "levels/vehicles/helicopter/follow_target_camera.h"
 #include "levels/vehicles/helicopter/heli_rotor_controller.h"
 #include "levels/vehicles/helicopter/helicopter_controller.h"
+#include "levels/vehicles/helicopter/rotor_sound.h"
 #include "levels/vehicles/helicopter/ui_game_controller.h"
 #include "levels/vehicles/map_controller.h"
 #include "levels/vehicles/plane/landing_zone.h"
@@ -78,6 +79,7 @@ void registerLevelTypes(engine::Registry& registry, const levels::LevelTable& ta
     registry.add<ControlPanel>("ControlPanel");
     registry.add<HelicopterController>("HelicopterController");
     registry.add<HeliRotorController>("HeliRotorController");
+    registry.add<RotorSound>("RotorSound");
     registry.add<UIGameController>("UIGameController");
     registry.add<FollowTargetCamera>("FollowTargetCamera");
     registry.add<LookAtTargetController>("LookAtTargetController");
