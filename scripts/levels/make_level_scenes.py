@@ -1181,19 +1181,21 @@ def level8():
     world.append(guide("Bus", [f"Stop{i}" for i, *_ in BUS_STOPS]))
     # The bus pulling up beside a stop puts its marker out (PrisonerScripts); the prisoner there walks
     # up to it (PlayerFollower) into its seat volume (SittTrigger), where the walking figure gives way
-    # to a seated one. The policeman at the third stop walks up too and sits down with the third
-    # prisoner; the last one seated completes the mission.
+    # to a seated one, but only while the bus stands (StopToBoard): one driving past takes nobody on.
+    # The policeman at the third stop walks up too and sits down with the third prisoner; the last one
+    # seated completes the mission.
     follow = {"Idle": "animation:Figure_Idle", "Walk": "animation:Figure_Walk", "targetPlayer": P + "Bus",
               "maxForwardSpeed": FOLLOWER_WALK}
+    wait = {"type": "StopToBoard", "vehicle": P + "Bus"}
     for i, at, yaw, mark, size in BUS_STOPS:
         world.append(obj(f"Stop{i}", [mark[0], 0, mark[1]], layer=ZONE_LAYER, comps=[
             {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [size[0] + 3, 3, size[1] + 3], "isTrigger": True},
             {"type": "PrisonerScripts"}], children=[flat("Marker", 0, 0, size[0], size[1], GOAL, y=0.04)]))
         world.append(figure(f"PrisonerWalking{i}", at, yaw, "prisoner", tag=f"Prisoner{i}", collider=False, lift=1.0,
                             comps=[{"type": "CharacterController"}] + idle([
-                                {"type": "PlayerFollower", **follow, "followRange": 12}])))
+                                wait, {"type": "PlayerFollower", **follow, "followRange": 12}])))
     world.append(figure("Policemanstanding", [312, 0, 134], -90, "police", collider=False, lift=1.0, comps=[
-        {"type": "CharacterController"}] + idle([{"type": "PlayerFollower", **follow, "followRange": 14}])))
+        {"type": "CharacterController"}] + idle([wait, {"type": "PlayerFollower", **follow, "followRange": 14}])))
     seats = [figure(f"PrisonerSitting{i}", [x, 0.1, z], 0, "prisoner", collider=False, sitting=True, active=False)
              for i, (x, z) in ((1, (0.6, 2.5)), (2, (-0.6, 0.5)), (3, (0.6, -1.5)))]
     seats.append(figure("PolicemanSittng", [-0.6, 0.1, -3.5], 0, "police", collider=False, sitting=True, active=False))
