@@ -293,6 +293,69 @@ TEST_F(PhysicsTest, ARigidBodyAddedAtRunTimeTakesOverTheObjectsCollider) {
     EXPECT_EQ(hit.rigidBody(), rb);
 }
 
+// A 1 m box flying at 60 m/s (1.2 m a step) at a wall 0.3 m thick, with gravity off: discrete, it
+// ends a step deep in the wall or beyond it; continuous, it stops at the wall's face, and the part of
+// its velocity into the wall is gone while the part along it stays.
+TEST_F(PhysicsTest, AContinuousBodyStopsAtTheFaceOfAThinWallItWouldPassThroughDiscretely) {
+    struct Case {
+        const char* mode;
+        bool stops;
+    };
+    for (const Case c : {Case{"Discrete", false}, Case{"Continuous", true}}) {
+        SCOPED_TRACE(c.mode);
+        TestWorld fresh(testing_support::physicsTestRegistry());
+        ASSERT_TRUE(fresh.loadScene(std::string(R"({"objects":[
+            {"name":"Wall","position":[0,0,10],"scale":[20,20,0.3],"components":[{"type":"BoxCollider"}]},
+            {"name":"Box","components":[{"type":"BoxCollider"},
+                {"type":"RigidBody","useGravity":false,"collisionDetectionMode":")") +
+                                    c.mode + R"("}]}]})"));
+        fresh->runFrame(0.02f);
+        auto& rb = *fresh.object("/Box").getComponent<engine::RigidBody>();
+        rb.setVelocity(Vec3(3, 0, 60));
+        float farthest = 0;
+        for (int i = 0; i < 15; ++i) {
+            fresh->runFrame(0.02f);
+            farthest = std::max(farthest, fresh.object("/Box").transform().position().z);
+        }
+        // The face is at z 9.85, so the box's middle comes no nearer than 9.35.
+        if (c.stops) {
+            EXPECT_LT(farthest, 9.35f + 0.02f);
+            EXPECT_GT(farthest, 9.35f - 0.1f);
+            EXPECT_LT(rb.velocity().z, 0.5f);
+            EXPECT_NEAR(rb.velocity().x, 3, 0.3f);
+        } else {
+            EXPECT_GT(farthest, 9.35f + 0.2f);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, AnInertiaTensorGivenToABodyIsTheOneItTurnsWith) {
+    ASSERT_TRUE(w.loadScene(R"({"objects":[
+        {"name":"Long","components":[{"type":"BoxCollider","size":[1,1,9]},{"type":"RigidBody","useGravity":false}]},
+        {"name":"Kept","position":[5,0,0],"components":[{"type":"BoxCollider","size":[1,1,9]},
+            {"type":"RigidBody","useGravity":false,"inertiaTensor":[2,2,2]}]}]})"));
+    steps(1);
+    body("/Long").addTorque(Vec3(0, 2, 0), engine::ForceMode::Impulse);
+    body("/Kept").addTorque(Vec3(0, 2, 0), engine::ForceMode::Impulse);
+    steps(1);
+    // Its colliders' bounds give the long box 1/12 × (1 + 81) about y; the given one turns at 2 / 2.
+    EXPECT_NEAR(body("/Long").angularVelocity().y, 2 / (82.0f / 12), 0.01f);
+    EXPECT_NEAR(body("/Kept").angularVelocity().y, 1, 0.01f);
+}
+
+TEST_F(PhysicsTest, ACylinderColliderIsRoundAndAsTallAsItsHeight) {
+    ASSERT_TRUE(w.loadScene(R"({"objects":[
+        {"name":"Drum","position":[0,1,0],"scale":[2,3,2],"components":[{"type":"CylinderCollider"}]}]})"));
+    steps(1);
+    // Radius 0.5 × 2, height 1 × 3: a ray at 45 degrees meets it 1 m from its axis, not at a corner.
+    RaycastHit hit;
+    const Vec3 along = glm::normalize(Vec3(-1, 0, -1));
+    ASSERT_TRUE(Physics::raycast(w.world(), Vec3(5, 1, 5), along, hit));
+    EXPECT_NEAR(glm::length(Vec3(hit.point.x, 0, hit.point.z)), 1.0f, 0.05f);
+    ASSERT_TRUE(Physics::raycast(w.world(), Vec3(0, 5, 0), Vec3(0, -1, 0), hit));
+    EXPECT_NEAR(hit.point.y, 2.5f, 0.05f);
+}
+
 // The body's broadphase entry: a body taken out of Bullet and added again gets a new one.
 int bulletEntry(engine::World& world, engine::RigidBody& rb) {
     return engine::physicsOf(world)->bulletBody(rb)->getBroadphaseHandle()->m_uniqueId;

@@ -114,6 +114,12 @@ void CapsuleCollider::setHeight(float h) {
     changed();
 }
 
+void CylinderCollider::describe(Describe<CylinderCollider>& d) {
+    d.inherit<Collider>()
+        .field("radius", &CylinderCollider::radius_)
+        .field("height", &CylinderCollider::height_);
+}
+
 void MeshCollider::describe(Describe<MeshCollider>& d) {
     d.inherit<Collider>().field("mesh", &MeshCollider::mesh_);
 }
@@ -139,6 +145,7 @@ Vec3 MeshCollider::shapeSize() const {
         case Shape::Capsule:
             return Vec3(0.5f, 2, 0.5f);
         case Shape::Plane:
+        case Shape::Cylinder:
             break;
     }
     return Vec3(10, 0, 10);
@@ -149,6 +156,11 @@ Vec3 MeshCollider::shapeSize() const {
 std::span<const EnumEntry> enumEntries(ForceMode*) {
     static constexpr std::array<EnumEntry, 4> entries{
         {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}}};
+    return entries;
+}
+
+std::span<const EnumEntry> enumEntries(CollisionDetectionMode*) {
+    static constexpr std::array<EnumEntry, 2> entries{{{"Discrete", 0}, {"Continuous", 1}}};
     return entries;
 }
 
@@ -165,7 +177,9 @@ void RigidBody::describe(Describe<RigidBody>& d) {
         .field("useGravity", &RigidBody::useGravity_)
         .field("isKinematic", &RigidBody::isKinematic_)
         .field("freezeRotation", &RigidBody::freezeRotation_)
-        .field("constraints", &RigidBody::constraints_);
+        .field("constraints", &RigidBody::constraints_)
+        .field("collisionDetectionMode", &RigidBody::collisionDetectionMode_)
+        .field("inertiaTensor", &RigidBody::inertiaTensor_);
 }
 
 std::uint64_t RigidBody::signature() const {
@@ -173,7 +187,9 @@ std::uint64_t RigidBody::signature() const {
     h = mix(h, mass_);
     h = mix(h, static_cast<std::uint64_t>(useGravity_) | static_cast<std::uint64_t>(isKinematic_) << 1 |
                    static_cast<std::uint64_t>(freezeRotation_) << 2);
-    return mix(h, static_cast<std::uint64_t>(constraints_));
+    h = mix(h, static_cast<std::uint64_t>(constraints_));
+    for (float f : {inertiaTensor_.x, inertiaTensor_.y, inertiaTensor_.z}) h = mix(h, f);
+    return h;
 }
 
 void RigidBody::onEnable() {
@@ -210,6 +226,10 @@ void RigidBody::setFreezeRotation(bool on) {
 }
 void RigidBody::setConstraints(int bits) {
     constraints_ = bits;
+    changed();
+}
+void RigidBody::setInertiaTensor(const Vec3& inertia) {
+    inertiaTensor_ = glm::max(inertia, Vec3(0));
     changed();
 }
 
@@ -373,6 +393,7 @@ void registerPhysicsTypes(Registry& registry) {
     registry.add<BoxCollider>("BoxCollider");
     registry.add<SphereCollider>("SphereCollider");
     registry.add<CapsuleCollider>("CapsuleCollider");
+    registry.add<CylinderCollider>("CylinderCollider");
     registry.add<MeshCollider>("MeshCollider");
     registry.add<CharacterController>("CharacterController");
     registry.add<TriggerEvents>("TriggerEvents");

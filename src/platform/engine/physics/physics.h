@@ -41,7 +41,7 @@ class Collider : public Component {
     RigidBody* attachedRigidBody() const;
 
     /// Internal: the shape's kind and its size in the object's local frame, before scaling.
-    enum class Shape { Box, Sphere, Capsule, Plane };
+    enum class Shape { Box, Sphere, Capsule, Plane, Cylinder };
     virtual Shape shapeKind() const = 0;
     virtual Vec3 shapeSize() const = 0;
     std::uint64_t id() const { return id_; }
@@ -106,6 +106,21 @@ class CapsuleCollider : public Collider {
     float height_ = 2.0f;
 };
 
+/// An upright cylinder along y (the "cylinder" mesh's shape): radius 0.5 and height 1 by default, scaled
+/// by the object's scale (the radius by the larger of x and z).
+class CylinderCollider : public Collider {
+  public:
+    static void describe(Describe<CylinderCollider>& d);
+    float radius() const { return radius_; }
+    float height() const { return height_; }
+    Shape shapeKind() const override { return Shape::Cylinder; }
+    Vec3 shapeSize() const override { return Vec3(radius_, height_, radius_); }
+
+  private:
+    float radius_ = 0.5f;
+    float height_ = 1.0f;
+};
+
 /// Static ground or level geometry from a primitive mesh: "plane" (10 × 10, its top at local y 0,
 /// solid 1 m below), "box" (1 m), "sphere" (0.5 m radius) or "capsule" (0.5 × 2).
 class MeshCollider : public Collider {
@@ -123,6 +138,13 @@ class MeshCollider : public Collider {
 /// How addForce and addTorque treat their argument.
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 std::span<const EnumEntry> enumEntries(ForceMode*);
+
+/// How a body meets what stands still. Discrete: its shape is tested where each step leaves it, so a
+/// fast body sinks up to one step's travel into a wall before it is pushed out (or through a thin
+/// one). Continuous: each step also sweeps its colliders from where they were to where the step left
+/// them, against static and kinematic colliders, and stops the body where it first touches one.
+enum class CollisionDetectionMode { Discrete, Continuous };
+std::span<const EnumEntry> enumEntries(CollisionDetectionMode*);
 
 /// Freezes axes of a body; the values combine as bits.
 enum RigidBodyConstraints : int {
@@ -163,6 +185,13 @@ class RigidBody : public Component {
     /// RigidBodyConstraints bits.
     int constraints() const { return constraints_; }
     void setConstraints(int bits);
+    CollisionDetectionMode collisionDetectionMode() const { return collisionDetectionMode_; }
+    void setCollisionDetectionMode(CollisionDetectionMode mode) { collisionDetectionMode_ = mode; }
+    /// The diagonal of the body's inertia about its origin's axes; (0, 0, 0), the default, takes the
+    /// one its colliders' bounds give. A body whose colliders reach past its mass (a rotor, a bow) keeps
+    /// the handling of its hull with it.
+    const Vec3& inertiaTensor() const { return inertiaTensor_; }
+    void setInertiaTensor(const Vec3& inertia);
 
     /// World-frame velocities (angular in radians per second).
     Vec3 velocity() const;
@@ -204,6 +233,8 @@ class RigidBody : public Component {
     bool isKinematic_ = false;
     bool freezeRotation_ = false;
     int constraints_ = kFreezeNone;
+    CollisionDetectionMode collisionDetectionMode_ = CollisionDetectionMode::Discrete;
+    Vec3 inertiaTensor_{0, 0, 0};
     PhysicsBody* body_ = nullptr;
     PhysicsModule* module_ = nullptr;
     std::uint64_t builtSignature_ = 0;
@@ -304,7 +335,8 @@ class TriggerEvents : public Behaviour {
     bool counts(const Collider& other) const;
 };
 
-/// Registers RigidBody, the colliders, CharacterController and TriggerEvents.
+/// Registers RigidBody, the colliders (box, sphere, capsule, cylinder, mesh), CharacterController and
+/// TriggerEvents.
 void registerPhysicsTypes(Registry& registry);
 
 }  // namespace engine

@@ -66,6 +66,12 @@ ShapeMade makeShape(const Collider& c, const Vec3& scale) {
             made.shape = std::make_unique<btCapsuleShape>(r, std::max(h - 2 * r, 0.0f));
             break;
         }
+        case Collider::Shape::Cylinder: {
+            const float r = std::max(size.x * std::max(s.x, s.z), 1e-3f);
+            made.shape =
+                std::make_unique<btCylinderShape>(btVector3(r, std::max(size.y * s.y * 0.5f, 1e-3f), r));
+            break;
+        }
     }
     return made;
 }
@@ -223,6 +229,31 @@ void PhysicsWorld::rayTest(const btVector3& from, const btVector3& to, RayResult
     BoxFirstRay ray(from, to, result);
     m_broadphasePairCache->rayTest(from, to, ray);
 }
+
+// What a continuous body's sweep stops at: static and kinematic solids, not the body itself, its
+// triggers or other moving bodies (the solver meets those), nor anything it touches already.
+struct ContinuousSweep : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self;
+    btVector3 motion;
+    btVector3 normal{0, 0, 0};
+    ContinuousSweep(const btCollisionObject* s, const btVector3& m) : self(s), motion(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || !o->isStaticOrKinematicObject() || !o->hasContactResponse()) return false;
+        return ConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction <= btScalar(1e-4) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(motion) >= 0) return m_closestHitFraction;  // moving away from it
+        m_closestHitFraction = r.m_hitFraction;
+        normal = n;
+        return m_closestHitFraction;
+    }
+};
 
 struct PhysicsBody {
     RigidBody* owner = nullptr;
@@ -433,7 +464,10 @@ struct PhysicsModule::Impl {
         } else {
             const float mass = std::max(r.mass(), 1e-4f);
             btVector3 inertia(mass / 6, mass / 6, mass / 6);
-            if (hasShape) shape->calculateLocalInertia(mass, inertia);
+            if (r.inertiaTensor() != Vec3(0))
+                inertia = toBt(r.inertiaTensor());
+            else if (hasShape)
+                shape->calculateLocalInertia(mass, inertia);
             rb.setMassProps(mass, inertia);
         }
         rb.setCollisionFlags(flags);
@@ -604,6 +638,44 @@ struct PhysicsModule::Impl {
         }
     }
 
+    // A continuous body's step, from `before` to where the solver left it: each of its convex shapes is
+    // swept along the way, and the body stops where the first of them touches a static or kinematic
+    // solid, with the part of its velocity into that surface taken away.
+    void sweepContinuous(PhysicsBody& pb, const btTransform& before) {
+        btRigidBody& rb = *pb.rb;
+        const btTransform after = rb.getWorldTransform();
+        const btVector3 motion = after.getOrigin() - before.getOrigin();
+        if (motion.length2() < btScalar(1e-8)) return;
+        btScalar first = 1;
+        btVector3 normal(0, 0, 0);
+        const auto sweep = [&](const btCollisionShape* shape, const btTransform& local) {
+            if (!shape->isConvex()) return;
+            ContinuousSweep cb(&rb, motion);
+            world.convexSweepTest(static_cast<const btConvexShape*>(shape), before * local, after * local,
+                                  cb);
+            if (cb.hasHit() && cb.m_closestHitFraction < first) {
+                first = cb.m_closestHitFraction;
+                normal = cb.normal;
+            }
+        };
+        const btCollisionShape* shape = rb.getCollisionShape();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                sweep(compound->getChildShape(i), compound->getChildTransform(i));
+        } else {
+            sweep(shape, btTransform::getIdentity());
+        }
+        if (first >= 1) return;
+        btTransform at(before.getRotation().slerp(after.getRotation(), first),
+                       before.getOrigin().lerp(after.getOrigin(), first));
+        rb.setWorldTransform(at);
+        rb.setInterpolationWorldTransform(at);
+        normal.normalize();
+        const btVector3 v = rb.getLinearVelocity();
+        if (const btScalar into = v.dot(normal); into < 0) rb.setLinearVelocity(v - normal * into);
+    }
+
     // Pairs of colliders touching (solid) or overlapping (trigger involved) after this step.
     void collect(std::map<PairKey, PairEntry>& triggers, std::map<PairKey, PairEntry>& contacts) {
         const int n = dispatcher.getNumManifolds();
@@ -752,7 +824,13 @@ bool PhysicsModule::structurePending() const {
 void PhysicsModule::physicsStep(float dt) {
     prepare();
     impl_->syncTransforms(dt);
+    std::vector<std::pair<PhysicsBody*, btTransform>> continuous;
+    for (auto& [id, pb] : impl_->bodies)
+        if (pb->inWorld && !pb->owner->isKinematic() &&
+            pb->owner->collisionDetectionMode() == CollisionDetectionMode::Continuous)
+            continuous.emplace_back(pb.get(), pb->rb->getWorldTransform());
     impl_->world.stepSimulation(dt, 0, dt);
+    for (auto& [pb, before] : continuous) impl_->sweepContinuous(*pb, before);
     ++steps_;
     impl_->writeBack();
     impl_->syncTransforms(0);
