@@ -24,6 +24,7 @@ std::optional<engine::Picture> drawnFrame(ScenarioContext& ctx, std::string& why
         why = "this run is headless (use --window under a display)";
         return std::nullopt;
     }
+    render->drawIfSkipped();
     if (!render->hasFrame()) {
         why = "no frame drawn yet (run frames first)";
         return std::nullopt;
@@ -114,6 +115,14 @@ Result expectShadowed(ScenarioContext& ctx, const Words& w) {
     if (got + 1e-6f < want)
         return failed("expected shadows over " + std::to_string(want) + " of the view, got " +
                       std::to_string(got));
+    return std::nullopt;
+}
+
+// draw every N: a window run draws one frame in N (headless: nothing to draw); a picture read later
+// draws the frame it reads first.
+Result drawEvery(ScenarioContext& ctx, const Words& w) {
+    if (auto* render = ctx.world().module<engine::WindowView>())
+        render->setDrawEvery(static_cast<int>(*w.whole(1, 1, 1000)));
     return std::nullopt;
 }
 
@@ -250,6 +259,18 @@ void addRenderCommands(std::vector<ScenarioCommand>& out) {
                      "last was"}},
                    checkMouse,
                    mouse});
+    out.push_back({"draw",
+                   2,
+                   2,
+                   {{"draw every N",
+                     "window: draw one frame in N from here on (the frames still run one by one); a picture "
+                     "read after a frame that was not drawn draws it first; headless it does nothing"}},
+                   [](const Ctx&, const Words& w) -> Check {
+                       if (w[0] != "every" || !w.whole(1, 1, 1000))
+                           return "draw takes every N, a whole number from 1 to 1000";
+                       return std::nullopt;
+                   },
+                   drawEvery});
     out.push_back({"overlay",
                    1,
                    1,

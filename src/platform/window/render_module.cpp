@@ -238,7 +238,17 @@ bool RenderModule::allocateTarget(int width, int height, int samples) {
     return ok;
 }
 
+void RenderModule::drawIfSkipped() {
+    if (!skipped_) return;
+    sinceDrawn_ = drawEvery_;
+    draw();
+}
+
 void RenderModule::draw() {
+    // A frame left undrawn still takes its place in the count, and is drawn if asked for later.
+    skipped_ = ++sinceDrawn_ < drawEvery_;
+    if (skipped_) return;
+    sinceDrawn_ = 0;
     const auto start = std::chrono::steady_clock::now();
     const int width = std::max(window_->width(), 1), height = std::max(window_->height(), 1);
     const Vec2 canvas(static_cast<float>(width), static_cast<float>(height));

@@ -92,6 +92,8 @@ class RenderModule : public WindowView, private WindowEventListener {
     Picture lastSceneLayer() const override;
     float shadowedShare() override;
     void setOverlayVisible(bool on) override { overlay_ = on; }
+    void setDrawEvery(int frames) override { drawEvery_ = frames < 1 ? 1 : frames; }
+    void drawIfSkipped() override;
     bool overlayVisible() const { return overlay_; }
     void setQuality(GraphicsQuality quality) override;
     GraphicsQuality quality() const override { return quality_; }
@@ -147,6 +149,9 @@ class RenderModule : public WindowView, private WindowEventListener {
     GraphicsQuality quality_ = GraphicsQuality::High;
     float resolution_ = 1.0f;
     int framesDrawn_ = 0;
+    int drawEvery_ = 1;
+    int sinceDrawn_ = 0;
+    bool skipped_ = false;
     bool overlay_ = false;
     bool guiWantsPointer_ = false;
     Ref<Button> pressed_;

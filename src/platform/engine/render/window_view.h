@@ -44,6 +44,11 @@ class WindowView : public EngineModule {
     /// The look drawn from the next frame on (the settings' graphics quality).
     virtual void setQuality(GraphicsQuality quality) = 0;
     virtual GraphicsQuality quality() const = 0;
+    /// Draws one frame in `frames` (1: every frame): a long window run plays its frames as they come
+    /// and draws only some, as a software renderer is slow. A frame run but not drawn is drawn on
+    /// `drawIfSkipped`, before anything reads the picture.
+    virtual void setDrawEvery(int frames) = 0;
+    virtual void drawIfSkipped() = 0;
 };
 
 }  // namespace engine
