@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/game_sounds.h"
+#include "app/meshes/game_meshes.h"
 
 #include "drone/drone_types.h"
 #include "flow/countdown_beeps.h"
@@ -120,6 +121,7 @@ void addFrameModules(engine::World& target) {
     world->addModule(std::make_unique<ads::AdNetwork>(*world));
     world->addModule(std::make_unique<tween::TweenModule>(*world));
     world->addModule(std::make_unique<engine::ParticleModule>(*world));
+    world->addModule(std::make_unique<engine::MeshLibrary>(*world, gameMeshes()));
     world->addModule(std::make_unique<input::InputModule>(*world));
     world->addModule(std::make_unique<vehicle::VehicleModule>(*world));
     world->addModule(std::make_unique<engine::PhysicsModule>(*world));

@@ -46,3 +46,11 @@ if(M120_XVFB_RUN)
   set_tests_properties(window/screenshot_disk_full PROPERTIES
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" RESOURCE_LOCK virtual-display TIMEOUT 300)
 endif()
+
+# Every shader of the window face compiles as GLSL 3.30 and as the browser's GLSL ES 3.00.
+find_program(M120_GLSLANG glslangValidator)
+if(M120_GLSLANG)
+  add_test(NAME render/glsl COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/glsl_test.py ${CMAKE_SOURCE_DIR}/src)
+else()
+  add_test(NAME render/glsl COMMAND sh -c "echo 'glslangValidator is missing: run scripts/setup'; exit 1")
+endif()

@@ -1,6 +1,6 @@
 #pragma once
 // Named assets in scene fields: "clip:click", "sprite:lock", "template:TimeBomb", "texture:promo",
-// "animation:Intro".
+// "animation:Intro", "mesh:Car".
 #include <string>
 #include <string_view>
 
@@ -24,6 +24,10 @@ struct TextureAsset : AssetRef {
 };
 struct TemplateAsset : AssetRef {
     static constexpr std::string_view kKind = "template";
+};
+/// A named mesh that a module makes (see MeshLibrary).
+struct MeshAsset : AssetRef {
+    static constexpr std::string_view kKind = "mesh";
 };
 /// A keyframed clip in animations/NAME.json (see Animation).
 struct AnimationAsset : AssetRef {

@@ -942,6 +942,7 @@ std::filesystem::path AssetCatalog::fileFor(std::string_view kind, std::string_v
     if (kind == "clip") return contentDir_ / "audio" / (n + ".wav");
     if (kind == "template") return contentDir_ / "templates" / (n + ".json");
     if (kind == "animation") return contentDir_ / "animations" / (n + ".json");
+    if (kind == "mesh") return {};  // made in code only
     return contentDir_ / "sprites" / (n + ".png");
 }
 
@@ -953,8 +954,9 @@ bool AssetCatalog::exists(std::string_view kind, std::string_view name) const {
     if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
         return false;
     if (builtins_.count(std::string(kind) + ":" + std::string(name))) return true;
+    const auto file = fileFor(kind, name);
     std::error_code ec;
-    return std::filesystem::is_regular_file(fileFor(kind, name), ec);
+    return !file.empty() && std::filesystem::is_regular_file(file, ec);
 }
 
 }  // namespace engine

@@ -52,7 +52,7 @@ class AssetCatalog {
     void setContentDir(std::filesystem::path dir) { contentDir_ = std::move(dir); }
     const std::filesystem::path& contentDir() const { return contentDir_; }
     /// Content folders and file endings by kind: clip audio/*.wav, sprite and texture sprites/*.png,
-    /// template templates/*.json, animation animations/*.json.
+    /// template templates/*.json, animation animations/*.json; meshes have no files (an empty path).
     std::filesystem::path fileFor(std::string_view kind, std::string_view name) const;
     void addBuiltin(std::string_view kind, std::string_view name);
     bool exists(std::string_view kind, std::string_view name) const;

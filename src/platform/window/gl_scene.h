@@ -1,10 +1,13 @@
 #pragma once
-// Draws the 3D view: every live camera in depth order, the mesh renderers lit by one directional light
-// with a soft shadow map, with fog, and the particles over them. Every mesh renderer of one shape is one
-// instanced draw. Needs a current OpenGL 3.3 context.
+// Draws the 3D view: every live camera in depth order, the sky with its clouds, the mesh renderers lit
+// by one directional light with a soft shadow map, with fog, and the particles over them. Every mesh
+// renderer of one shape (a primitive or a named mesh) is one instanced draw. Needs a current OpenGL
+// 3.3 context.
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/engine/render/components.h"
 #include "platform/window/gl_particles.h"
@@ -12,6 +15,7 @@
 namespace engine {
 
 class World;
+struct MeshData;
 
 class GlScene {
   public:
@@ -49,6 +53,17 @@ class GlScene {
         std::array<unsigned, 2> vao{}, instances{};
         std::array<int, 2> count{};
     };
+    /// One renderer's instance attributes: model matrix, normal matrix, colour, material.
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float colour[4];
+        float material;
+    };
+    GpuMesh upload(const MeshData& data) const;
+    /// The shape a renderer draws, its named mesh made and uploaded the first time one asks for it;
+    /// -1 for a named mesh that cannot be made (logged once).
+    int shapeOf(const World& world, const MeshRenderer& renderer);
     struct Sun {
         Vec3 direction;
         Vec3 colour;
@@ -71,7 +86,7 @@ class GlScene {
     int drawShadowMap(const Sun& sun, const Vec3& eye, const Vec3& forward);
     int drawObjects(const Sun& sun, const glm::mat4& viewProjection, const Vec3& eye, const Vec4& fogColor,
                     float fogDensity);
-    int drawSky(const glm::mat4& viewProjection, const Vec3& horizon);
+    int drawSky(const glm::mat4& viewProjection, const Vec3& horizon, const Sun& sun);
 
     /// The mesh program and its uniforms: the full look and the plain one.
     struct Shading {
@@ -84,9 +99,18 @@ class GlScene {
     bool plainLook_ = false;
     bool shadowsWanted_ = true;
     float resolution_ = 1.0f;
-    std::array<GpuMesh, 5> meshes_{};
-    unsigned skyProgram_ = 0, skyVao_ = 0;
-    int uInverseViewProj_ = -1, uHorizon_ = -1;
+    /// The five primitives first, then the named meshes in the order they were first drawn.
+    std::vector<GpuMesh> meshes_;
+    std::unordered_map<std::string, int> named_;
+    std::vector<std::array<std::vector<Instance>, 2>> lists_;
+    /// The sky's program and its uniforms: two layers of clouds, and one for the plain look.
+    struct SkyShading {
+        unsigned program = 0;
+        int uInverseViewProj = -1, uHorizon = -1, uSunDir = -1, uSunColor = -1, uTime = -1, uClouds = -1;
+        static SkyShading linked(const char* vertex, const char* fragment);
+    };
+    SkyShading sky_, plainSky_;
+    unsigned skyVao_ = 0, clouds_ = 0;
     unsigned depthProgram_ = 0;
     int uDepthViewProj_ = -1;
     int shadowSize_ = 0;

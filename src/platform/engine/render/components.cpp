@@ -28,8 +28,9 @@ std::span<const EnumEntry> enumEntries(PrimitiveMesh*) {
 namespace {
 
 const EnumEntry kMaterials[] = {
-    {"Plain", 0}, {"Asphalt", 1},  {"Marking", 2},  {"Grass", 3}, {"Sand", 4},
-    {"Water", 5}, {"Building", 6}, {"Pavement", 7}, {"Glass", 8}, {"Lamp", 9},
+    {"Plain", 0},  {"Asphalt", 1},  {"Marking", 2},  {"Grass", 3}, {"Sand", 4},
+    {"Water", 5},  {"Building", 6}, {"Pavement", 7}, {"Glass", 8}, {"Lamp", 9},
+    {"Gloss", 10}, {"Brick", 11},   {"Office", 12},  {"Roof", 13}, {"Foliage", 14},
 };
 
 }  // namespace
@@ -85,6 +86,7 @@ void Camera::describe(Describe<Camera>& d) {
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
     d.field("mesh", &MeshRenderer::mesh)
+        .field("model", &MeshRenderer::model)
         .field("color", &MeshRenderer::color)
         .field("material", &MeshRenderer::material);
 }

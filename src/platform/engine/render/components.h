@@ -2,6 +2,7 @@
 // The 3D view's components: cameras, primitive mesh renderers and the directional light.
 #include <span>
 
+#include "platform/engine/assets.h"
 #include "platform/engine/gui.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
@@ -57,16 +58,35 @@ std::span<const EnumEntry> enumEntries(PrimitiveMesh*);
 
 /// The look of a surface, drawn from its colour by the renderer's own procedural patterns: road
 /// asphalt with its edge lines, dashed lane markings, grass and sand with variation, moving water,
-/// building fronts with rows of windows, pavement slabs, tinted glass, and lamps that shine in their own
-/// colour whatever the light.
-enum class SurfaceMaterial { Plain, Asphalt, Marking, Grass, Sand, Water, Building, Pavement, Glass, Lamp };
+/// building fronts with rows of windows, pavement slabs, tinted glass, lamps that shine in their own
+/// colour whatever the light, glossy paintwork, brick fronts with windows, office fronts of glass
+/// panes, roof tiles and leaves.
+enum class SurfaceMaterial {
+    Plain,
+    Asphalt,
+    Marking,
+    Grass,
+    Sand,
+    Water,
+    Building,
+    Pavement,
+    Glass,
+    Lamp,
+    Gloss,
+    Brick,
+    Office,
+    Roof,
+    Foliage
+};
 std::span<const EnumEntry> enumEntries(SurfaceMaterial*);
 
-/// Draws a primitive mesh in its colour and material, lit by the directional light and the sky; a
-/// disabled renderer or an inactive object draws nothing.
+/// Draws a primitive mesh, or the named mesh `model` in its place, in its colour and material, lit by
+/// the directional light and the sky; a disabled renderer or an inactive object draws nothing.
 class MeshRenderer : public Component {
   public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
+    /// A named mesh of the world's MeshLibrary ("mesh:Car"); empty draws `mesh`.
+    MeshAsset model;
     /// RGBA, 0..1; alpha below 1 blends.
     Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
     SurfaceMaterial material = SurfaceMaterial::Plain;
