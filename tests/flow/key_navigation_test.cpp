@@ -255,4 +255,95 @@ TEST_F(Keys, AFullScreenAdTakesTheKeysAndEscapeOrThePadsBCloseIt) {
     }
 }
 
+// A player with only a keyboard, or only a pad, gets from the first start to walking in level 1: the
+// consent screen, the menu and its interstitial, the level panel, the level's interstitial, the
+// briefing, Start Mission, and the pause panel.
+struct OneDevice {
+    const char* name;
+    bool pad;
+};
+
+class OneDeviceOnly : public Keys, public ::testing::WithParamInterface<OneDevice> {
+  protected:
+    bool pad() const { return GetParam().pad; }
+    void next() { pad() ? padPress(input::PadButton::DPadDown) : press(input::kKeyDownArrow); }
+    void confirm() { pad() ? padPress(input::PadButton::South) : press(input::kKeyReturn); }
+    void back() { pad() ? padPress(input::PadButton::East) : press(input::kKeyEscape); }
+    void start() { pad() ? padPress(input::PadButton::Start) : press(input::kKeyReturn); }
+    void pause() { pad() ? padPress(input::PadButton::Start) : press(input::kKeyEscape); }
+    // Level 1 starts on foot: W, or the left stick pushed forward.
+    void walk(bool on) {
+        input::InputModule& in = *input::inputOf(world.world());
+        if (pad())
+            in.setPadAxis(input::PadAxis::LeftY, on ? 1.0f : 0.0f);
+        else
+            in.setKey(input::keyOf('w'), on);
+    }
+    // Moves the focus down until it is on `path`; false when it never gets there.
+    bool focusOn(const std::string& path) {
+        for (int i = 0; i < 16 && !button(path).focused; ++i) next();
+        return button(path).focused;
+    }
+    // The full-screen ad now showing closes with the back key once its close button shows.
+    bool closeTheAd() {
+        ads::AdNetwork& network = ads::AdNetwork::of(world.world());
+        if (!network.showing()) return false;
+        for (int i = 0; i < 20 && network.showing(); ++i) {
+            back();
+            if (network.showing()) world.advance(0.5);
+        }
+        return !network.showing();
+    }
+    bool reach(const char* scene, double seconds) {
+        for (double t = 0; t < seconds && world->sceneName() != scene; t += 0.25) world.advance(0.25);
+        return world->sceneName() == scene;
+    }
+};
+
+TEST_P(OneDeviceOnly, ReachesPlayThroughTheBriefingAndTheAds) {
+    ASSERT_TRUE(world->loadSceneNow("Consent"));
+    world.advance(1.0);
+    ASSERT_TRUE(focusOn("/Canvas/ConsentScreen/ContinueButton"));
+    confirm();
+    ASSERT_TRUE(reach("MainMenu", 10)) << world->sceneName();
+    world.advance(2.0);  // the menu's buttons slide in
+    ASSERT_TRUE(focusOn("/Canvas/MainMenu/PlayButton"));
+    confirm();
+    ASSERT_TRUE(active("/Canvas/LevelPanel"));
+    ASSERT_TRUE(closeTheAd()) << "the menu's interstitial";
+    world.advance(1.0);
+    ASSERT_TRUE(focusOn("/Canvas/LevelPanel/Level1"));
+    confirm();
+    ASSERT_TRUE(reach("GamePlay", 20)) << world->sceneName();
+    ASSERT_TRUE(closeTheAd()) << "the level's interstitial";
+    EXPECT_EQ(ads::AdNetwork::of(world.world()).shownCount(ads::AdKind::Interstitial), 2);
+    ASSERT_TRUE(active("/Canvas/pnMission")) << "the key that closed the ad left the briefing";
+    confirm();  // the briefing's OK
+    EXPECT_FALSE(active("/Canvas/pnMission"));
+    EXPECT_EQ(world->time().scale(), 1.0f);
+
+    auto& manager = *world.object("/GameManager").getComponent<GameManager>();
+    EXPECT_FALSE(manager.timer);
+    start();  // Start Mission
+    EXPECT_TRUE(manager.timer);
+    pause();
+    EXPECT_TRUE(active("/Canvas/pnPause"));
+    EXPECT_EQ(world->time().scale(), 0.0f);
+    pause();
+    ASSERT_FALSE(active("/Canvas/pnPause"));
+    EXPECT_EQ(world->time().scale(), 1.0f);
+
+    engine::SceneObject* player = world->findWithTag("Player");
+    ASSERT_TRUE(player);
+    const engine::Vec3 from = player->transform().position();
+    walk(true);
+    world.advance(1.5);
+    walk(false);
+    EXPECT_GT(glm::distance(from, player->transform().position()), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OneDeviceOnly,
+                         ::testing::Values(OneDevice{"Keyboard", false}, OneDevice{"Pad", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
