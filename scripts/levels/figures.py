@@ -193,10 +193,24 @@ def player_hud(base, figure, foot_camera, active_controls=True, seat=None):
                                                        {"type": "Image", "color": [0, 0, 0, 0.5]}], children=[
         obj("Healthbar", layer=UI_LAYER, comps=[rect((0, 0), (1, 1), (0, 0), (-6, -6)),
                                                  {"type": "Image", "color": [0.85, 0.15, 0.12, 1], "fillAmount": 1}])])
+    # Four short strokes round the crosshair, shown for a moment when a shot strikes something that
+    # can be hurt.
+    weapon["hitMarker"] = hud + "/HitMarker"
+    strokes = [obj(f"Stroke{i + 1}", layer=UI_LAYER, comps=[
+        rect((0.5, 0.5), (0.5, 0.5), (dx * 13, dy * 13), (12, 3)) | {"rotation": 45 * dx * dy},
+        {"type": "Image", "color": [1, 1, 1, 0.95]}]) for i, (dx, dy) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]
+    hit_marker = obj("HitMarker", layer=UI_LAYER, active=False, comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (1, 1))],
+                     children=strokes)
+    extra = [hit_marker]
+    if seat:
+        # The sniper levels count their soldiers down under the health bar.
+        extra.append(obj("SoldiersLeft", layer=UI_LAYER, comps=[
+            rect((0, 1), (0, 1), (170, -248), (300, 30)), {"type": "Image", "color": [0, 0, 0, 0.5]},
+            {"type": "SoldiersLeft", "label": hud + "/SoldiersLeft/Text"}], children=[label("", 22)]))
     return obj("PlayerHUD", layer=UI_LAYER, comps=[
         rect((0, 0), (1, 1), (0, 0), (0, 0)), weapon, entry,
         {"type": "AudioSource", "clip": "clip:shot", "volume": 0.7}], children=[
-        controls, crosshair, health, fire]
+        controls, crosshair, health, fire] + extra
         + ([aim] if seat else [])
         + [button("btnGetIn", (1, 0.5), (-120, 20), (170, 70), "Get in", hud, "GetIn", active=False),
            button("btnGetOut", (1, 1), (-110, -130), (170, 70), "Get out", hud, "GetOut", active=False)])

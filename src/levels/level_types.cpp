@@ -13,6 +13,7 @@
 #include "levels/missions/player_trigger.h"
 #include "levels/missions/prisoner_scripts.h"
 #include "levels/missions/sitt_trigger.h"
+#include "levels/missions/soldiers_left.h"
 #include "levels/missions/stop_to_board.h"
 #include "levels/missions/tut_script.h"
 #include "levels/missions/tutorial_input.h"
@@ -71,6 +72,7 @@ void registerLevelTypes(engine::Registry& registry, const levels::LevelTable& ta
     registry.add<PassengerCount>("PassengerCount");
     registry.add<Wreck>("Wreck");
     registry.add<StopToBoard>("StopToBoard");
+    registry.add<SoldiersLeft>("SoldiersLeft");
     registry.add<GuideArrow>("GuideArrow");
     registry.add<TutorialInput>("TutorialInput");
     registry.add<CarControls>("CarControls");

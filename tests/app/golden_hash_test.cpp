@@ -32,7 +32,7 @@ axis Throttle 1
 axis Steer 0.3
 frames 240
 )",
-     0xd6502b832163a72cull},
+     0x91cfa45c9f4b7077ull},
     {"ship_level5", R"(seed 1
 prefs level 5
 prefs levelUnlock 5
@@ -45,7 +45,7 @@ frames 360
 axis Steer -0.5
 frames 120
 )",
-     0xf3d1c70aab32ec20ull},
+     0x19613c92a5b282dbull},
     {"helicopter_level7", R"(seed 1
 prefs level 7
 prefs levelUnlock 7
@@ -62,7 +62,7 @@ key 119 down
 frames 120
 key 119 up
 )",
-     0xc382a6e5cc9a55c4ull},
+     0x6b90c5646b74b8adull},
     {"drone_field", R"(seed 7
 start ${dir}/../scenes/drone/scenes/DroneField.json
 frames 720

@@ -44,6 +44,9 @@ class MissionAI : public engine::Behaviour {
     void MissionDone();
     /// The mission clock's tick, once a second from 2 s after set-up.
     void timeClock();
+    /// Whether this is a sniper mission (`Mission3`, `Mission6`), and its soldiers still standing.
+    bool isSniper() const { return mission == Mission::Mission3 || mission == Mission::Mission6; }
+    int soldiersLeft() const { return enemiesToKill > 0 ? enemiesToKill : 0; }
 
     static void describe(engine::Describe<MissionAI>& d);
 

@@ -61,6 +61,10 @@ void Weapon::onFrame() {
         if (flashLeft <= 0)
             if (engine::SceneObject* flash = muzzleFlash.get()) flash->setActive(false);
     }
+    if (hitMarkerLeft > 0) {
+        hitMarkerLeft -= dt;
+        if (hitMarkerLeft <= 0) showHitMarker(false);
+    }
     const bool isReady = ready();
     applyAim(isReady && (aimToggled || aimInput()));
     // In a seat the crosshair shows only through the raised sight: the follow camera's centre is not
@@ -196,8 +200,17 @@ bool Weapon::Fire() {
     if (engine::RigidBody* body = hit.rigidBody(); body && !body->isKinematic())
         body->addForceAtPosition(glm::normalize(hit.point - camera.get()->transform().position()) * 2.0f,
                                  hit.point, engine::ForceMode::Impulse);
-    if (Health* health = healthOf(hit.object())) health->TakeDamage(damage);
+    if (Health* health = healthOf(hit.object())) {
+        health->TakeDamage(damage);
+        hitMarkerLeft = hitMarkerTime;
+        showHitMarker(true);
+    }
     return true;
+}
+
+void Weapon::showHitMarker(bool on) {
+    if (engine::SceneObject* marker = hitMarker.get(); marker && marker->activeSelf() != on)
+        marker->setActive(on);
 }
 
 void Weapon::markImpact(const engine::RaycastHit& hit) {
@@ -238,6 +251,8 @@ void Weapon::describe(engine::Describe<Weapon>& d) {
         .field("btnWeapon", &Weapon::btnWeapon)
         .field("crosshair", &Weapon::crosshair)
         .field("muzzleFlash", &Weapon::muzzleFlash)
+        .field("hitMarker", &Weapon::hitMarker)
+        .field("hitMarkerTime", &Weapon::hitMarkerTime)
         .field("shotSound", &Weapon::shotSound)
         .field("range", &Weapon::range)
         .field("damage", &Weapon::damage)

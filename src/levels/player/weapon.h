@@ -27,6 +27,8 @@ class Weapon : public engine::Behaviour {
     engine::Ref<engine::SceneObject> btnWeapon;
     engine::Ref<engine::SceneObject> crosshair;
     engine::Ref<engine::SceneObject> muzzleFlash;
+    /// Shown round the crosshair for `hitMarkerTime` seconds when a shot strikes something it hurts.
+    engine::Ref<engine::SceneObject> hitMarker;
     engine::Ref<engine::AudioSource> shotSound;
     float range = 150;
     float damage = 34;
@@ -42,6 +44,7 @@ class Weapon : public engine::Behaviour {
     float sightLookSpeed = 60;
     float sightDragSensitivity = 0.1f;
     float flashTime = 0.06f;
+    float hitMarkerTime = 0.25f;
 
     void onFrame() override;
     void onAfterFrame() override;
@@ -72,6 +75,7 @@ class Weapon : public engine::Behaviour {
     /// Where the sight stands and how it is turned, from the vehicle's pose and the sight's angles.
     void placeSight();
     void markImpact(const engine::RaycastHit& hit);
+    void showHitMarker(bool on);
     bool castShot(engine::RaycastHit& hit);
 
     bool aiming = false;
@@ -79,6 +83,7 @@ class Weapon : public engine::Behaviour {
     bool seated = false;
     float cooldown = 0;
     float flashLeft = 0;
+    float hitMarkerLeft = 0;
     int shots = 0;
     bool triggerHeld = false;
     bool warnedNoCamera = false;
