@@ -15,8 +15,8 @@ engine::WorldStatic<engine::Ref<GameManager>> GameManager::instance;
 namespace {
 
 constexpr engine::EnumEntry kLossReasons[] = {
-    {"None", 0}, {"Countdown", 1}, {"MissionClock", 2}, {"GetawayEscaped", 3},
-    {"Seen", 4}, {"Health", 5},    {"Blast", 6},        {"Water", 7},
+    {"None", 0},   {"Countdown", 1}, {"MissionClock", 2}, {"GetawayEscaped", 3}, {"Seen", 4},
+    {"Health", 5}, {"Blast", 6},     {"Water", 7},        {"Crash", 8},
 };
 
 // The ads manager may be missing from a scene under test; every call then does nothing.
@@ -132,6 +132,8 @@ std::string GameManager::reasonText(LossReason why) {
             return "You were too close to the blast.";
         case LossReason::Water:
             return "The plane touched the water.";
+        case LossReason::Crash:
+            return "The plane flew into something solid.";
     }
     return "";
 }

@@ -8,7 +8,7 @@
 #include "platform/engine_fwd.h"
 
 /// Why a level was lost, as the game-over panel tells it.
-enum class LossReason { None, Countdown, MissionClock, GetawayEscaped, Seen, Health, Blast, Water };
+enum class LossReason { None, Countdown, MissionClock, GetawayEscaped, Seen, Health, Blast, Water, Crash };
 std::span<const engine::EnumEntry> enumEntries(LossReason*);
 
 class GameManager : public engine::Behaviour {

@@ -20,6 +20,12 @@ bool tagged(const engine::Collider& other, std::string_view tag) {
     return other.object().compareTag(tag);
 }
 
+bool ofPlayer(const engine::Collider& other) {
+    if (tagged(other, "Player")) return true;
+    const engine::RigidBody* body = other.attachedRigidBody();
+    return body && body->object().compareTag("Player");
+}
+
 void gameOver(std::string_view who, LossReason why) {
     if (GameManager* manager = GameManager::instance.get())
         manager->GameOver(why);

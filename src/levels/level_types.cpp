@@ -26,6 +26,7 @@
 #include "levels/player/vehicle_entry.h"
 #include "levels/player/vehicle_seat.h"
 #include "levels/player/weapon.h"
+#include "levels/scenery/boundary_cushion.h"
 #include "levels/scenery/gangster_chase.h"
 #include "levels/scenery/look_at_target_controller.h"
 #include "levels/scenery/people_look_at.h"
@@ -33,6 +34,7 @@
 #include "levels/scenery/ponit.h"
 #include "levels/scenery/population_path_definer.h"
 #include "levels/scenery/wheel_mover.h"
+#include "levels/vehicles/camera_line_of_sight.h"
 #include "levels/vehicles/car_controls.h"
 #include "levels/vehicles/follow_camera.h"
 #include "levels/vehicles/helicopter/checkpoint.h"
@@ -77,6 +79,8 @@ void registerLevelTypes(engine::Registry& registry, const levels::LevelTable& ta
     registry.add<TutorialInput>("TutorialInput");
     registry.add<CarControls>("CarControls");
     registry.add<FollowCamera>("FollowCamera");
+    registry.add<CameraLineOfSight>("CameraLineOfSight");
+    registry.add<BoundaryCushion>("BoundaryCushion");
     registry.add<MapController>("MapController");
     registry.add<PlaneFlight>("PlaneFlight");
     registry.add<LandingZone>("LandingZone");

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "levels/vehicles/camera_line_of_sight.h"
 #include "levels/vehicles/follow_camera.h"
 #include "platform/describe.h"
 #include "support/test_world.h"
@@ -95,6 +96,65 @@ TEST_F(FollowCameraTest, WithoutViewpointsEveryPressStaysInFollowMode) {
         w.frames(1);
         EXPECT_NEAR(glm::length(camT().position() - Vec3(0, 1, 0)), 5.0f, 1e-3f);
     }
+}
+
+TEST_F(FollowCameraTest, RisesOverTheCarWhenAWallStandsCloseBehindItAndSettlesBackOnceItIsGone) {
+    cam().lineOfSightMask = 1u << 0;
+    cam().margin = 0.3f;
+    cam().minDistance = 2.5f;
+    // A wall 2.5 m high, its face 0.5 m behind the car.
+    w.object("/Wall").transform().setPosition(Vec3(0, 1, -0.6f));
+    w.object("/Wall").transform().setLocalScale(Vec3(10, 3, 0.2f));
+    w.frames(2);
+    const Vec3 pivot(0, 1, 0);
+    // Pulled in only, the camera would stand a few centimetres behind the pivot, on the car's roof.
+    const Vec3 at = camT().position();
+    EXPECT_GE(glm::length(at - pivot), 2.5f);
+    EXPECT_GT(camT().eulerAngles().x, 60.0f);
+    EXPECT_GT(at.y, 2.5f);  // over the wall, seeing the car past its top
+    EXPECT_FALSE(engine::Physics::raycast(w.world(), at, pivot - at, glm::length(pivot - at), 1u << 0));
+    // Its view stays on the pivot: the camera looks along the pitch it rose to.
+    EXPECT_NEAR(glm::length(glm::cross(glm::normalize(pivot - at), camT().forward())), 0, 1e-3f);
+
+    w.object("/Wall").transform().setPosition(Vec3(0, 1, -30));
+    w.frames(10);
+    EXPECT_GT(camT().eulerAngles().x, 20.5f);  // it settles back at 60 degrees a second, not at once
+    w.advance(2);
+    EXPECT_NEAR(camT().eulerAngles().x, 20.0f, 1e-2f);
+    EXPECT_NEAR(glm::length(camT().position() - pivot), 5.0f, 1e-3f);
+}
+
+TEST_F(FollowCameraTest, KeepsItsMarginBeforeTheWallItStopsAt) {
+    cam().lineOfSightMask = 1u << 0;
+    cam().margin = 0.3f;
+    w.frames(2);
+    // The pitched ray meets the wall's face (z = -2.9) about 3.09 m back; the camera keeps 0.3 m of it.
+    const float hit = 2.9f / std::cos(20.0f * engine::math::kDeg2Rad);
+    EXPECT_NEAR(glm::length(camT().position() - Vec3(0, 1, 0)), hit - 0.3f, 1e-2f);
+}
+
+// A rig carrying its camera 7 m up and 17 m behind, following a target with a wall between them.
+constexpr const char* kRig = R"({"objects":[
+    {"name":"Heli","position":[0,10,0]},
+    {"name":"Tower","position":[0,10,-8],"scale":[20,40,2],"components":[{"type":"BoxCollider"}]},
+    {"name":"Rig","position":[0,10,0],"children":[
+        {"name":"Camera","position":[0,7,-17],"rotation":[16,0,0],"components":[
+            {"type":"CameraLineOfSight","target":"Heli","height":1.5}]}]}]})";
+
+TEST(CameraLineOfSight, PullsTheRigsCameraInBeforeAWallAndGivesItsPlaceBackOnceClear) {
+    TestWorld w;
+    ASSERT_TRUE(w.loadScene(kRig));
+    w.frames(2);
+    engine::Transform& cam = w.object("/Rig/Camera").transform();
+    const Vec3 from(0, 11.5f, 0);
+    // The wall's near face is 7 m behind the heli; along the line to the camera that is 7/17 of the way.
+    const Vec3 way = Vec3(0, 17, -17) - Vec3(0, 11.5f, 0);
+    EXPECT_NEAR(cam.position().z, -7 + 0.3f * 17 / glm::length(way), 0.05f);
+    EXPECT_NEAR(glm::length(glm::cross(glm::normalize(cam.position() - from), glm::normalize(way))), 0,
+                1e-3f);
+    w.object("/Tower").setActive(false);
+    w.frames(1);
+    EXPECT_NEAR(glm::length(cam.position() - Vec3(0, 17, -17)), 0, 1e-4f);
 }
 
 }  // namespace

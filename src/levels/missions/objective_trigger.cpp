@@ -1,9 +1,10 @@
 #include "levels/missions/objective_trigger.h"
 
+#include "levels/level_actions.h"
 #include "platform/describe.h"
 
 void ObjectiveTrigger::onTriggerEnter(engine::Collider& other) {
-    if (reported || !other.object().compareTag("Player")) return;
+    if (reported || !levels::ofPlayer(other)) return;
     reported = true;
     levels::reportMissionDone(mission, "ObjectiveTrigger");
 }

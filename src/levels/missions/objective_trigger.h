@@ -3,7 +3,8 @@
 #include "levels/missions/mission_ai.h"
 #include "platform/engine_fwd.h"
 
-/// Reports the objective once when the player enters its trigger volume.
+/// Reports the objective once when the player enters its trigger volume (any collider of the player's
+/// vehicle counts).
 class ObjectiveTrigger : public engine::Behaviour {
   public:
     engine::Ref<MissionAI> mission;

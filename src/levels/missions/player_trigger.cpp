@@ -1,9 +1,10 @@
 #include "levels/missions/player_trigger.h"
 
+#include "levels/level_actions.h"
 #include "platform/describe.h"
 
 void PlayerTrigger::onTriggerEnter(engine::Collider& other) {
-    if ((once && entered) || !other.object().compareTag("Player")) return;
+    if ((once && entered) || !levels::ofPlayer(other)) return;
     entered = true;
     const std::vector<engine::ButtonBinding> bindings = onEnter;  // a handler may switch this zone off
     for (const engine::ButtonBinding& b : bindings)

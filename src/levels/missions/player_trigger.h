@@ -4,7 +4,8 @@
 
 #include "platform/engine_fwd.h"
 
-/// Calls its scene-wired bindings each time the player enters its trigger volume (once, with `once`).
+/// Calls its scene-wired bindings each time the player (any collider of the player's vehicle) enters
+/// its trigger volume (once, with `once`).
 class PlayerTrigger : public engine::Behaviour {
   public:
     std::vector<engine::ButtonBinding> onEnter;

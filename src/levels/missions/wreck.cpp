@@ -11,10 +11,10 @@ void Wreck::onFirstFrame() {
 
 engine::Routine Wreck::endLevel() {
     co_await engine::waitSeconds(delay);
-    levels::gameOver("Wreck", LossReason::Water);
+    levels::gameOver("Wreck", reason);
 }
 
 void Wreck::describe(engine::Describe<Wreck>& d) {
-    d.field("delay", &Wreck::delay).field("at", &Wreck::at);
+    d.field("delay", &Wreck::delay).field("at", &Wreck::at).field("reason", &Wreck::reason);
     d.routine("endLevel", &Wreck::endLevel);
 }

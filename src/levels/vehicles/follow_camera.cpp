@@ -33,11 +33,31 @@ void FollowCamera::follow(engine::SceneObject& followed, float dt) {
     engine::Transform& t = transform();
     const float yaw = engine::math::smoothDampAngle(t.eulerAngles().y, followed.transform().eulerAngles().y,
                                                     yVelocity, smooth, engine::Physics::kInfinity, dt);
-    t.setEulerAngles(engine::Vec3(Angle, yaw, 0));
-    const engine::Vec3 back = t.rotation() * engine::Vec3(0, 0, -1);
     const engine::Vec3 pivot = followed.transform().position() + engine::Vec3(0, height, 0);
+    // A wall close behind the vehicle would leave the camera on its roof, or see only the top of it
+    // past the wall's edge: it rises over the vehicle at once, as far as it has to, and settles back (60
+    // degrees a second) once the way is clear.
+    const engine::Vec3 body = followed.transform().position() + engine::Vec3(0, 0.5f, 0);
+    const auto blocked = [&](float pitch) {
+        const float d = sightAt(pivot, yaw, pitch);
+        if (d < minDistance) return true;
+        const engine::Vec3 at =
+            pivot + engine::math::fromEuler(engine::Vec3(pitch, yaw, 0)) * engine::Vec3(0, 0, -d);
+        return engine::Physics::raycast(world(), at, body - at, glm::length(body - at), lineOfSightMask);
+    };
+    float wanted = 0;
+    while (minDistance > 0 && Angle + wanted < kHighestPitch && blocked(Angle + wanted))
+        wanted = std::min(wanted + 10.0f, kHighestPitch - Angle);
+    rise = std::max(wanted, rise - 60.0f * dt);
+    t.setEulerAngles(engine::Vec3(Angle + rise, yaw, 0));
+    const engine::Vec3 back = t.rotation() * engine::Vec3(0, 0, -1);
+    t.setPosition(pivot + back * sightAt(pivot, yaw, Angle + rise));
+}
+
+float FollowCamera::sightAt(const engine::Vec3& pivot, float yaw, float pitch) {
+    const engine::Vec3 back = engine::math::fromEuler(engine::Vec3(pitch, yaw, 0)) * engine::Vec3(0, 0, -1);
     const float d = AdjustLineOfSight(pivot, back);
-    t.setPosition(pivot + back * d);
+    return d < distance ? std::max(0.0f, d - margin) : d;
 }
 
 float FollowCamera::AdjustLineOfSight(const engine::Vec3& origin, const engine::Vec3& direction) {
@@ -60,6 +80,9 @@ void FollowCamera::describe(engine::Describe<FollowCamera>& d) {
         .field("Angle", &FollowCamera::Angle)
         .field("cameraSwitchView", &FollowCamera::cameraSwitchView)
         .field("lineOfSightMask", &FollowCamera::lineOfSightMask)
+        .field("margin", &FollowCamera::margin)
+        .field("minDistance", &FollowCamera::minDistance)
+        .field("rise", &FollowCamera::rise)
         .field("yVelocity", &FollowCamera::yVelocity)
         .field("Switch", &FollowCamera::Switch)
         .handler("CameraSwitch", &FollowCamera::CameraSwitch);

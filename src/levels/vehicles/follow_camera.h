@@ -15,6 +15,13 @@ class FollowCamera : public engine::Behaviour {
     float Angle = 20.0f;
     std::vector<engine::Ref<engine::SceneObject>> cameraSwitchView;
     std::uint32_t lineOfSightMask = 0;
+    /// Room kept in front of an obstacle that pulls the camera in, metres.
+    float margin = 0;
+    /// The nearest the camera comes behind the pivot; with a wall closer behind the vehicle the camera
+    /// rises (up to kHighestPitch) until it sees the vehicle from at least this far, rather than sit on
+    /// its roof. 0: it only pulls in.
+    float minDistance = 0;
+    static constexpr float kHighestPitch = 80;
 
     void onAfterFrame() override;
     /// Cycles follow, viewpoint 1, …, viewpoint n, follow.
@@ -27,6 +34,10 @@ class FollowCamera : public engine::Behaviour {
   private:
     void viewFrom(engine::SceneObject& view, float dt);
     void follow(engine::SceneObject& followed, float dt);
+    /// How far behind `pivot` the camera may stand looking down at `pitch`.
+    float sightAt(const engine::Vec3& pivot, float yaw, float pitch);
+    /// Degrees above `Angle` the camera has risen to keep the vehicle in view.
+    float rise = 0;
     float yVelocity = 0;
     int Switch = 0;
 };

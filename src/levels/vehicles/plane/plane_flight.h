@@ -1,5 +1,7 @@
 #pragma once
-// Level 9's plane: a small arcade flight model (throttle, pitch, roll with coordinated yaw).
+// Level 9's plane: a small arcade flight model (throttle, pitch, roll with coordinated yaw); it stays
+// over the sea, and what solid it flies into wrecks it.
+#include <cstdint>
 #include <string>
 
 #include "platform/engine_fwd.h"
@@ -27,6 +29,16 @@ class PlaneFlight : public engine::Behaviour {
     float maxPitch = 30.0f;
     /// The height of the plane's origin when its wheels touch the runway (or it skims the sea).
     float groundHeight = 0.5f;
+    /// Where it may fly: x and z between `areaMin` and `areaMax` in its parent's frame (the level's
+    /// root), and no higher than `ceiling`. At an edge it is held there and turns back towards the
+    /// middle of the area at `turnRate`.
+    engine::Vec2 areaMin{-1e6f, -1e6f};
+    engine::Vec2 areaMax{1e6f, 1e6f};
+    float ceiling = 1e6f;
+    /// Solid things (colliders on these layers) that any part of the plane flies into wreck it, but for
+    /// the ground it rolls on: the plane is switched off where it hit, and `wreck` switched on.
+    std::uint32_t solidMask = 1;
+    engine::Ref<engine::SceneObject> wreck;
 
     void onPhysicsStep() override;
     float airspeed() const { return speed; }
@@ -35,6 +47,11 @@ class PlaneFlight : public engine::Behaviour {
     static void describe(engine::Describe<PlaneFlight>& d);
 
   private:
+    /// The first solid thing the plane's nose, wing tips, tail or middle meet on the way `motion`.
+    bool hitsSolid(const engine::Vec3& motion, engine::RaycastHit& hit) const;
+    void crash(const engine::Vec3& motion, const engine::RaycastHit& hit);
+    /// Holds `p` inside the area, turning the heading back towards its middle from an edge.
+    void keepInside(engine::Vec3& p, float dt);
     float speed = 0;
     float pitch = 0;
     float bank = 0;
