@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/engine.h"
+#include "platform/engine/durable_file.h"
 #include "support/test_world.h"
 
 using engine::KeyValueStore;
@@ -413,6 +414,36 @@ INSTANTIATE_TEST_SUITE_P(
         HostilePath{"HeldByAnotherCopy", heldByAnotherCopy, "is in use by another running copy of the game",
                     engine::LogLevel::Warning}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The lock on a store's file goes with the last store on it, and a store refused the lock takes none:
+// a process that opens store after store (the scenario runner, a soak) holds only the live ones.
+TEST_F(Store, ALockIsLetGoWithTheLastStoreOnItsFile) {
+    const std::size_t before = engine::DurableFile::locksHeld();
+    for (int i = 0; i < 50; ++i) {
+        KeyValueStore s((dir / ("store-" + std::to_string(i) + ".json")).string());
+        s.setInt("level", i);
+        ASSERT_TRUE(s.flush());
+    }
+    EXPECT_EQ(engine::DurableFile::locksHeld(), before);
+    {
+        KeyValueStore first(file()), second(file());
+        first.setInt("level", 1);
+        second.setInt("level", 2);
+        ASSERT_TRUE(first.flush());
+        ASSERT_TRUE(second.flush());
+        EXPECT_EQ(engine::DurableFile::locksHeld(), before + 1);
+    }
+    EXPECT_EQ(engine::DurableFile::locksHeld(), before);
+    const fs::path held = dir / "held.json";
+    const std::function<void()> release = heldByAnotherCopy(held);
+    {
+        KeyValueStore refused(held.string());
+        refused.setInt("level", 3);
+        EXPECT_FALSE(refused.flush());
+    }
+    EXPECT_EQ(engine::DurableFile::locksHeld(), before);
+    release();
+}
 
 // A store reached through a link is written through it: the link stays, its target gets the values,
 // and the temporary file and the last good copy sit in the target's folder.

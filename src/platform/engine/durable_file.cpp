@@ -186,19 +186,31 @@ Result<fs::path> writeFileAtomically(const fs::path& file, std::string_view byte
     return target;
 }
 
-// One lock file per target; every DurableFile of this process on that target shares it.
-struct DurableFile::Lock {
-    explicit Lock(int descriptor) : fd(descriptor) {}
-    ~Lock() { ::close(fd); }
-    int fd;
-};
-
 namespace {
+// The locks this process holds, by target. Never destroyed, so a store that outlives the statics at
+// exit still lets go of its lock.
 std::map<std::string, std::weak_ptr<void>>& heldLocks() {
-    static std::map<std::string, std::weak_ptr<void>> locks;
-    return locks;
+    static auto* locks = new std::map<std::string, std::weak_ptr<void>>;
+    return *locks;
 }
 }  // namespace
+
+// One lock file per target; every DurableFile of this process on that target shares it. The last one
+// to let go takes the target off the held locks, so a process that opens store after store (the test
+// runner, a soak) keeps no trace of the closed ones.
+struct DurableFile::Lock {
+    Lock(int descriptor, std::string heldAs) : fd(descriptor), key(std::move(heldAs)) {}
+    ~Lock() {
+        ::close(fd);
+        heldLocks().erase(key);
+    }
+    int fd;
+    std::string key;
+};
+
+std::size_t DurableFile::locksHeld() {
+    return heldLocks().size();
+}
 
 DurableFile::DurableFile(std::string path, std::string logPrefix)
     : path_(std::move(path)), prefix_(std::move(logPrefix)), target_(resolveLinks(path_)) {}
@@ -262,8 +274,8 @@ bool DurableFile::takeLock() {
     if (lock_) return true;
     if (readOnly()) return false;
     auto& locks = heldLocks();
-    if (auto held = std::static_pointer_cast<Lock>(locks[target_.string()].lock())) {
-        lock_ = std::move(held);
+    if (const auto it = locks.find(target_.string()); it != locks.end()) {
+        lock_ = std::static_pointer_cast<Lock>(it->second.lock());
         return true;
     }
     std::error_code ec;
@@ -284,7 +296,7 @@ bool DurableFile::takeLock() {
             refuse("cannot lock " + path_ + " (" + errorText(error) + ")", true);
         return false;
     }
-    lock_ = std::make_shared<Lock>(fd);
+    lock_ = std::make_shared<Lock>(fd, target_.string());
     locks[target_.string()] = lock_;
     return true;
 }

@@ -84,6 +84,9 @@ class DurableFile {
     /// throwing from it simulates the process dying at that point.
     std::function<void(std::string_view step)> faultHook;
 
+    /// How many targets this process holds a lock on now.
+    static std::size_t locksHeld();
+
   private:
     struct Lock;
     /// Takes the advisory lock once; false (read-only, logged) when another copy holds it.
