@@ -4,6 +4,8 @@
 #include <limits>
 #include <sstream>
 
+#include "monetisation/promo_feed.h"
+
 namespace app {
 
 namespace {
@@ -65,7 +67,15 @@ void addOptions(CLI::App& cli, CommandLine& o) {
     cli.add_option("--screenshot", o.screenshot,
                    "Window: save the last frame drawn to this PNG file on exit");
     cli.add_option("--promo-feed", o.promoFeed,
-                   "Fetch the cross-promotion feeds from this base URL instead of the publisher's host");
+                   "Fetch the cross-promotion feeds from this base URL instead of the publisher's host")
+        ->check(CLI::Validator(
+            [](std::string& base) -> std::string {
+                const std::string why = promo_feed::baseRefusal(base);
+                return why.empty()
+                           ? why
+                           : "expected an http, https or file base URL, got '" + base + "' (" + why + ")";
+            },
+            "URL"));
     cli.add_option("--cross-promotion", o.crossPromotion,
                    "on (default) or off: off shows none of the publisher's other games and fetches nothing")
         ->check(CLI::IsMember({"on", "off"}));

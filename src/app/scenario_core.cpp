@@ -170,7 +170,16 @@ Check checkSetting(const Ctx&, const Args& a) {
         if (a[1] != "fail" && a[1] != "open") return "setting open-links takes fail or open";
         return std::nullopt;
     }
-    if (a[0] == promo_feed::kFeedSetting) return checkText(a, 1, "a base URL");
+    if (a[0] == promo_feed::kFeedSetting) {
+        if (auto f = checkText(a, 1, "a base URL")) return f;
+        // ${http} is the loopback server's base, known once `serve` has run.
+        std::string base = a[1];
+        if (const auto at = base.find("${http}"); at != std::string::npos)
+            base.replace(at, 7, "http://127.0.0.1");
+        if (std::string why = promo_feed::baseRefusal(base); !why.empty())
+            return "setting promo-feed takes an http, https or file base URL (" + why + ")";
+        return std::nullopt;
+    }
     if (a[0] == promo_feed::kEnabledSetting) {
         if (a[1] != "on" && a[1] != "off") return "setting cross-promotion takes on or off";
         return std::nullopt;

@@ -26,6 +26,10 @@ bool enabled(engine::World& world) {
     return world.settings().crossPromotion() && (!run || *run != "off");
 }
 
+std::string baseRefusal(const std::string& base) {
+    return http::refusal(base + kGooglePath, http::Source::Bundled);
+}
+
 std::shared_ptr<http::Download> getFeed(engine::World& world, const std::string& url) {
     return http::HttpModule::of(world).get(url, http::Source::Bundled, {.thisScene = true, .cached = true});
 }

@@ -28,6 +28,9 @@ const std::string& urlFor(engine::RuntimePlatform platform, const std::string& a
 inline const char* const kFeedSetting = "promo-feed";
 /// The URL to fetch for a configured feed URL: the setting's base in place of the default host.
 std::string feedUrl(const engine::Application& app, const std::string& configured);
+/// Why the feeds cannot be fetched from `base` (what the HTTP client would refuse), or empty: the
+/// command line and scenarios check a base when they are given it.
+std::string baseRefusal(const std::string& base);
 /// The application setting that turns the cross-promotion off for one run (`--cross-promotion off`).
 inline const char* const kEnabledSetting = "cross-promotion";
 /// Whether the views may fetch and show: the settings screen's switch (Settings::crossPromotion) is

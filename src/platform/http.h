@@ -32,6 +32,11 @@ struct Limits {
 /// Which URL schemes a download accepts. Links read from downloaded content are Web only.
 enum class Source { Web, Bundled };
 
+/// Why the client refuses `url` from `source` (a space or control character, no host, a scheme it
+/// does not take), or empty when it takes it. Every back end applies it before a transfer starts, and
+/// the command line and scenarios to a feed's base URL before anything runs.
+std::string refusal(const std::string& url, Source source = Source::Web);
+
 /// How a GET may be answered by what was fetched before.
 struct Reuse {
     /// Every GET of the same URL between two scene loads shares one transfer and its result (the

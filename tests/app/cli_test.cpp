@@ -163,6 +163,9 @@ TEST(CommandLine, UsageErrorsPrintOneLineAndExitTwo) {
         {"--samples 99", "99"},
         {"--quality medium", "medium"},
         {"--platform amiga", "amiga"},
+        {"--promo-feed ftp://feeds.example", "ftp://feeds.example"},
+        {"--promo-feed https://", "no host"},
+        {"--promo-feed feeds.example", "unsupported URL"},
         {"--scenario /no/such.play", "/no/such.play"},
         {"--content /no/such/folder", "/no/such/folder"},
     };

@@ -10,7 +10,6 @@
 #include "platform/http.h"
 #include "platform/http/response_cache.h"
 #include "platform/http/transport.h"
-#include "platform/http/url_rules.h"
 
 // What every face's client shares: which URLs it takes, refusals, the downloads a scene shares, the
 // download cache, which transfers may hold a headless frame, the picture of a body and the loopback
