@@ -10,8 +10,8 @@ import os
 
 import effects
 import generated
-from make_level_scenes import (CONCRETE, GOAL, GRASS, LINE, WALLS, ZONE_LAYER, box, buildings, flat,
-                               flying_helicopter_model, full_rect, ground, heli_flight_controls, helipad,
+from make_level_scenes import (CONCRETE, GOAL, GRASS, HELI_CEILING, HELI_CUSHION, LINE, WALLS, ZONE_LAYER, box,
+                               buildings, flat, flown_helicopter, full_rect, ground, heli_flight_controls, helipad,
                                label, mesh, obj, rect, sun, touch)
 
 DARK = [0.15, 0.15, 0.17, 1]
@@ -247,7 +247,7 @@ def retarget(node):
 
 
 def main_course():
-    world = [sun(), ground(35, 40, 130, 150), helipad("StartPad", 0, 0)]
+    world = [sun(), ground(35, 40, 130, 150, ceiling=HELI_CEILING, cushion=HELI_CUSHION), helipad("StartPad", 0, 0)]
     world += buildings("Tower", [(-14, 40, 10, 10, 24), (20, 62, 10, 12, 30), (55, 80, 12, 10, 20),
                                  (60, 20, 10, 10, 26), (30, 25, 8, 8, 14)])
     points = [p for _, p in COURSE] + [[0, 11, 0]]
@@ -262,15 +262,7 @@ def main_course():
         children=[box("Light", [0, 5, 0], [1, 1, 1], GOAL, solid=False)])
     course = obj("Course", comps=[{"type": "CheckpointController", "Arrow": "Heli/Arrow",
                                    "CheckpointsList": [n for n, _ in COURSE] + ["PadBeacon"]}])
-    heli = obj("Heli", [0, 0.45, 0], tag="Player", layer=8, comps=[
-        {"type": "RigidBody", "mass": 1500, "drag": 0.6, "angularDrag": 2},
-        {"type": "BoxCollider", "center": [0, 1.0, 0], "size": [2.4, 2.2, 4.4]},
-        {"type": "HelicopterController", "ControlPanel": "LevelCanvas/HeliControlls",
-         "HelicopterModel": "Heli", "MainRotorController": "Heli/Rotor", "SubRotorController": "Heli/TailRotor"},
-        effects.downwash("Heli")[1],
-    ], children=flying_helicopter_model([0.2, 0.35, 0.25, 1]))
-    camera = obj("PlayerCamera", [0, 0.45, 0], comps=[{"type": "FollowTargetCamera", "Target": "Heli"}],
-                 children=[obj("Camera", [0, 7, -17], [16, 0, 0], comps=[{"type": "Camera", "fieldOfView": 60, "depth": 1}])])
+    heli, camera = flown_helicopter("")
     controls = retarget(heli_flight_controls())
     ui = obj("LevelCanvas", layer=5, comps=[{"type": "Canvas", "sortingOrder": 1}],
              children=[controls, menu_button((0, 1), (85, -40))])

@@ -12,7 +12,7 @@ import vehicles
 from level_table import LEVELS
 
 SPACING = 40.0  # the spawn points of the scene stand 40 m apart along x
-VEHICLE_LAYER = 8
+VEHICLE_LAYER = vehicles.VEHICLE_LAYER
 ZONE_LAYER = "Ignore Raycast"
 SIGHT_MASK = 1  # only the Default layer (buildings, walls) blocks the follow camera
 
@@ -25,6 +25,10 @@ CONCRETE = [0.6, 0.6, 0.62, 1]
 GOAL = [1.0, 0.85, 0.1, 0.8]
 WALLS = [[0.75, 0.62, 0.5, 1], [0.55, 0.6, 0.7, 1], [0.8, 0.8, 0.75, 1], [0.6, 0.45, 0.4, 1]]
 
+
+BOUNDARY_THICKNESS = 10
+HELI_CEILING = 130  # above the helicopter's lift, which falls to nothing at 100 m
+HELI_CUSHION = 12
 
 rnd = figures.rnd
 obj = figures.obj
@@ -57,13 +61,28 @@ def flat(name, x, z, sx, sz, color, y=0.01, rot=None):
     return box(name, [x, y, z], [sx, 0.02, sz], color, solid=False, rot=rot)
 
 
-def ground(cx, cz, sx, sz, color=GRASS):
-    """The level's ground with a low wall round its edge, so that no vehicle drives off the world."""
+def ground(cx, cz, sx, sz, color=GRASS, ceiling=16, cushion=0):
+    """The level's ground with a low wall round its edge, so that no vehicle drives off the world, and
+    from the wall outward an unseen boundary `ceiling` metres high and 10 m thick: it holds what flies over
+    the wall (the helicopter's needs to reach past its lift's 100 m) and stops the follow camera's line
+    of sight, so the camera stays inside the wall. With `cushion`, a band that wide inside the wall, up
+    to the ceiling, turns a flying player back before it touches the wall (`BoundaryCushion`)."""
     wall = [0.5, 0.5, 0.48, 1]
+    t = BOUNDARY_THICKNESS
+    # Each boundary starts at its wall's inner face, so nothing passes over the wall either.
+    edges = [("North", cx, cz + sz / 2 - 0.5 + t / 2, sx + 2 * t, t), ("South", cx, cz - sz / 2 + 0.5 - t / 2, sx + 2 * t, t),
+             ("East", cx + sx / 2 - 0.5 + t / 2, cz, t, sz), ("West", cx - sx / 2 + 0.5 - t / 2, cz, t, sz)]
     return obj("Ground", children=[
         box("Field", [cx, -0.5, cz], [sx, 1, sz], color),
         box("WallNorth", [cx, 1, cz + sz / 2], [sx, 2, 1], wall), box("WallSouth", [cx, 1, cz - sz / 2], [sx, 2, 1], wall),
-        box("WallEast", [cx + sx / 2, 1, cz], [1, 2, sz], wall), box("WallWest", [cx - sx / 2, 1, cz], [1, 2, sz], wall)])
+        box("WallEast", [cx + sx / 2, 1, cz], [1, 2, sz], wall), box("WallWest", [cx - sx / 2, 1, cz], [1, 2, sz], wall)] + [
+        obj("Boundary" + side, [x, ceiling / 2 - 1, z], comps=[{"type": "BoxCollider", "size": [w, ceiling + 2, d]}])
+        for side, x, z, w, d in edges] + ([
+        obj("Cushion" + side, [x, ceiling / 2, z], [0, yaw, 0], layer=ZONE_LAYER, comps=[
+            {"type": "BoxCollider", "size": [length, ceiling, cushion], "isTrigger": True}, {"type": "BoundaryCushion"}])
+        for side, x, z, yaw, length in [("North", cx, cz + sz / 2 - cushion / 2, 180, sx), ("South", cx, cz - sz / 2 + cushion / 2, 0, sx),
+                                        ("East", cx + sx / 2 - cushion / 2, cz, -90, sz), ("West", cx - sx / 2 + cushion / 2, cz, 90, sz)]]
+        if cushion else []))
 
 
 def sun():
@@ -123,7 +142,7 @@ def car(name, pos, yaw, color, mass=1200, bus=False, tag="Player"):
     sprays, effects_driver = effects.car_effects("{path}", length, track, base, -0.82 if bus else -0.62,
                                                  18 if bus else 30)
     return obj(name, pos, [0, yaw, 0], tag=tag, layer=VEHICLE_LAYER, comps=[
-        {"type": "RigidBody", "mass": mass * (6 if bus else 1)},
+        {"type": "RigidBody", "mass": mass * (6 if bus else 1), "collisionDetectionMode": "Continuous"},
         {"type": "BoxCollider", "center": [0, body_h / 2 - 0.1, 0], "size": [width, body_h, length]},
         ctrl, sound("engine", loop=True, volume=0.5),
         vehicle_sound("{path}", "{path}/Body", "{path}/" + children[1]["name"], top=18 if bus else 30),
@@ -131,10 +150,18 @@ def car(name, pos, yaw, color, mass=1200, bus=False, tag="Player"):
     ], children=children + sprays)
 
 
+def box_inertia(mass, size):
+    """The inertia of a solid box: what a body with that box for its only collider turns with."""
+    x, y, z = size
+    return rnd([mass / 12 * (y * y + z * z), mass / 12 * (x * x + z * z), mass / 12 * (x * x + y * y)])
+
+
 def boat(name, pos, yaw):
+    # The bow's collider reaches past the hull; the ship still turns as its hull did.
     sprays, effects_driver = effects.boat_effects("{path}", 14)
     return obj(name, pos, [0, yaw, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
-        {"type": "RigidBody", "mass": 2000, "angularDrag": 0.5},
+        {"type": "RigidBody", "mass": 2000, "angularDrag": 0.5, "collisionDetectionMode": "Continuous",
+         "inertiaTensor": box_inertia(2000, [3.0, 1.0, 8.0])},
         {"type": "BoxCollider", "size": [3.0, 1.0, 8.0]},
         {"type": "BoatController", "thrust": 18000, "turnRate": 45},
         sound("engine", loop=True, volume=0.5), vehicle_sound("{path}", None, "{path}/Hull", top=14),
@@ -167,10 +194,12 @@ def plane_model(color):
 
 
 def follow_camera(name, target, distance=7, height=1.6, angle=14, active=None, views=None, depth=1):
+    """The play camera behind the vehicle: pulled in 0.3 m short of a wall, and raised over the vehicle
+    when a wall leaves it less than half its distance behind."""
     return obj(name, active=active, comps=[
         {"type": "Camera", "fieldOfView": 60, "depth": depth},
         {"type": "FollowCamera", "target": target, "distance": distance, "height": height, "Angle": angle,
-         "lineOfSightMask": SIGHT_MASK, "cameraSwitchView": views or []},
+         "lineOfSightMask": SIGHT_MASK, "cameraSwitchView": views or [], "margin": 0.3, "minDistance": distance / 2},
     ])
 
 
@@ -472,6 +501,7 @@ P = "Levels/{level}/"
 # they would cross the stop in a few frames, a jump rather than a walk up to the bus.
 FOLLOWER_WALK = 0.3
 LEVEL3_EAST = 130  # level 3: the x of the joins at the east end of its streets
+TRUCK_3 = 5  # level 3: seconds the intro's truck takes to come down the first street and park
 PIER_6 = (30, 760)  # level 6: the enemy pier, beyond the last island
 GETAWAY_SPEED = 11.5  # m/s: the car, held up by the intro, runs it down on the long road and the north street
 
@@ -641,8 +671,14 @@ def clip(name, tracks, wrap="Once"):
     return {"type": "Animation", "clip": "animation:" + name}
 
 
+# Where the play camera (follow_camera's defaults) stands behind a car settled at the level's start, as the
+# last key of an intro that hands over to it: (time, position, rotation).
+PLAY_CAMERA_START = (6, [0, 3.89, -6.79], [14, 0, 0])
+
+
 def animated_camera(name, clip_name, keys, face, active=None, depth=0):
-    return obj(name, keys[0][1], look(keys[0][1], face), active=active,
+    """A camera on a clip: keys (time, position) looking at `face`, or (time, position, rotation)."""
+    return obj(name, keys[0][1], look(keys[0][1], face) if face is not None else keys[0][2], active=active,
                comps=[{"type": "Camera", "fieldOfView": 55, "depth": depth},
                       clip(clip_name, [track("", keys, face)])])
 
@@ -786,13 +822,18 @@ def level3():
         {"type": "BoxCollider", "size": [12, 3, 8], "isTrigger": True}, {"type": "Checkpoint"}]))
     turns.append(obj("Way", comps=[{"type": "CheckpointController", "Arrow": P + "Car/Arrow",
                                     "CheckpointsList": [P + t["name"] for t in turns]}]))
+    # The intro stands low on the first street's dark half and watches the truck come down it and park
+    # on the other half, just short of the camera; the play camera behind the car takes over from it.
+    truck = lambda t: [E - 10 - (E - 45) * min(t, TRUCK_3) / TRUCK_3, 1.5, 104]
+    corner = [18, 4.5, 96.5]
     intro = [
         animated_camera("AnmationCamera", "Level3_IntroCamera",
-                        [(0, [0, 45, 130]), (6, [0, 6, -12])], [0, 1, 10], depth=0),
+                        [(0, corner, look(corner, truck(0))), (TRUCK_3, corner, look(corner, truck(TRUCK_3))),
+                         (6, corner, look(corner, truck(6)))], None, depth=0),
         # A truck comes down the first street and parks on its north half (the intro leaves it there),
         # a solid body the car has to pass on the south half, just short of the first searchlight.
         obj("StartAnimation", [E - 10, 0.5, 104], [0, -90, 0], comps=[
-            clip("Level3_Truck", [track("", [(0, [E - 10, 0.5, 104], [0, -90, 0]), (6, [35, 0.5, 104], [0, -90, 0])])]),
+            clip("Level3_Truck", [track("", [(0, [E - 10, 0.5, 104], [0, -90, 0]), (TRUCK_3, [35, 0.5, 104], [0, -90, 0])])]),
             {"type": "RigidBody", "isKinematic": True, "useGravity": False},
             {"type": "BoxCollider", "center": [0, 1.2, 0.2], "size": [2.4, 2.4, 9]}],
             children=[box("Trailer", [0, 1.2, -1], [2.4, 2.4, 7], [0.85, 0.55, 0.1, 1], solid=False),
@@ -812,10 +853,12 @@ def level3():
     watch = []
     for i, (at, size, stand, yaw) in enumerate(guarded):
         watch += [guard(f"Guard{i + 1}", stand, P + "Car", yaw), detection_zone(f"GuardView{i + 1}", at, size)]
-    # Searchlights sweep half a street's width across it and back; each leaves the other half dark.
-    watch += [sweeping_light(3, "Searchlight1", [E / 2, 0, 97], [E / 2, 0, 103], 6, [6, 6]),
-              sweeping_light(3, "Searchlight2", [-3, 0, 250], [3, 0, 250], 5, [6, 6]),
-              sweeping_light(3, "Searchlight3", [E - 3, 0, 350], [E + 3, 0, 350], 7, [6, 6])]
+    # Searchlights sweep across one half of the way and back (a spot 3 m across over the half's 6 m),
+    # so the other half stays dark: the first the street's north half past the truck, the other two
+    # the west half of their joins.
+    watch += [sweeping_light(3, "Searchlight1", [E / 2, 0, 101.5], [E / 2, 0, 104.5], 6, [6, 3]),
+              sweeping_light(3, "Searchlight2", [-4.5, 0, 250], [-1.5, 0, 250], 5, [3, 6]),
+              sweeping_light(3, "Searchlight3", [E - 4.5, 0, 350], [E - 1.5, 0, 350], 7, [3, 6])]
     people = pedestrian(3, "Walker1", [-5.5, 0, 10], [-5.5, 0, 34], 24) + pedestrian(3, "Walker2", [40, 0, 305.5], [E - 30, 0, 305.5], 60)
     ui = canvas([mission_button(), car_controls("CarControls"), heli_controls(), ship_controls(), mission_clock()])
     script = level_table.component(LEVELS[3]["script"], P)
@@ -831,8 +874,11 @@ def level4():
                                     (30, 142, 20, 6, 6)])
     vehicle = car("Car", [0, 0.8, 0], 0, [0.95, 0.75, 0.1, 1])
     intro = obj("StatingAnimation", children=[
+        # Over the avenue's end and the bend, high above the roofs, then down behind the car, where the
+        # play camera takes over.
         animated_camera("FlyoverCamera", "Level4_Flyover",
-                        [(0, [30, 30, 140]), (5, [40, 20, 60]), (10, [4, 5, -12])], [0, 1, 5], depth=0)])
+                        [(0, [30, 30, 140], look([30, 30, 140], [0, 1, 5])), (5, [40, 24, 60], look([40, 24, 60], [0, 1, 5])),
+                         (8, [2, 12, -20], look([2, 12, -20], [0, 1, 10])), (10,) + PLAY_CAMERA_START[1:]], None, depth=0)])
     ending = obj("EndAnimation", active=False, children=[
         animated_camera("EndCamera", "Level4_EndCamera", [(0, [20, 6, 112]), (12, [24, 14, 100])], [30, 1, 128]),
         obj("Fireworks", [30, 2, 130], comps=[
@@ -898,6 +944,8 @@ def bomb_mission(pier_x, pier_z):
               for i, (x, y, z) in enumerate([(-1.5, 0, -0.8), (0, 0, 0.6), (1.5, 0, -0.6), (-0.7, 1.2, 0), (0.8, 1.2, 0.2)])]
     pier = obj("EnemyPier", [pier_x, 0, pier_z], children=[
         box("Deck", [0, 1.2, 0], [10, 0.6, 4], [0.45, 0.33, 0.2, 1]),
+        # A solid footing under the deck, down into the water: no ship slips in under it.
+        box("Footing", [0, 0.05, 0], [9.6, 1.9, 3.6], [0.3, 0.28, 0.26, 1]),
         box("PostL", [-4.5, 0.2, 1.8], [0.4, 3, 0.4], BLACK), box("PostR", [-4.5, 0.2, -1.8], [0.4, 3, 0.4], BLACK),
         box("Flag", [2, 4, 0], [0.1, 5, 0.1], BLACK, solid=False),
         box("Banner", [2.6, 5.8, 0], [1.2, 0.8, 0.05], [0.8, 0.1, 0.1, 1], solid=False),
@@ -1058,6 +1106,29 @@ def heli_flight_controls():
         pad, hud])
 
 
+def flown_helicopter(prefix):
+    """The flown helicopter on its pad and the camera rig that follows it; `prefix` is the path of the
+    objects' parent ("" for a scene root). The body is its cabin, tail and rotor disc (it stops at a
+    tower before any of them is in it) and turns as its cabin alone did."""
+    heli = obj("Heli", [0, 0.45, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
+        {"type": "RigidBody", "mass": 1500, "drag": 0.6, "angularDrag": 2, "collisionDetectionMode": "Continuous",
+         "inertiaTensor": box_inertia(1500, [2.4, 2.2, 4.4])},
+        {"type": "BoxCollider", "center": [0, 1.1, 0.25], "size": [2.4, 2.4, 4.9]},
+        {"type": "HelicopterController", "ControlPanel": prefix + "LevelCanvas/HeliControlls",
+         "HelicopterModel": prefix + "Heli", "MainRotorController": prefix + "Heli/Rotor",
+         "SubRotorController": prefix + "Heli/TailRotor"},
+        effects.downwash(prefix + "Heli")[1],
+    ], children=flying_helicopter_model([0.2, 0.35, 0.25, 1]) + vehicles.heli_colliders())
+    # The camera stands 17 m behind and 7 m above the helicopter, pulled in before a tower or the
+    # boundary between them, and risen over the helicopter when that would put it on the tail.
+    camera = obj("PlayerCamera", [0, 0.45, 0], comps=[{"type": "FollowTargetCamera", "Target": prefix + "Heli"}],
+                 children=[obj("Camera", [0, 7, -17], [16, 0, 0], comps=[
+                     {"type": "Camera", "fieldOfView": 60, "depth": 1},
+                     {"type": "CameraLineOfSight", "target": prefix + "Heli", "height": 1.5, "lineOfSightMask": SIGHT_MASK,
+                      "minDistance": 9}])])
+    return heli, camera
+
+
 def flying_helicopter_model(color):
     """The helicopter's model with spinning rotors, whose sound follows the main rotor's speed, the dust
     its rotor raises near the ground and the course arrow above the cabin."""
@@ -1088,8 +1159,10 @@ HELI_PAD_Z = 1900
 
 
 def level7():
-    world = [sun(), ground(0, HELI_PAD_Z / 2, 120, HELI_PAD_Z + 100), helipad("StartPad", 0, 0)]
-    towers = [(-14, 40, 10, 10, 24), (12, 55, 10, 12, 30), (-10, 85, 12, 10, 20)]
+    world = [sun(), ground(0, HELI_PAD_Z / 2, 120, HELI_PAD_Z + 100, ceiling=HELI_CEILING, cushion=HELI_CUSHION),
+             helipad("StartPad", 0, 0)]
+    # The towers stand clear of the rotor's 4.5 m on the way straight up the valley from the pad.
+    towers = [(-14, 40, 10, 10, 24), (12, 55, 10, 12, 30), (-13, 85, 12, 10, 20)]
     towers += [((-1) ** i * (17 + 4 * (i % 3)), 110 + 105 * i, 10, 12, 18 + 7 * (i % 4)) for i in range(17)]
     world += buildings("Tower", towers)
     # The course: the gates, then the air over the far pad; the arrow points at the one to reach. Only
@@ -1106,16 +1179,7 @@ def level7():
     world += [obj("Course", comps=[{"type": "CheckpointController", "Arrow": P + "Heli/Arrow",
                                     "CheckpointsList": [P + g for g in gates] + [P + "PadBeacon"]}])]
     world += [helipad("TargetPad", 0, HELI_PAD_Z)]
-    heli = obj("Heli", [0, 0.45, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
-        {"type": "RigidBody", "mass": 1500, "drag": 0.6, "angularDrag": 2},
-        {"type": "BoxCollider", "center": [0, 1.0, 0], "size": [2.4, 2.2, 4.4]},
-        {"type": "HelicopterController", "ControlPanel": P + "LevelCanvas/HeliControlls",
-         "HelicopterModel": P + "Heli", "MainRotorController": P + "Heli/Rotor",
-         "SubRotorController": P + "Heli/TailRotor"},
-        effects.downwash(P + "Heli")[1],
-    ], children=flying_helicopter_model([0.2, 0.35, 0.25, 1]))
-    camera = obj("PlayerCamera", [0, 0.45, 0], comps=[{"type": "FollowTargetCamera", "Target": P + "Heli"}],
-                 children=[obj("Camera", [0, 7, -17], [16, 0, 0], comps=[{"type": "Camera", "fieldOfView": 60, "depth": 1}])])
+    heli, camera = flown_helicopter(P)
     z = HELI_PAD_Z
     ending = obj("EndAnimation", active=False, children=[
         animated_camera("EndCamera", "Level7_EndCamera", [(0, [16, 10, z - 16]), (14, [12, 6, z - 10])], [0, 1, z]),
@@ -1233,6 +1297,7 @@ def sea_around(sea, islands):
 # Level 9's far runway: north-east across the sea, about 2.7 km away, so the flight takes well over a
 # minute at full speed and a turn back onto the runway's line to land.
 FAR_X, FAR_Z = 600, 2700
+SEA_9 = (-400, -300, 1000, 3100)  # the sea's rectangle (x0, z0, x1, z1), the plane's whole world
 
 
 def level9():
@@ -1252,7 +1317,9 @@ def level9():
     plane = obj("Plane", [0, 1.2, -60], tag="Player", layer=VEHICLE_LAYER, comps=[
         {"type": "RigidBody", "isKinematic": True, "useGravity": False},
         {"type": "BoxCollider", "size": [3.0, 1.4, 8.0]},
-        {"type": "PlaneFlight", "groundHeight": 1.2},
+        # It flies over the sea and no farther, and anything solid it flies into wrecks it.
+        {"type": "PlaneFlight", "groundHeight": 1.2, "areaMin": [SEA_9[0] + 20, SEA_9[1] + 20],
+         "areaMax": [SEA_9[2] - 20, SEA_9[3] - 20], "ceiling": 250, "wreck": P + "BigBang"},
         {"type": "PlaneBodyDetectWaterToExplode", "Airplane": P + "Plane", "BibgBang": P + "BigBang"},
     ], children=plane_model([0.9, 0.9, 0.95, 1]) + [
         # The far runway lies beyond sight over the sea: an arrow above the cabin points at its start.
@@ -1261,7 +1328,7 @@ def level9():
             box("Tip", [0, 0, 1.4], [1.1, 0.45, 1.1], GOAL, solid=False, rot=[0, 45, 0])])])
     # The sea round and between the islands: the plane skimming it (its wheels at ground height) is in
     # the water. Each piece reaches 0.6 m above the surface, above the wheels' 0.5 m, so it catches that.
-    sea = sea_around((-400, -300, 1000, 3100),
+    sea = sea_around(SEA_9,
                      [(x - sx / 2, z - sz / 2, x + sx / 2, z + sz / 2) for _, x, z, sx, sz in islands])
     bang = obj("BigBang", active=False, comps=[{"type": "Wreck", "delay": 2, "at": P + "Plane"}],
                children=effects.blast_parts(2.0))

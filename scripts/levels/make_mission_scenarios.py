@@ -25,7 +25,7 @@ FAILS = [
      ["advance 6.2", "place /Levels/Level3/Car 100 0.8 203", "advance 100", 'expect no-log "Game Over Fun"'],
      14, ['expect no-log "Detected"', COUNTDOWN_OUT, 'expect text /Canvas/pnGameOver/TimeLeft "Time left 0:00"']),
     (6, "blast", "a ship still beside the pier when the bomb goes off is caught in the blast",
-     ["place /Levels/Level6/Ship 226 0.3 753", "frames 2", "click /Levels/Level6/LevelCanvas/PlantBomb"],
+     ["place /Levels/Level6/Ship 220 0.3 755", "frames 2", "click /Levels/Level6/LevelCanvas/PlantBomb"],
      19.2, ["expect active /Levels/Level6/LevelCanvas/pnBlood true",
             'expect text /Canvas/pnGameOver/Reason "You were too close to the blast."']),
     (6, "clock", "the bomb still on board when the countdown runs out",

@@ -1,8 +1,11 @@
 """The vehicles' visible models, built from primitive meshes: cars and the bus (body, cabin with glass,
 wheels, bumpers, head and tail lights), the ships (hull, deck, deckhouse, wake) and the helicopter
-(cabin, glass nose, tail, rotor discs). Every part is a child without a collider, so the vehicles'
-bodies, colliders and wheels stay what the physics sees; the wheels' objects are moved, spun and steered
-by the vehicle controller, and the parts under them turn with them."""
+(cabin, glass nose, tail, rotor discs). The parts carry no colliders, but for the ship's bow; the
+vehicles' bodies, colliders and wheels stay what the physics sees, and the parts stay inside the
+colliders (the car's and the bus's bumpers and lamps sit flush with their boxes' ends), so nothing that
+shows passes into a wall the collider stops at. The helicopter's extra colliders (`heli_colliders`)
+cover its nose, tail and rotor. The wheels' objects are moved, spun and steered by the vehicle
+controller, and the parts under them turn with them."""
 from figures import obj
 
 GLASS = [0.16, 0.2, 0.26, 1]
@@ -17,12 +20,15 @@ FOAM = [0.95, 0.97, 1.0, 0.55]
 ROTOR_DISC = [0.2, 0.2, 0.22, 0.22]
 
 
-def part(name, kind, pos, size, colour, material=None, rot=None, comps=None, children=None):
-    """One visible part: a primitive mesh in its colour (and look), never a collider."""
+VEHICLE_LAYER = 8  # the player's vehicles: their colliders block no camera and no sight line of their own
+
+
+def part(name, kind, pos, size, colour, material=None, rot=None, comps=None, children=None, layer=None):
+    """One visible part: a primitive mesh in its colour (and look)."""
     mesh = {"type": "MeshRenderer", "mesh": kind, "color": colour}
     if material:
         mesh["material"] = material
-    return obj(name, pos, rot, size, [mesh] + (comps or []), children)
+    return obj(name, pos, rot, size, [mesh] + (comps or []), children, layer=layer)
 
 
 def glass(name, pos, size, rot=None, comps=None):
@@ -62,35 +68,37 @@ def car_parts(colour, body_comps=None, cabin_comps=None):
     return [part("Body", "box", [0, 0.3, 0], [1.8, 0.8, 4.2], colour, comps=body_comps),
             glass("Cabin", [0, 0.95, -0.3], [1.6, 0.55, 2.0], comps=cabin_comps),
             part("Roof", "box", [0, 1.24, -0.32], [1.64, 0.07, 1.84], colour),
-            part("BumperFront", "box", [0, 0.02, 2.12], [1.84, 0.22, 0.14], TRIM),
-            part("BumperRear", "box", [0, 0.02, -2.12], [1.84, 0.22, 0.14], TRIM),
-            part("Grille", "box", [0, 0.38, 2.105], [0.7, 0.16, 0.03], TRIM)] + pillars + \
-        lights(2.11, -2.11, 0.6, 0.48, [0.36, 0.13, 0.04])
+            part("BumperFront", "box", [0, 0.02, 2.03], [1.8, 0.22, 0.14], TRIM),
+            part("BumperRear", "box", [0, 0.02, -2.03], [1.8, 0.22, 0.14], TRIM),
+            part("Grille", "box", [0, 0.38, 2.085], [0.7, 0.16, 0.03], TRIM)] + pillars + \
+        lights(2.08, -2.08, 0.6, 0.48, [0.36, 0.13, 0.04])
 
 
 def bus_parts(colour, body_comps=None, window_comps=None):
     """A bus 11 m long and 2.5 m wide: body, a band of windows, windscreen, door, roof, stripe, bumpers,
     destination sign and lights. "Body" and "Windows" keep their names (the sounds sit on them)."""
     return [part("Body", "box", [0, 1.2, 0], [2.5, 2.6, 11], colour, comps=body_comps),
-            glass("Windows", [0, 1.85, 0.2], [2.52, 0.85, 9.5], comps=window_comps),
-            glass("Windscreen", [0, 1.55, 5.51], [2.2, 1.3, 0.04]),
-            glass("RearWindow", [0, 1.9, -5.51], [2.0, 0.7, 0.04]),
-            glass("Door", [1.26, 0.95, 4.0], [0.03, 1.8, 1.1]),
-            part("Roof", "box", [0, 2.55, 0], [2.3, 0.12, 10.4], WHITE),
-            part("Stripe", "box", [0, 0.9, 0], [2.54, 0.16, 10.9], WHITE),
-            part("BumperFront", "box", [0, 0.05, 5.55], [2.56, 0.3, 0.14], TRIM),
-            part("BumperRear", "box", [0, 0.05, -5.55], [2.56, 0.3, 0.14], TRIM),
-            lamp("Sign", [0, 2.32, 5.52], [1.6, 0.26, 0.04], [1.0, 0.7, 0.2, 1])] + \
-        lights(5.51, -5.51, 0.95, 0.45, [0.4, 0.18, 0.04])
+            glass("Windows", [0, 1.85, 0.2], [2.5, 0.85, 9.5], comps=window_comps),
+            glass("Windscreen", [0, 1.55, 5.48], [2.2, 1.3, 0.04]),
+            glass("RearWindow", [0, 1.9, -5.48], [2.0, 0.7, 0.04]),
+            glass("Door", [1.235, 0.95, 4.0], [0.03, 1.8, 1.1]),
+            part("Roof", "box", [0, 2.44, 0], [2.3, 0.12, 10.4], WHITE),
+            part("Stripe", "box", [0, 0.9, 0], [2.5, 0.16, 10.9], WHITE),
+            part("BumperFront", "box", [0, 0.05, 5.43], [2.5, 0.3, 0.14], TRIM),
+            part("BumperRear", "box", [0, 0.05, -5.43], [2.5, 0.3, 0.14], TRIM),
+            lamp("Sign", [0, 2.32, 5.48], [1.6, 0.26, 0.04], [1.0, 0.7, 0.2, 1])] + \
+        lights(5.48, -5.48, 0.95, 0.45, [0.4, 0.18, 0.04])
 
 
 def boat_parts(hull_comps=None):
     """A boat 8 m long and 3 m wide: white hull with a dark bottom and a pointed bow, a deck, the
-    deckhouse with windows and a mast, and the wake behind the stern on the water."""
+    deckhouse with windows and a mast, and the wake behind the stern on the water. The bow carries a
+    collider of its own, so the pointed end that reaches past the hull's box stops at a shore too."""
     return [part("Hull", "box", [0, 0, 0], [3.0, 1.0, 8.0], [0.9, 0.9, 0.92, 1], comps=hull_comps),
-            part("Bow", "box", [0, 0, 4.3], [2.0, 1.0, 1.2], [0.9, 0.9, 0.92, 1], rot=[0, 45, 0]),
-            part("Bottom", "box", [0, -0.32, 0], [3.03, 0.36, 8.03], [0.16, 0.2, 0.42, 1]),
-            part("BowBottom", "box", [0, -0.32, 4.3], [2.03, 0.36, 1.23], [0.16, 0.2, 0.42, 1], rot=[0, 45, 0]),
+            part("Bow", "box", [0, 0, 4.3], [2.0, 1.0, 1.2], [0.9, 0.9, 0.92, 1], rot=[0, 45, 0],
+                 comps=[{"type": "BoxCollider"}], layer=VEHICLE_LAYER),
+            part("Bottom", "box", [0, -0.32, 0], [3.0, 0.36, 8.0], [0.16, 0.2, 0.42, 1]),
+            part("BowBottom", "box", [0, -0.32, 4.3], [2.0, 0.36, 1.2], [0.16, 0.2, 0.42, 1], rot=[0, 45, 0]),
             part("Deck", "box", [0, 0.52, 0.2], [2.8, 0.05, 7.4], [0.58, 0.43, 0.28, 1]),
             part("Deckhouse", "box", [0, 1.0, -1.0], [2.2, 1.2, 3.0], [0.8, 0.2, 0.2, 1]),
             glass("DeckhouseWindows", [0, 1.25, -0.9], [2.24, 0.4, 2.7]),
@@ -116,6 +124,16 @@ def rotor(name, pos, span, axis, comps):
                   part("Blade2", "box", None, [0.05, 0.22, span], TRIM),
                   part("Disc", "cylinder", None, [span, 0.01, span], ROTOR_DISC, rot=[0, 0, 90])]
     return obj(name, pos, comps=comps, children=blades)
+
+
+def heli_colliders():
+    """What the flown helicopter's body collides with besides its cabin box: the tail with its fin,
+    stabiliser and tail rotor, and the disc the main rotor sweeps. They stand on objects of their own,
+    not on the spinning rotors, so the body's shape stays put."""
+    return [obj("TailReach", [0, 1.75, -4.45], layer=VEHICLE_LAYER,
+                comps=[{"type": "BoxCollider", "size": [1.8, 2.1, 4.9]}]),
+            obj("RotorReach", [0, 2.35, 0], layer=VEHICLE_LAYER,
+                comps=[{"type": "CylinderCollider", "radius": 4.5, "height": 0.2}])]
 
 
 def helicopter_parts(colour, rotor_comps, tail_rotor_comps=None):

@@ -28,7 +28,11 @@ void ShoulderCamera::onAfterFrame() {
         engine::math::fromEuler(engine::Vec3(pitch, figure->transform().eulerAngles().y, 0));
     const engine::Vec3 head = figure->transform().position() + engine::Vec3(0, height, 0);
     const engine::Vec3 right = rotation * engine::Vec3(1, 0, 0);
-    const engine::Vec3 pivot = head + right * clearDistance(head, right, shoulder);
+    // The pivot moves out to the aiming shoulder as the camera closes in.
+    const float aimed =
+        distance > aimDistance ? std::clamp((distance - current) / (distance - aimDistance), 0.0f, 1.0f) : 0;
+    const engine::Vec3 pivot =
+        head + right * clearDistance(head, right, shoulder + (aimShoulder - shoulder) * aimed);
     const engine::Vec3 back = rotation * engine::Vec3(0, 0, -1);
     transform().setPosition(pivot + back * clearDistance(pivot, back, current));
     transform().setRotation(rotation);
@@ -53,6 +57,7 @@ void ShoulderCamera::describe(engine::Describe<ShoulderCamera>& d) {
         .field("aimDistance", &ShoulderCamera::aimDistance)
         .field("height", &ShoulderCamera::height)
         .field("shoulder", &ShoulderCamera::shoulder)
+        .field("aimShoulder", &ShoulderCamera::aimShoulder)
         .field("lineOfSightMask", &ShoulderCamera::lineOfSightMask)
         .field("margin", &ShoulderCamera::margin)
         .field("zoomSpeed", &ShoulderCamera::zoomSpeed)

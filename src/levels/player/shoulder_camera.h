@@ -18,6 +18,9 @@ class ShoulderCamera : public engine::Behaviour {
     /// The pivot: this high above the figure's feet and this far to its right.
     float height = 1.65f;
     float shoulder = 0.55f;
+    /// The pivot's offset to the right while aiming: far enough that the head, this close, stays out
+    /// of the narrowed view.
+    float aimShoulder = 1.0f;
     /// Layers that pull the camera in (buildings and walls), and the room kept in front of them.
     std::uint32_t lineOfSightMask = 1;
     float margin = 0.2f;
