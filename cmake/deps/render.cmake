@@ -11,4 +11,5 @@ target_link_libraries(platform_window PRIVATE PkgConfig::IMGUI PkgConfig::GLFW P
   PkgConfig::STB ${CMAKE_DL_LIBS})
 target_compile_definitions(platform_window PRIVATE
   M120_FONT_FILE="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-  M120_FONT_BOLD_FILE="/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+  M120_FONT_BOLD_FILE="/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+  M120_DISPLAY_FONT_FILE="/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf")

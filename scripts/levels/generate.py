@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes every generated file of the repository: the level roots of the gameplay scene and their
-animation clips, the extra scenes and the main menu's way to them, the settings screen, the player's yard, and the goal,
-countdown and mission scenarios of the levels. Run it after changing a generator or
+animation clips, the extra scenes and the main menu's way to them, the settings screen, the player's yard, the goal,
+countdown and mission scenarios of the levels, and the HUD's icons. Run it after changing a generator or
 scripts/levels/level_table.json, and commit what it writes.
 
     scripts/levels/generate.py [--out DIR] [--record [--game GAME]]
@@ -18,7 +18,7 @@ import generated  # noqa: E402
 
 # Each writes its files at their repository paths below the folder it is given.
 GENERATORS = ["make_level_scenes", "make_extra_scenes", "make_settings_screen", "make_player_yard",
-              "make_goal_scenarios", "make_mission_scenarios"]
+              "make_goal_scenarios", "make_mission_scenarios", "make_ui_icons"]
 RECORDER = "record_good_runs"
 
 

@@ -31,6 +31,13 @@ def write_json(out, path, doc, generator):
         f.write("\n")
 
 
+def write_bytes(out, path, data):
+    """Writes a generated picture as it is: a file that cannot name its generator inside (a PNG), which
+    the comparison checks byte for byte all the same."""
+    with open(_target(out, path), "wb") as f:
+        f.write(data)
+
+
 def write_play(out, path, text, generator):
     """Writes the scenario `text` to OUT/path under a first line naming the generator."""
     with open(_target(out, path), "w") as f:

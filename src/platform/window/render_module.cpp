@@ -70,6 +70,13 @@ RenderModule::RenderModule(World& world, std::unique_ptr<Window> window, const W
         for (const float size : {12.0f, 16.0f, 20.0f, 26.0f, 34.0f, 44.0f, 56.0f, 72.0f, 96.0f, 128.0f})
             uiFonts_.bakes.emplace_back(size, io.Fonts->AddFontFromFileTTF(M120_FONT_FILE, size));
         uiFont_ = uiFonts_.forSize(64.0f);
+        if (std::filesystem::exists(M120_DISPLAY_FONT_FILE))
+            for (const float size : {16.0f, 20.0f, 26.0f, 34.0f, 44.0f, 56.0f, 72.0f, 96.0f})
+                uiFonts_.display.emplace_back(size,
+                                              io.Fonts->AddFontFromFileTTF(M120_DISPLAY_FONT_FILE, size));
+        else
+            Log::warning(std::string("render: ") + M120_DISPLAY_FONT_FILE +
+                         ": display font missing; titles use the body font");
     } else {
         Log::warning(std::string("render: ") + M120_FONT_FILE + ": font missing; using the built-in one");
     }

@@ -86,10 +86,108 @@ void wrapLine(ImFont& font, float size, const std::string& line, float width, st
     out.push_back(piece);
 }
 
+// The game's style for a panel or a button, in screen pixels, unless the image sets its own.
+struct PanelStyle {
+    float radius = 0, shadow = 0;
+};
+
+PanelStyle styleOf(const SceneObject& o, const Image& image, const UiRect& r, Vec2 canvasSize) {
+    const float scale = uiScale(o, canvasSize);
+    const bool button = o.getComponent<Button>() != nullptr;
+    // Full-screen dimmers and backgrounds stay square, and a picture keeps its own outline.
+    const bool fullScreen = r.width >= canvasSize.x * 0.98f && r.height >= canvasSize.y * 0.98f;
+    const bool plain = !fullScreen && (image.sprite.empty() || button);
+    const bool card = button || (r.width >= 240.0f * scale && r.height >= 100.0f * scale);
+    const bool solid = image.color.w >= 0.85f;
+    PanelStyle s;
+    s.radius = image.cornerRadius >= 0 ? image.cornerRadius * scale
+               : plain                 ? (button ? 14.0f : 20.0f) * scale
+                                       : 0;
+    s.shadow = image.shadow >= 0        ? image.shadow * scale
+               : plain && card && solid ? (button ? 4.0f : 10.0f) * scale
+                                        : 0;
+    return s;
+}
+
+// The outline of a rectangle with rounded corners, filled to `amount` of its width, turned with its
+// layout's rotation about the pivot, in ImGui's top-left screen space.
+std::vector<ImVec2> roundedOutline(const UiRect& r, float canvasHeight, float amount, float radius,
+                                   const LayoutRect* layout, ImVec2 offset = ImVec2(0, 0), float grow = 0) {
+    const float top = canvasHeight - (r.y + r.height);
+    const float x0 = r.x - grow + offset.x, x1 = r.x + r.width * amount + grow + offset.x;
+    const float y0 = top - grow + offset.y, y1 = top + r.height + grow + offset.y;
+    radius = std::clamp(radius + grow, 0.0f, std::min(x1 - x0, y1 - y0) * 0.5f);
+    constexpr int kSteps = 6;
+    const ImVec2 centres[4] = {{x1 - radius, y0 + radius},
+                               {x1 - radius, y1 - radius},
+                               {x0 + radius, y1 - radius},
+                               {x0 + radius, y0 + radius}};
+    std::vector<ImVec2> points;
+    points.reserve(4 * (kSteps + 1));
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int i = 0; i <= kSteps; ++i) {
+            // Clockwise on screen from the top-right corner's top: -90°, 0°, 90°, 180°.
+            const float a = glm::radians(-90.0f + 90.0f * static_cast<float>(corner) +
+                                         90.0f * static_cast<float>(i) / kSteps);
+            points.emplace_back(centres[corner].x + std::cos(a) * radius,
+                                centres[corner].y + std::sin(a) * radius);
+        }
+    }
+    if (layout && layout->rotation != 0.0f) {
+        const ImVec2 pivot(r.x + r.width * layout->pivot.x, top + r.height * (1.0f - layout->pivot.y));
+        const float a = -glm::radians(layout->rotation), c = std::cos(a), sn = std::sin(a);
+        for (ImVec2& p : points) {
+            const float dx = p.x - pivot.x, dy = p.y - pivot.y;
+            p = ImVec2(pivot.x + dx * c - dy * sn, pivot.y + dx * sn + dy * c);
+        }
+    }
+    return points;
+}
+
+// A rectangle with rounded corners, filled to `amount` of its width; a sprite is drawn with its
+// corners rounded where the rectangle is not turned.
+void paintRounded(ImDrawList& list, const UiRect& r, float canvasHeight, float amount, unsigned texture,
+                  float radius, ImU32 colour, const LayoutRect* layout) {
+    if (texture == 0) {
+        const std::vector<ImVec2> outline = roundedOutline(r, canvasHeight, amount, radius, layout);
+        list.AddConvexPolyFilled(outline.data(), static_cast<int>(outline.size()), colour);
+        return;
+    }
+    if (layout && layout->rotation != 0.0f) {
+        fill(list, quadOf(r, canvasHeight, 0.0f, amount, layout), texture, 0.0f, amount, colour);
+        return;
+    }
+    const float top = canvasHeight - (r.y + r.height);
+    list.AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), ImVec2(r.x, top),
+                         ImVec2(r.x + r.width * amount, top + r.height), ImVec2(0, 0), ImVec2(amount, 1),
+                         colour, std::min({radius, r.width * 0.5f, r.height * 0.5f}));
+}
+
+// A soft shadow under a panel: layers of faint rounded outlines, each a little larger, offset down and
+// to the right by `offset`.
+void paintShadow(ImDrawList& list, const UiRect& r, float canvasHeight, float radius, float offset,
+                 float alpha, const LayoutRect* layout) {
+    constexpr int kLayers = 5;
+    for (int i = kLayers; i >= 1; --i) {
+        const float grow = offset * 0.5f * static_cast<float>(i) / kLayers;
+        const std::vector<ImVec2> outline =
+            roundedOutline(r, canvasHeight, 1.0f, radius, layout, ImVec2(offset * 0.5f, offset), grow);
+        list.AddConvexPolyFilled(outline.data(), static_cast<int>(outline.size()),
+                                 toColour(Vec4(0, 0, 0, 0.09f), alpha));
+    }
+}
+
+UiFont faceOf(const TextLabel& label) {
+    if (label.font != UiFont::Auto) return label.font;
+    const SceneObject* parent = label.object().parent();
+    const bool onButton = parent && parent->getComponent<Button>();
+    return onButton || label.fontSize >= 34.0f ? UiFont::Display : UiFont::Body;
+}
+
 void paintText(ImDrawList& list, const UiFonts& fonts, const TextLabel& label, const UiRect& r,
                float canvasHeight, float alpha, float scale) {
     const float size = std::max(label.fontSize * scale, 1.0f);
-    ImFont* font = fonts.forSize(size);
+    ImFont* font = fonts.forSize(size, faceOf(label));
     if (!font || label.text.empty()) return;
     std::vector<std::string> lines;
     std::istringstream in(label.text);
@@ -108,10 +206,11 @@ void paintText(ImDrawList& list, const UiFonts& fonts, const TextLabel& label, c
 
 }  // namespace
 
-ImFont* UiFonts::forSize(float size) const {
-    for (const auto& [bake, font] : bakes)
+ImFont* UiFonts::forSize(float size, UiFont face) const {
+    const auto& list = face == UiFont::Display && !display.empty() ? display : bakes;
+    for (const auto& [bake, font] : list)
         if (bake >= size - 0.5f) return font;
-    return bakes.empty() ? nullptr : bakes.back().second;
+    return list.empty() ? nullptr : list.back().second;
 }
 
 Vec4 buttonTint(const Button& button, bool pressed, bool highlighted) {
@@ -175,7 +274,14 @@ void UiPainter::paint(World& world, ImDrawList& list, const UiFonts& fonts, Vec2
                 const float amount = std::clamp(image->fillAmount, 0.0f, 1.0f);
                 const unsigned tex =
                     image->sprite.empty() ? 0 : textureFor(world, "sprite", image->sprite.name);
-                if (amount > 0.0f)
+                const PanelStyle style = styleOf(*o, *image, r, canvasSize);
+                if (style.shadow > 0.0f)
+                    paintShadow(list, r, canvasSize.y, style.radius, style.shadow, alpha * image->color.w,
+                                layout);
+                if (amount > 0.0f && style.radius > 0.0f)
+                    paintRounded(list, r, canvasSize.y, amount, tex, style.radius,
+                                 toColour(image->color * tint, alpha), layout);
+                else if (amount > 0.0f)
                     fill(list, quadOf(r, canvasSize.y, 0.0f, amount, layout), tex, 0.0f, amount,
                          toColour(image->color * tint, alpha));
             }

@@ -16,11 +16,12 @@ namespace engine {
 
 class World;
 
-/// The UI font baked at several pixel sizes, so every text is drawn from a bake close to its size.
+/// The UI's typefaces baked at several pixel sizes, so every text is drawn from a bake close to its size.
 struct UiFonts {
-    std::vector<std::pair<float, ImFont*>> bakes;  // ascending bake size
-    /// The smallest bake at least `size` pixels high (the largest when none is), or null.
-    ImFont* forSize(float size) const;
+    std::vector<std::pair<float, ImFont*>> bakes;    // ascending bake size
+    std::vector<std::pair<float, ImFont*>> display;  // the display face's, ascending; empty: use `bakes`
+    /// The smallest bake of `face` at least `size` pixels high (the largest when none is), or null.
+    ImFont* forSize(float size, UiFont face = UiFont::Body) const;
 };
 
 class UiPainter {

@@ -33,14 +33,29 @@ void LayoutRect::describe(Describe<LayoutRect>& d) {
         .field("rotation", &LayoutRect::rotation);
 }
 
+namespace {
+
+constexpr EnumEntry kFonts[] = {{"Auto", 0}, {"Body", 1}, {"Display", 2}};
+
+}  // namespace
+
+std::span<const EnumEntry> enumEntries(UiFont*) {
+    return kFonts;
+}
+
 void TextLabel::describe(Describe<TextLabel>& d) {
     d.field("text", &TextLabel::text)
         .field("fontSize", &TextLabel::fontSize)
-        .field("color", &TextLabel::color);
+        .field("color", &TextLabel::color)
+        .field("font", &TextLabel::font);
 }
 
 void Image::describe(Describe<Image>& d) {
-    d.field("sprite", &Image::sprite).field("color", &Image::color).field("fillAmount", &Image::fillAmount);
+    d.field("sprite", &Image::sprite)
+        .field("color", &Image::color)
+        .field("fillAmount", &Image::fillAmount)
+        .field("cornerRadius", &Image::cornerRadius)
+        .field("shadow", &Image::shadow);
 }
 
 void RawImage::describe(Describe<RawImage>& d) {

@@ -3,6 +3,7 @@
 // hit-testing work without a window; a renderer reads the same rectangles, colours and texts.
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ class LayoutRect : public Component {
 };
 
 /// A line of text drawn centred in its rectangle.
+/// The game's two typefaces: a plain one for reading and a bold display face for titles and buttons.
+/// `Auto` takes the display face for a button's label and for large text, the plain one otherwise.
+enum class UiFont { Auto, Body, Display };
+std::span<const EnumEntry> enumEntries(UiFont*);
+
 class TextLabel : public Component {
   public:
     std::string text;
@@ -87,6 +93,7 @@ class TextLabel : public Component {
     float fontSize = 24.0f;
     /// RGBA, 0..1.
     Vec4 color{1, 1, 1, 1};
+    UiFont font = UiFont::Auto;
 
     static void describe(Describe<TextLabel>& d);
 };
@@ -99,6 +106,11 @@ class Image : public Component {
     Vec4 color{1, 1, 1, 1};
     /// 0..1.
     float fillAmount = 1.0f;
+    /// Radius of the rounded corners in canvas pixels (0: square), and how far below and to the right
+    /// a soft shadow falls (0: none); both scale with the canvas. Below 0 (the default) the game's style
+    /// decides: buttons and panels are rounded and cast a shadow, full-screen dimmers and sprites do not.
+    float cornerRadius = -1.0f;
+    float shadow = -1.0f;
 
     static void describe(Describe<Image>& d);
 };
