@@ -60,16 +60,22 @@ def compare(fresh_root, written):
     faults = []
     for rel in sorted(written):
         theirs = os.path.join(ROOT, rel)
-        with open(os.path.join(fresh_root, rel)) as f:
-            new = f.readlines()
+        with open(os.path.join(fresh_root, rel), "rb") as f:
+            new = f.read()
         if not os.path.exists(theirs):
-            faults.append(f"{rel} is written by {generator_named(os.path.join(fresh_root, rel))[0]} but not committed")
+            named = generator_named(os.path.join(fresh_root, rel)) if not rel.endswith(".png") else None
+            faults.append(f"{rel} is written by {named[0] if named else 'a generator'} but not committed")
             continue
-        with open(theirs) as f:
-            old = f.readlines()
-        if new != old:
-            diff = list(difflib.unified_diff(old, new, rel, "what scripts/levels/generate.py writes"))
-            faults.append(f"{rel} differs from what its generator writes:\n" + "".join(diff[:40]))
+        with open(theirs, "rb") as f:
+            old = f.read()
+        if new == old:
+            continue
+        if rel.endswith(".png"):
+            faults.append(f"{rel} differs from the picture its generator draws")
+            continue
+        diff = list(difflib.unified_diff(old.decode().splitlines(True), new.decode().splitlines(True), rel,
+                                         "what scripts/levels/generate.py writes"))
+        faults.append(f"{rel} differs from what its generator writes:\n" + "".join(diff[:40]))
     return faults
 
 
