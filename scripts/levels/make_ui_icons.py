@@ -51,11 +51,11 @@ def minus(shape, hole):
     return lambda x, y: shape(x, y) and not hole(x, y)
 
 
-def star_points(cx, cy, outer, inner):
+def star_points(cx, cy, outer, inner, spikes=5):
     pts = []
-    for k in range(10):
+    for k in range(2 * spikes):
         r = outer if k % 2 == 0 else inner
-        a = -math.pi / 2 + k * math.pi / 5
+        a = -math.pi / 2 + k * math.pi / spikes
         pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
     return pts
 
@@ -65,9 +65,8 @@ ICONS = {
     # A page with its lines: the mission briefing.
     "briefing": [minus(bar(0.22, 0.12, 0.78, 0.88), bar(0.29, 0.19, 0.71, 0.81)),
                  bar(0.34, 0.3, 0.66, 0.36), bar(0.34, 0.45, 0.66, 0.51), bar(0.34, 0.6, 0.56, 0.66)],
-    # A round shot leaving a muzzle: fire.
-    "fire": [polygon([(0.12, 0.42), (0.5, 0.42), (0.5, 0.58), (0.12, 0.58)]),
-             polygon([(0.5, 0.3), (0.88, 0.5), (0.5, 0.7)])],
+    # A muzzle flash, a burst of spikes round a hot core: fire.
+    "fire": [minus(polygon(star_points(0.5, 0.5, 0.46, 0.24, 9)), disc(0.5, 0.5, 0.17)), disc(0.5, 0.5, 0.1)],
     # Cross hairs in a ring: aim.
     "aim": [ring(0.5, 0.5, 0.3, 0.08), bar(0.47, 0.08, 0.53, 0.34), bar(0.47, 0.66, 0.53, 0.92),
             bar(0.08, 0.47, 0.34, 0.53), bar(0.66, 0.47, 0.92, 0.53), disc(0.5, 0.5, 0.05)],
