@@ -71,7 +71,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME mission120)
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "mission120-data (= ${PROJECT_VERSION})")
+# The fonts are read from Debian's font packages at start (the text and the titles).
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS
+    "mission120-data (= ${PROJECT_VERSION}), fonts-dejavu-core, fonts-league-spartan")
 # libcurl is opened at the first download (dlopen), so shlibdeps cannot see it; without it the game
 # plays offline.
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "libcurl4")

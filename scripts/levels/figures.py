@@ -137,10 +137,33 @@ def label(text, size=26, colour=(1, 1, 1, 1)):
                                                 "color": list(colour)}])
 
 
-def button(name, anchor, pos, size, text, target, handler, colour=(0.1, 0.1, 0.1, 0.6), active=None):
-    return obj(name, layer=UI_LAYER, active=active, comps=[
+def button(name, anchor, pos, size, text, target, handler, colour=(0.1, 0.1, 0.1, 0.6), active=None, icon=None):
+    b = obj(name, layer=UI_LAYER, active=active, comps=[
         rect(anchor, anchor, pos, size), {"type": "Image", "color": list(colour)},
         {"type": "Button", "onClick": [{"target": target, "handler": handler}]}], children=[label(text)])
+    return with_icon(b, icon, size) if icon else b
+
+
+def with_icon(button_obj, icon, size):
+    """Puts the icon content/sprites/icon_ICON.png on a button beside its label: to the left on a wide
+    button, above it on a squarish one. The label keeps its name ("Text") and its text."""
+    width, height = size
+    text = next(c for c in button_obj["children"] if c["name"] == "Text")
+    layout = text["components"][0]
+    if width > 1.6 * height:
+        side = round(height * 0.55)
+        pad = 0.12 * height
+        icon_rect = rect((0, 0.5), (0, 0.5), (pad + side / 2, 0), (side, side))
+        layout["anchoredPosition"] = [round((pad + side) / 2), 0]
+        layout["size"] = [-round(pad + side), 0]
+    else:
+        side = round(min(width, height) * 0.42)
+        icon_rect = rect((0.5, 1), (0.5, 1), (0, -(0.12 * height + side / 2)), (side, side))
+        layout["anchorMax"] = [1, 0.42]
+        text["components"][1]["fontSize"] = min(text["components"][1]["fontSize"], round(height * 0.2))
+    button_obj["children"].insert(0, obj("Icon", layer=UI_LAYER, comps=[
+        icon_rect, {"type": "Image", "sprite": f"sprite:icon_{icon}", "color": [1, 1, 1, 0.95]}]))
+    return button_obj
 
 
 def player_hud(base, figure, foot_camera, active_controls=True, seat=None):
@@ -160,12 +183,14 @@ def player_hud(base, figure, foot_camera, active_controls=True, seat=None):
     entry = {k: v for k, v in entry.items() if v}
     if seat:
         entry["startSeat"] = seat
-    aim = button("btnAim", (1, 0), (-300, 110), (120, 70), "Aim", hud, "ToggleAim")
-    fire = button("btnWeapon", (1, 0), (-130, 150), (150, 150), "Fire", hud, "Fire", colour=(0.6, 0.1, 0.1, 0.65))
+    aim = button("btnAim", (1, 0), (-300, 110), (120, 70), "Aim", hud, "ToggleAim", icon="aim")
+    fire = button("btnWeapon", (1, 0), (-130, 150), (150, 150), "Fire", hud, "Fire", colour=(0.6, 0.1, 0.1, 0.65),
+                  icon="fire")
     if seat:
         # Above the vehicle's throttle and brake, where the right thumb reaches.
-        aim = button("btnAim", (1, 0), (-270, 400), (140, 80), "Aim", hud, "ToggleAim")
-        fire = button("btnWeapon", (1, 0), (-110, 400), (140, 140), "Fire", hud, "Fire", colour=(0.6, 0.1, 0.1, 0.65))
+        aim = button("btnAim", (1, 0), (-270, 400), (140, 80), "Aim", hud, "ToggleAim", icon="aim")
+        fire = button("btnWeapon", (1, 0), (-110, 400), (140, 140), "Fire", hud, "Fire", colour=(0.6, 0.1, 0.1, 0.65),
+                      icon="fire")
     controls = obj("PlayerControls", layer=UI_LAYER, active=None if active_controls else False, comps=[
         rect((0, 0), (1, 1), (0, 0), (0, 0)),
         {k: v for k, v in {"type": "PlayerControls", "player": figure,
@@ -212,8 +237,9 @@ def player_hud(base, figure, foot_camera, active_controls=True, seat=None):
         {"type": "AudioSource", "clip": "clip:shot", "volume": 0.7}], children=[
         controls, crosshair, health, fire] + extra
         + ([aim] if seat else [])
-        + [button("btnGetIn", (1, 0.5), (-120, 20), (170, 70), "Get in", hud, "GetIn", active=False),
-           button("btnGetOut", (1, 1), (-110, -130), (170, 70), "Get out", hud, "GetOut", active=False)])
+        + [button("btnGetIn", (1, 0.5), (-120, 20), (170, 70), "Get in", hud, "GetIn", active=False, icon="get_in"),
+           button("btnGetOut", (1, 1), (-110, -130), (170, 70), "Get out", hud, "GetOut", active=False,
+                  icon="get_out")])
 
 
 # Clips --------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "flow/countdown_beeps.h"
 #include "flow/game_manager.h"
 #include "flow/key_navigation.h"
+#include "flow/level_stars.h"
 #include "flow/main_menu.h"
 #include "flow/notice.h"
 #include "flow/preferences.h"
@@ -47,6 +48,7 @@ void registerAllTypes(engine::Registry& registry, const levels::LevelTable& leve
     registerNoticeTypes(registry);
     registerSettingsMenuTypes(registry);
     registerTimeLeftLabelTypes(registry);
+    registerLevelStarsTypes(registry);
     registerCountdownBeepsTypes(registry);
     registerVehicleSoundTypes(registry);
     registerVehicleEffectsTypes(registry);

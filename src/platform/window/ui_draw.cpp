@@ -99,13 +99,12 @@ PanelStyle styleOf(const SceneObject& o, const Image& image, const UiRect& r, Ve
     const bool plain = !fullScreen && (image.sprite.empty() || button);
     const bool card = button || (r.width >= 240.0f * scale && r.height >= 100.0f * scale);
     const bool solid = image.color.w >= 0.85f;
+    // Small boxes and thin bars get smaller corners, so they keep their shape.
+    const float corner = std::min((button ? 14.0f : 20.0f) * scale, 0.25f * std::min(r.width, r.height));
+    const float drop = (button ? 4.0f : 10.0f) * scale;
     PanelStyle s;
-    s.radius = image.cornerRadius >= 0 ? image.cornerRadius * scale
-               : plain                 ? (button ? 14.0f : 20.0f) * scale
-                                       : 0;
-    s.shadow = image.shadow >= 0        ? image.shadow * scale
-               : plain && card && solid ? (button ? 4.0f : 10.0f) * scale
-                                        : 0;
+    s.radius = image.cornerRadius >= 0 ? image.cornerRadius * scale : (plain ? corner : 0.0f);
+    s.shadow = image.shadow >= 0 ? image.shadow * scale : (plain && card && solid ? drop : 0.0f);
     return s;
 }
 
@@ -275,7 +274,8 @@ void UiPainter::paint(World& world, ImDrawList& list, const UiFonts& fonts, Vec2
                 const unsigned tex =
                     image->sprite.empty() ? 0 : textureFor(world, "sprite", image->sprite.name);
                 const PanelStyle style = styleOf(*o, *image, r, canvasSize);
-                if (style.shadow > 0.0f)
+                // A faded (not interactable) button lies flat: no shadow shows through it.
+                if (style.shadow > 0.0f && tint.w >= 0.99f)
                     paintShadow(list, r, canvasSize.y, style.radius, style.shadow, alpha * image->color.w,
                                 layout);
                 if (amount > 0.0f && style.radius > 0.0f)
