@@ -8,7 +8,9 @@ with the time it leaves. Run it again after a change to a level's course or to t
     scripts/levels/record_good_runs.py [--game build/ci/mission120] [LEVEL ...]
 
 It takes a few minutes a level (two games at a time); scripts/levels/generate.py --record runs it for
-every level. The first line of each scenario seals the lines below it, so levels/generated_files
+every level. With --keys it drives with the arrow keys alone (a steer of 0.3 is the arrow held for 0.3
+of each step) and writes the window test tests/levels/window/levelN_keyboard.play, which has to win
+with at least 20 s of the countdown left. The first line of each scenario seals the lines below it, so levels/generated_files
 notices a recorded run edited by hand."""
 import argparse
 import concurrent.futures
@@ -23,14 +25,21 @@ import generated
 STEP = 0.4  # seconds between the driver's looks
 
 
-def way(x, z, speed, radius, hold=0, then=None):
+def way(x, z, speed, radius, hold=0, then=None, keys_then=None):
     """A point of the route (world x, z), the speed to pass it at, how near counts as there, how long
-    to stand there, and the scenario lines to play once the wait is over."""
-    return dict(x=x, z=z, speed=speed, radius=radius, hold=hold, then=then or [])
+    to stand there, and the scenario lines to play once the wait is over (`keys_then` in the keyboard
+    run, where no axis is held and no button clicked)."""
+    return dict(x=x, z=z, speed=speed, radius=radius, hold=hold, then=then or [],
+                keys_then=keys_then if keys_then is not None else then or [])
 
 
 # Per level: the vehicle, two of its points along its length (back, front) for its heading, its
 # braking (m/s²), the steering gain, and the route, with what the level shows once it is won.
+# The keyboard: the arrows steer and drive, Enter presses the briefing's OK and then Start Mission; in
+# level 6 Tab shows the HUD's focus, twice more brings it to Plant bomb, and Enter presses it.
+LEFT, RIGHT, UP, DOWN, ENTER, TAB = 276, 275, 273, 274, 13, 9
+PLANT_BY_KEYS = [line for _ in range(3) for line in (f"key {TAB} down", "frames 1", f"key {TAB} up", "frames 1")] + \
+    [f"key {ENTER} down", "frames 1", f"key {ENTER} up", "frames 1"]
 L2, L3, L6, L8 = 40, 80, 200, 280  # each level root's x
 E3 = 130  # level 3: the x of its streets' east joins (LEVEL3_EAST in make_level_scenes.py)
 ROUTES = {
@@ -58,7 +67,8 @@ ROUTES = {
                    way(L6 - 37, 425, 20, 12), way(L6 - 37, 495, 20, 12), way(L6 + 37, 595, 20, 12), way(L6 + 37, 665, 20, 12),
                    way(L6 + 33, 715, 12, 10),
                    way(L6 + 26, 751, 8, 4, hold=1, then=["click /Levels/Level6/LevelCanvas/PlantBomb", "axis Steer 0",
-                                                           "axis Throttle -1", "advance 4"]),
+                                                           "axis Throttle -1", "advance 4"],
+                       keys_then=PLANT_BY_KEYS + [f"key {DOWN} down", "advance 4", f"key {DOWN} up"]),
                    way(L6 + 10, 720, 20, 8), way(L6 - 10, 680, 20, 8, hold=20)],
             after=["expect active /Levels/Level6/LevelCanvas/pnBlood false"]),
     8: dict(vehicle="Bus", back="Bus/WheelRL", front="Bus/WheelFL", decel=3, gain=2,
@@ -73,14 +83,19 @@ ROUTES = {
 }
 ENDS = ("Level Complete Fun", "Game Over Fun", "Detected")
 
+FRAMES = round(STEP * 60)  # frames of a driver's step
+KEY_START = ["start GamePlay", "frames 2", f"key {ENTER} down", "frames 1", f"key {ENTER} up", "frames 2",
+             f"key {ENTER} down", "frames 1", f"key {ENTER} up"]
+
 
 class Driver:
-    def __init__(self, game, n, work):
-        self.game, self.n, self.work = game, n, work
+    def __init__(self, game, n, work, keys=False):
+        self.game, self.n, self.work, self.keys = game, n, work, keys
         self.level = ROUTES[n]
         self.root = f"/Levels/Level{n}/"
-        self.lines = [f"prefs level {n}", f"prefs levelUnlock {n}", "start GamePlay", "frames 2",
-                      "call MissionUI.btnCloseBriefing", f"click {self.root}LevelCanvas/MissionButton"]
+        self.lines = [f"prefs level {n}", f"prefs levelUnlock {n}"] + (KEY_START if keys else [
+            "start GamePlay", "frames 2", "call MissionUI.btnCloseBriefing", f"click {self.root}LevelCanvas/MissionButton"])
+        self.held = set()  # the keys down at the end of the lines so far
         self.pool = concurrent.futures.ThreadPoolExecutor(2)
         self.verbose = False
 
@@ -119,8 +134,11 @@ class Driver:
                 if p["hold"] and until is None:
                     until = t + p["hold"]
                 if until is None or t >= until:
-                    self.lines += p["then"]
-                    t += sum(float(line.split()[1]) for line in p["then"] if line.startswith("advance "))
+                    then = p["keys_then"] if self.keys else p["then"]
+                    if self.keys:
+                        self.release(self.held)
+                    self.lines += then
+                    t += sum(float(line.split()[1]) for line in then if line.startswith("advance "))
                     steer = gas = None
                     i, until = i + 1, None
                     continue
@@ -134,6 +152,10 @@ class Driver:
             if p["hold"] and dist < 30:
                 target = min(target, max(2, dist * 0.4))
             g = 1.0 if speed < target - 1 else -1.0 if speed > target + 1.5 and speed > 2 else (0.2 if target > 0 else 0.0)
+            if self.keys:
+                self.press_for_step({LEFT if s < 0 else RIGHT: abs(s), UP if g > 0 else DOWN: abs(g)})
+                t += STEP
+                continue
             if s != steer:
                 self.lines.append(f"axis Steer {s:g}")
                 steer = s
@@ -143,6 +165,53 @@ class Driver:
             self.lines.append(f"advance {STEP:g}")
             t += STEP
         return t, []
+
+    def release(self, keys):
+        for k in sorted(keys):
+            self.lines.append(f"key {k} up")
+        self.held -= set(keys)
+
+    def press_for_step(self, shares):
+        """One step of the keyboard run: each key held for its share of the step (a steer of 0.3 is the
+        arrow held for 0.3 of it), a key held the whole step left down into the next."""
+        frames = {k: round(v * FRAMES) for k, v in shares.items() if round(v * FRAMES) > 0}
+        self.release(self.held - frames.keys())
+        for k in sorted(frames.keys() - self.held):
+            self.lines.append(f"key {k} down")
+        self.held |= frames.keys()
+        at = 0
+        for n in sorted(set(n for n in frames.values() if n < FRAMES)):
+            self.lines.append(f"frames {n - at}")
+            self.release({k for k, m in frames.items() if m == n})
+            at = n
+        self.lines.append(f"frames {FRAMES - at}")
+
+    def keyboard_scenario(self, t, ended):
+        n = self.n
+        left = 120 - t
+        if ended != ["Level Complete Fun"] or left < 20.5:
+            failed = os.path.join(tempfile.gettempdir(), f"level{n}_failed_keys.play")
+            with open(failed, "w") as f:
+                f.write("\n".join(self.lines) + "\n")
+            raise SystemExit(f"level {n}: the keyboard run ended with {ended or 'nothing'} after {t:.1f} s (see {failed})")
+        merged = []
+        for line in self.lines:
+            if line.startswith("frames") and merged and merged[-1].startswith("frames"):
+                merged[-1] = f"frames {int(merged[-1].split()[1]) + int(line.split()[1])}"
+            else:
+                merged.append(line)
+        # A software renderer draws a frame in tens of milliseconds: one in eight is drawn.
+        merged.insert(2, "draw every 8")
+        half = len(merged) // 2
+        merged.insert(half, f"screenshot level{n}_keyboard_way.png")
+        tail = [f"key {k} up" for k in sorted(self.held)] + [
+            'until-log "Level Complete Fun" 5', "expect active /Canvas/pnLevelComplete true",
+            f"expect prefs levelUnlock {n + 1}", f"expect field GameManager.m_leftTime {left:.1f}~0.5"] + \
+            self.level["after"] + [f"screenshot level{n}_keyboard_complete.png"]
+        head = [f"# Level {n} won in the window with the keyboard alone: Enter closes the briefing and presses",
+                f"# Start Mission, and the arrows drive: {self.level['story']}.",
+                f"# It wins with about {left:.0f} s of the countdown left; record it again after a change to the course."]
+        return "\n".join(head + merged + tail) + "\n"
 
     def scenario(self, t, ended):
         n = self.n
@@ -172,15 +241,17 @@ class Driver:
         return "\n".join(head + merged + tail) + "\n"
 
 
-def record(game, out, levels=None, verbose=False):
-    """Records the good runs of `levels` (all by default) into OUT/tests/scenarios."""
+def record(game, out, levels=None, verbose=False, keys=False):
+    """Records the good runs of `levels` (all by default) into OUT/tests/scenarios, or with `keys` their
+    keyboard wins into OUT/tests/levels/window."""
     for n in levels or sorted(ROUTES):
         with tempfile.TemporaryDirectory() as work:
-            driver = Driver(game, n, work)
+            driver = Driver(game, n, work, keys)
             driver.verbose = verbose
             t, ended = driver.drive()
-            text = driver.scenario(t, ended)
-        generated.write_recorded(out, f"tests/scenarios/level{n}_good_run.play", text, __file__)
+            text = driver.keyboard_scenario(t, ended) if keys else driver.scenario(t, ended)
+        path = f"tests/levels/window/level{n}_keyboard.play" if keys else f"tests/scenarios/level{n}_good_run.play"
+        generated.write_recorded(out, path, text, __file__)
         print(f"level {n}: won after {t:.1f} s")
 
 
@@ -189,9 +260,11 @@ def main():
     args.add_argument("--game", default=os.path.join(generated.ROOT, "build", "ci", "mission120"))
     args.add_argument("--out", default=generated.ROOT, help="write below DIR instead of the repository")
     args.add_argument("--verbose", action="store_true", help="print each point of the route as it is reached")
+    args.add_argument("--keys", action="store_true",
+                      help="drive with the arrow keys alone and write tests/levels/window/levelN_keyboard.play")
     args.add_argument("levels", nargs="*", type=int, default=sorted(ROUTES))
     a = args.parse_args()
-    record(a.game, a.out, a.levels, a.verbose)
+    record(a.game, a.out, a.levels, a.verbose, a.keys)
 
 
 if __name__ == "__main__":
