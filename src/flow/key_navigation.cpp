@@ -35,20 +35,21 @@ bool dpadStep(const input::InputModule& in, int& step) {
 void KeyNavigation::onFrame() {
     input::InputModule* in = input::inputOf(world());
     if (!in) return;
-    const bool play = inPlay();
+    playThisFrame_.reset();
     // The pad's Start holds Escape; where a panel has a main button (the briefing's OK, Start Mission)
     // it presses that instead.
     if (in->padButtonDown(PadButton::Start) && clickFirst(confirmButtons)) return;
-    const bool back = in->keyDown(input::kKeyEscape) || (!play && in->padButtonDown(PadButton::East));
+    const bool back = in->keyDown(input::kKeyEscape) || (in->padButtonDown(PadButton::East) && !playing());
     if (back && clickFirst(backButtons)) return;
     if (in->keyDown(input::keyOf('p')) && clickFirst(pauseButtons)) return;
     int step = 0;
     const bool dpad = dpadStep(*in, step);
-    if (step == 0) step = focusStep(*in, play);
+    if (step == 0) step = focusStep(*in);
     // Space and the pad's A (which holds Space) are a vehicle's keys in play.
-    const bool press = in->keyDown(input::kKeyReturn) || (!play && in->keyDown(input::kKeySpace)) ||
-                       (play && padFocus_ && in->padButtonDown(PadButton::South));
+    const bool press = in->keyDown(input::kKeyReturn) || (in->keyDown(input::kKeySpace) && !playing()) ||
+                       (padFocus_ && in->padButtonDown(PadButton::South) && playing());
     if (step == 0 && !press) return;
+    const bool play = playing();
     // The focus is looked for only when a key asks for it: the buttons in reach change with the panels.
     const std::vector<engine::Button*> buttons = focusable();
     engine::Button* current = focused_.get();
@@ -74,11 +75,12 @@ void KeyNavigation::onFrame() {
     pressed->click();
 }
 
-bool KeyNavigation::inPlay() const {
-    return anyReachable(playButtons);
+bool KeyNavigation::playing() {
+    if (!playThisFrame_) playThisFrame_ = anyReachable(playButtons);
+    return *playThisFrame_;
 }
 
-int KeyNavigation::focusStep(const input::InputModule& in, bool play) {
+int KeyNavigation::focusStep(const input::InputModule& in) {
     if (in.keyDown(input::kKeyTab))
         return in.keyHeld(input::kKeyLeftShift) || in.keyHeld(input::kKeyRightShift) ? -1 : 1;
     // The pad's stick steps once per push, not once per frame; it is followed in play too, so a push
@@ -91,11 +93,12 @@ int KeyNavigation::focusStep(const input::InputModule& in, bool play) {
     } else if (std::abs(stick) < 0.3f) {
         stickHeld_ = false;
     }
-    if (play) return 0;
-    if (in.keyDown(input::kKeyDownArrow) || in.keyDown(input::kKeyRightArrow)) return 1;
-    if (in.keyDown(input::kKeyUpArrow) || in.keyDown(input::kKeyLeftArrow)) return -1;
-    if (pushed) return stick > 0 ? 1 : -1;
-    return 0;
+    const bool forward = in.keyDown(input::kKeyDownArrow) || in.keyDown(input::kKeyRightArrow);
+    const bool backward = in.keyDown(input::kKeyUpArrow) || in.keyDown(input::kKeyLeftArrow);
+    if ((!forward && !backward && !pushed) || playing()) return 0;
+    if (forward) return 1;
+    if (backward) return -1;
+    return stick > 0 ? 1 : -1;
 }
 
 std::vector<engine::Button*> KeyNavigation::focusable() const {

@@ -5,6 +5,7 @@
 // can reach; Enter or Space (the pad's A) press the focused one. In play the keys that drive do not
 // navigate: Tab or the D-pad move the focus over the HUD there, and Enter (the pad's A after the D-pad)
 // presses it.
+#include <optional>
 #include <vector>
 
 #include "platform/engine_fwd.h"
@@ -29,9 +30,11 @@ class KeyNavigation : public engine::Behaviour {
   private:
     /// The buttons a tap at their centre would press, top to bottom, then left to right.
     std::vector<engine::Button*> focusable() const;
-    bool inPlay() const;
+    /// Whether a level is in play (one of playButtons can be tapped). A hit test over the scene, so
+    /// asked only when a key needs the answer, and once a frame.
+    bool playing();
     /// -1, 0 or 1: where this frame's keys move the focus.
-    int focusStep(const input::InputModule& in, bool play);
+    int focusStep(const input::InputModule& in);
     void moveFocus(const std::vector<engine::Button*>& buttons, int step);
     void clearFocus();
     bool clickFirst(const std::vector<engine::Ref<engine::Button>>& buttons);
@@ -39,6 +42,7 @@ class KeyNavigation : public engine::Behaviour {
     bool stickHeld_ = false;
     /// In play, the D-pad showed the focus: the pad's A presses it (elsewhere in play A is a vehicle's).
     bool padFocus_ = false;
+    std::optional<bool> playThisFrame_;
 };
 
 /// Registers KeyNavigation.

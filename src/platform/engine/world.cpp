@@ -500,6 +500,7 @@ void World::keepAcrossLoads(SceneObject* object) {
 }
 
 void World::visitObjects(const std::function<bool(SceneObject&)>& visit) const {
+    ++sceneWalks_;
     std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
         if (o.destroyed_) return true;
         if (!visit(o)) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The world: the running scene and the persistent objects, the frame loop, scene loading and the
 // engine services that behaviours reach through their object.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -185,6 +186,8 @@ class World {
 
     /// Depth-first over the running scene, then the persistent objects; stop by returning false.
     void visitObjects(const std::function<bool(SceneObject&)>& visit) const;
+    /// How many walks visitObjects has begun: a frame in play begins none (the indexes serve it).
+    std::uint64_t sceneWalks() const { return sceneWalks_; }
     const std::vector<std::shared_ptr<SceneObject>>& roots() const { return roots_; }
     const std::vector<std::shared_ptr<SceneObject>>& persistentRoots() const { return persistent_; }
 
@@ -315,6 +318,7 @@ class World {
     std::vector<std::shared_ptr<SceneObject>> roots_;
     std::vector<std::shared_ptr<SceneObject>> persistent_;
     std::string sceneName_;
+    mutable std::uint64_t sceneWalks_ = 0;
     std::string previousSceneName_;
     std::vector<std::string> buildScenes_;
     std::optional<std::string> pendingLoad_;
