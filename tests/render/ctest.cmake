@@ -31,7 +31,8 @@ foreach(script ${M120_SCREEN_SCRIPTS})
   else()
     add_test(NAME screenshot/${name} COMMAND sh -c "echo 'xvfb-run is missing: run scripts/setup'; exit 1")
   endif()
-  # Each frame draws the shadow map and four samples a pixel on the CPU: a loaded machine needs minutes.
+  # Each frame drawn draws the shadow map and four samples a pixel on the CPU, so the longer scripts
+  # draw one frame in ten (`draw every 10`) and every frame whose picture they read.
   # Sanitizer builds: Mesa's software driver keeps allocations past exit that read as leaks; the
   # headless tests check the game's own memory. Each run has a display of its own (xvfb-run -a), so
   # they run side by side, and as the longest runs of the suite they start first (COST).
