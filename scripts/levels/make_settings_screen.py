@@ -86,8 +86,9 @@ def generate(out):
     # Left of Exit, as Extras is right of it.
     generated.write_json(out, "content/scenes/MainMenu/SettingsButton.json",
                          open_button("SettingsButton", (-420, -250), (220, 70)), __file__)
+    # On the pause panel, between Restart and Main Menu.
     generated.write_json(out, "content/scenes/GamePlay/PauseSettingsButton.json",
-                         open_button("SettingsButton", (0, 15), (260, 70)), __file__)
+                         open_button("SettingsButton", (0, -30), (260, 70)), __file__)
 
 
 if __name__ == "__main__":

@@ -209,6 +209,11 @@ void GameManager::btn_Replay() {
     world().loadScene("LoadingScene");
 }
 
+void GameManager::btn_Restart() {
+    world().time().setScale(1);
+    world().loadScene("GamePlay");
+}
+
 void GameManager::btn_MainMenu() {
     world().time().setScale(1);
     startRoutine(lateMenuGo(), "lateMenuGo");
@@ -252,6 +257,7 @@ void GameManager::describe(engine::Describe<GameManager>& d) {
         .handler("btn_resume", &GameManager::btn_resume)
         .handler("btn_Next", &GameManager::btn_Next)
         .handler("btn_Replay", &GameManager::btn_Replay)
+        .handler("btn_Restart", &GameManager::btn_Restart)
         .handler("btn_MainMenu", &GameManager::btn_MainMenu)
         .handler("btn_moreFun", &GameManager::btn_moreFun);
     d.routine("waitGameOver", &GameManager::waitGameOver)

@@ -49,6 +49,8 @@ class GameManager : public engine::Behaviour {
     void btn_resume();
     void btn_Next();
     void btn_Replay();
+    /// The same level again at once, straight into its briefing: no loading scene.
+    void btn_Restart();
     void btn_MainMenu();
     void btn_moreFun();
 
