@@ -1,4 +1,4 @@
-"""The game's human figures, built from primitive meshes: the player on foot with its HUD, and armed
+"""The game's human figures, drawn by the game's shaped meshes: the player on foot with its HUD, and armed
 soldiers. Both stand on their feet at their object's origin, about 1.8 m tall, facing +z; and their
 animation clips (content/animations/Person_*.json, written by make_level_scenes.py)."""
 import math
@@ -7,14 +7,11 @@ FIGURE_LAYER = 9  # neither the follow cameras' line of sight (layer 0) nor a zo
 UI_LAYER = 5
 
 SKIN = [0.93, 0.74, 0.6, 1]
-HAIR = [0.22, 0.14, 0.08, 1]
-EYE = [0.08, 0.08, 0.1, 1]
-SHOE = [0.1, 0.09, 0.08, 1]
 GUN = [0.12, 0.12, 0.13, 1]
 FLASH = [1.0, 0.85, 0.3, 0.9]
 
-PLAYER_COLOURS = {"shirt": [0.2, 0.38, 0.72, 1], "trousers": [0.2, 0.2, 0.26, 1], "hat": HAIR}
-SOLDIER_COLOURS = {"shirt": [0.34, 0.4, 0.24, 1], "trousers": [0.3, 0.32, 0.22, 1], "hat": [0.24, 0.28, 0.16, 1]}
+PLAYER_COLOURS = {"shirt": [0.2, 0.38, 0.72, 1], "trousers": [0.2, 0.2, 0.26, 1]}
+SOLDIER_COLOURS = {"shirt": [0.34, 0.4, 0.24, 1], "trousers": [0.3, 0.32, 0.22, 1]}
 
 
 def rnd(v):
@@ -46,10 +43,24 @@ def part(name, kind, pos, scale, colour, rot=None, children=None):
     return obj(name, pos, rot, scale, [{"type": "MeshRenderer", "mesh": kind, "color": colour}], children)
 
 
-def limb(name, pos, rot, length, thickness, colour, end):
-    """A limb hanging from its pivot (shoulder or hip): a capsule and its hand or foot."""
-    return obj(name, pos, rot, children=[part("Mesh", "capsule", [0, -length / 2, 0],
-                                              [thickness, length / 2, thickness], colour)] + end)
+def model(mesh, colour, material=None):
+    """A renderer of one of the game's shaped meshes (src/app/meshes), in `colour`."""
+    m = {"type": "MeshRenderer", "model": "mesh:" + mesh, "color": colour}
+    if material:
+        m["material"] = material
+    return m
+
+
+def spot(name, pos=None, rot=None, comps=None, children=None):
+    """Where a part of a figure or vehicle stands, drawn by a shaped mesh on another object: kept in
+    place so that scene paths and the pinned transform hashes (names and poses) stay as they were."""
+    return obj(name, pos, rot, None, comps, children)
+
+
+def limb(name, pos, rot, length, mesh, colour, end):
+    """A limb hanging from its pivot (shoulder or hip), its mesh drawn from the pivot down."""
+    return obj(name, pos, rot, comps=[model(mesh, colour)],
+               children=[spot("Mesh", [0, -length / 2, 0])] + end)
 
 
 def gun(flash_active=False, rifle=False):
@@ -63,29 +74,28 @@ def gun(flash_active=False, rifle=False):
 
 
 def body(colours, rifle=False):
-    """The visible figure under "Body", whose pivot is at the feet (so a fall turns it about them)."""
-    shirt, trousers, hat = colours["shirt"], colours["trousers"], colours["hat"]
-    head_gear = ([part("Helmet", "sphere", [0, 0.06, -0.005], [0.3, 0.2, 0.31], hat),
-                  part("Brim", "cylinder", [0, 0.02, 0], [0.33, 0.012, 0.33], hat)] if rifle else
-                 [part("Hair", "sphere", [0, 0.06, -0.015], [0.27, 0.17, 0.27], hat)])
+    """The visible figure under "Body", whose pivot is at the feet (so a fall turns it about them): the
+    shaped hips, torso, head (with hair, or a helmet) and limbs that the clips move."""
+    shirt, trousers = colours["shirt"], colours["trousers"]
+    head_gear = [spot("Helmet", [0, 0.06, -0.005]), spot("Brim", [0, 0.02, 0])] if rifle else \
+        [spot("Hair", [0, 0.06, -0.015])]
     head = obj("Head", [0, 0.67, 0], children=[
-        part("Skull", "sphere", [0, 0, 0], [0.25, 0.27, 0.25], SKIN),
-        part("EyeL", "sphere", [-0.05, 0.02, 0.115], [0.04, 0.04, 0.03], EYE),
-        part("EyeR", "sphere", [0.05, 0.02, 0.115], [0.04, 0.04, 0.03], EYE),
-        part("Nose", "box", [0, -0.02, 0.125], [0.03, 0.05, 0.03], SKIN)] + head_gear)
-    hand = lambda: [part("Hand", "sphere", [0, -0.62, 0], [0.1, 0.1, 0.1], SKIN)]
+        obj("Skull", comps=[model("PersonHeadHelmet" if rifle else "PersonHead", SKIN)]),
+        spot("EyeL", [-0.05, 0.02, 0.115]), spot("EyeR", [0.05, 0.02, 0.115]),
+        spot("Nose", [0, -0.02, 0.125])] + head_gear)
+    hand = lambda: [spot("Hand", [0, -0.62, 0])]
     torso = obj("Torso", [0, 0.95, 0], children=[
-        part("Chest", "box", [0, 0.3, 0], [0.44, 0.56, 0.25], shirt),
-        part("Neck", "cylinder", [0, 0.62, 0], [0.1, 0.05, 0.1], SKIN),
+        obj("Chest", [0, 0.3, 0], comps=[model("PersonTorso", shirt)]),
+        spot("Neck", [0, 0.62, 0]),
         head,
-        limb("ArmL", [-0.28, 0.5, 0], [0, 0, -4], 0.6, 0.12, shirt, hand()),
-        limb("ArmR", [0.28, 0.5, 0], [-80, 0, 0], 0.6, 0.12, shirt, hand() + [gun(rifle=rifle)])])
-    foot = lambda: [part("Foot", "box", [0, -0.88, 0.05], [0.13, 0.07, 0.26], SHOE)]
+        limb("ArmL", [-0.28, 0.5, 0], [0, 0, -4], 0.6, "PersonArm", shirt, hand()),
+        limb("ArmR", [0.28, 0.5, 0], [-80, 0, 0], 0.6, "PersonArm", shirt, hand() + [gun(rifle=rifle)])])
+    foot = lambda: [spot("Foot", [0, -0.88, 0.05])]
     return obj("Body", children=[
-        part("Pelvis", "box", [0, 0.95, 0], [0.38, 0.2, 0.24], trousers),
+        obj("Pelvis", [0, 0.95, 0], comps=[model("PersonHips", trousers)]),
         torso,
-        limb("LegL", [-0.11, 0.92, 0], None, 0.88, 0.16, trousers, foot()),
-        limb("LegR", [0.11, 0.92, 0], None, 0.88, 0.16, trousers, foot())])
+        limb("LegL", [-0.11, 0.92, 0], None, 0.88, "PersonLeg", trousers, foot()),
+        limb("LegR", [0.11, 0.92, 0], None, 0.88, "PersonLeg", trousers, foot())])
 
 
 def capsule_fields():

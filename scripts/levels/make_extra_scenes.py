@@ -153,7 +153,7 @@ def menu_button(anchor, pos):
 
 
 def drone_lab():
-    world = [sun(), ground(0, 5, 70, 60)]
+    world = [sun(), ground(0, 5, 70, 60, around="Countryside")]
     world += buildings("Obstacle", [(0, -2, 6, 6, 9), (-8, 12, 4, 4, 5), (10, 6, 4, 8, 3), (22, -6, 5, 5, 7)])
     world += [flat("Pad", -10, -20, 6, 6, CONCRETE, y=0.02), waypoints()]
     drone = obj("Drone", [-10, 0.35, -20], layer=ZONE_LAYER, comps=[
@@ -247,7 +247,7 @@ def retarget(node):
 
 
 def main_course():
-    world = [sun(), ground(35, 40, 130, 150, ceiling=HELI_CEILING, cushion=HELI_CUSHION), helipad("StartPad", 0, 0)]
+    world = [sun(), ground(35, 40, 130, 150, ceiling=HELI_CEILING, cushion=HELI_CUSHION, around="Countryside"), helipad("StartPad", 0, 0)]
     world += buildings("Tower", [(-14, 40, 10, 10, 24), (20, 62, 10, 12, 30), (55, 80, 12, 10, 20),
                                  (60, 20, 10, 10, 26), (30, 25, 8, 8, 14)])
     points = [p for _, p in COURSE] + [[0, 11, 0]]

@@ -61,21 +61,36 @@ def flat(name, x, z, sx, sz, color, y=0.01, rot=None):
     return box(name, [x, y, z], [sx, 0.02, sz], color, solid=False, rot=rot)
 
 
-def ground(cx, cz, sx, sz, color=GRASS, ceiling=16, cushion=0):
+def shaped(name, pos, size, model, solid=True):
+    """A box-shaped solid drawn by one of the game's stretchable meshes (its renderer `model`)."""
+    comps = [model] + ([{"type": "BoxCollider"}] if solid else [])
+    return obj(name, pos, None, size, comps)
+
+
+def beyond(kind, color):
+    """What lies round a ground or sea of `color` to the horizon: "Countryside" (hills and woods),
+    "Outskirts" (a distant city) or "OpenSea" (nothing), drawn on the ground's own box."""
+    return figures.model(kind, color, material_of(color))
+
+
+def ground(cx, cz, sx, sz, color=GRASS, ceiling=16, cushion=0, around="Outskirts"):
     """The level's ground with a low wall round its edge, so that no vehicle drives off the world, and
     from the wall outward an unseen boundary `ceiling` metres high and 10 m thick: it holds what flies over
     the wall (the helicopter's needs to reach past its lift's 100 m) and stops the follow camera's line
     of sight, so the camera stays inside the wall. With `cushion`, a band that wide inside the wall, up
-    to the ceiling, turns a flying player back before it touches the wall (`BoundaryCushion`)."""
-    wall = [0.5, 0.5, 0.48, 1]
+    to the ceiling, turns a flying player back before it touches the wall (`BoundaryCushion`). The land beyond the wall
+    runs on to the horizon (`around`, see `beyond`)."""
+    wall = figures.model("Wall", [0.5, 0.5, 0.48, 1], "Brick")
     t = BOUNDARY_THICKNESS
     # Each boundary starts at its wall's inner face, so nothing passes over the wall either.
     edges = [("North", cx, cz + sz / 2 - 0.5 + t / 2, sx + 2 * t, t), ("South", cx, cz - sz / 2 + 0.5 - t / 2, sx + 2 * t, t),
              ("East", cx + sx / 2 - 0.5 + t / 2, cz, t, sz), ("West", cx - sx / 2 + 0.5 - t / 2, cz, t, sz)]
     return obj("Ground", children=[
-        box("Field", [cx, -0.5, cz], [sx, 1, sz], color),
-        box("WallNorth", [cx, 1, cz + sz / 2], [sx, 2, 1], wall), box("WallSouth", [cx, 1, cz - sz / 2], [sx, 2, 1], wall),
-        box("WallEast", [cx + sx / 2, 1, cz], [1, 2, sz], wall), box("WallWest", [cx - sx / 2, 1, cz], [1, 2, sz], wall)] + [
+        box("Field", [cx, -0.5, cz], [sx, 1, sz], color, comps_extra=[beyond(around, color)]),
+        shaped("WallNorth", [cx, 1, cz + sz / 2], [sx, 2, 1], wall),
+        shaped("WallSouth", [cx, 1, cz - sz / 2], [sx, 2, 1], wall),
+        shaped("WallEast", [cx + sx / 2, 1, cz], [1, 2, sz], wall),
+        shaped("WallWest", [cx - sx / 2, 1, cz], [1, 2, sz], wall)] + [
         obj("Boundary" + side, [x, ceiling / 2 - 1, z], comps=[{"type": "BoxCollider", "size": [w, ceiling + 2, d]}])
         for side, x, z, w, d in edges] + ([
         obj("Cushion" + side, [x, ceiling / 2, z], [0, yaw, 0], layer=ZONE_LAYER, comps=[
@@ -89,11 +104,22 @@ def sun():
     return obj("Sun", rot=[42, 55, 0], comps=[{"type": "Light", "intensity": 1.0}])
 
 
+def building_model(i, w, d, h):
+    """The look of the i-th building of a row, w × d and h high: towers of office glass from 18 m up,
+    houses under a pitched roof when low and small, blocks of flats and shops between, in brick for
+    one colour of the palette in four."""
+    color = WALLS[i % len(WALLS)]
+    if h >= 18:
+        return figures.model("BuildingTower", color, "Office")
+    if h <= 7 and max(w, d) <= 14:
+        return figures.model("BuildingHouse", color, "Building")
+    return figures.model("BuildingBlock", color, "Brick" if i % len(WALLS) == 3 else "Building")
+
+
 def buildings(prefix, spots):
-    out = []
-    for i, (x, z, w, d, h) in enumerate(spots):
-        out.append(box(f"{prefix}{i + 1}", [x, h / 2, z], [w, h, d], WALLS[i % len(WALLS)]))
-    return out
+    """Solid buildings (x, z, width, depth, height): a box collider under the shaped mesh of its look."""
+    return [shaped(f"{prefix}{i + 1}", [x, h / 2, z], [w, h, d], building_model(i, w, d, h))
+            for i, (x, z, w, d, h) in enumerate(spots)]
 
 
 def road_z(name, x, z0, z1, width=8):
@@ -136,13 +162,14 @@ def car(name, pos, yaw, color, mass=1200, bus=False, tag="Player"):
     # The tyres' squeal sits on the body and the crash on the cabin (the bus's windows): each object
     # holds one source.
     parts = vehicles.bus_parts if bus else vehicles.car_parts
-    children = parts(color, [sound("tyres", loop=True, volume=0)], [sound("crash")])
+    children = parts([sound("tyres", loop=True, volume=0)], [sound("crash")])
     children += vehicles.wheels(track, base, radius, 0)
+    body = vehicles.body_model("Bus" if bus else "Car", color)
     # At rest on its wheels the car's origin rides 0.62 m above the road, the bus's 0.82 m.
     sprays, effects_driver = effects.car_effects("{path}", length, track, base, -0.82 if bus else -0.62,
                                                  18 if bus else 30)
     return obj(name, pos, [0, yaw, 0], tag=tag, layer=VEHICLE_LAYER, comps=[
-        {"type": "RigidBody", "mass": mass * (6 if bus else 1), "collisionDetectionMode": "Continuous"},
+        body, {"type": "RigidBody", "mass": mass * (6 if bus else 1), "collisionDetectionMode": "Continuous"},
         {"type": "BoxCollider", "center": [0, body_h / 2 - 0.1, 0], "size": [width, body_h, length]},
         ctrl, sound("engine", loop=True, volume=0.5),
         vehicle_sound("{path}", "{path}/Body", "{path}/" + children[1]["name"], top=18 if bus else 30),
@@ -160,7 +187,7 @@ def boat(name, pos, yaw):
     # The bow's collider reaches past the hull; the ship still turns as its hull did.
     sprays, effects_driver = effects.boat_effects("{path}", 14)
     return obj(name, pos, [0, yaw, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
-        {"type": "RigidBody", "mass": 2000, "angularDrag": 0.5, "collisionDetectionMode": "Continuous",
+        vehicles.body_model("Boat", vehicles.HULL), {"type": "RigidBody", "mass": 2000, "angularDrag": 0.5, "collisionDetectionMode": "Continuous",
          "inertiaTensor": box_inertia(2000, [3.0, 1.0, 8.0])},
         {"type": "BoxCollider", "size": [3.0, 1.0, 8.0]},
         {"type": "BoatController", "thrust": 18000, "turnRate": 45},
@@ -169,9 +196,9 @@ def boat(name, pos, yaw):
     ], children=vehicles.boat_parts([sound("crash")]) + sprays)
 
 
-def helicopter_model(color):
+def helicopter_model():
     """A helicopter that is not flown (the landing that closes level 7): its rotors turn by looping clips."""
-    return vehicles.helicopter_parts(color, [sound("rotor", loop=True, volume=0.6), spin("Heli_RotorSpin", "Y", 0.3)],
+    return vehicles.helicopter_parts([sound("rotor", loop=True, volume=0.6), spin("Heli_RotorSpin", "Y", 0.3)],
                                      [spin("Heli_TailRotorSpin", "X", 0.12)])
 
 
@@ -185,11 +212,12 @@ def spin(name, axis, turn_time):
 
 
 def plane_model(color):
+    """The plane's mesh on its fuselage, and where its wings and tail stood."""
     return [
-        box("Fuselage", [0, 0, 0], [1.4, 1.4, 8.0], color, solid=False),
-        box("Wings", [0, 0, 0.5], [11.0, 0.15, 1.8], color, solid=False),
-        box("Tailplane", [0, 0.2, -3.6], [4.0, 0.12, 1.0], color, solid=False),
-        box("Fin", [0, 1.0, -3.6], [0.12, 1.6, 1.0], [0.8, 0.1, 0.1, 1], solid=False),
+        obj("Fuselage", [0, 0, 0], comps=[vehicles.body_model("Plane", color)]),
+        vehicles.spot("Wings", [0, 0, 0.5]),
+        vehicles.spot("Tailplane", [0, 0.2, -3.6]),
+        vehicles.spot("Fin", [0, 1.0, -3.6]),
     ]
 
 
@@ -684,11 +712,12 @@ def animated_camera(name, clip_name, keys, face, active=None, depth=0):
 
 
 def still_car(name, pos, yaw, color, police=False):
-    children = vehicles.car_parts(color) + vehicles.wheels(1.6, 2.6, 0.35, 0.2)
+    children = vehicles.car_parts() + vehicles.wheels(1.6, 2.6, 0.35, 0.2)
     if police:
-        children.append(box("Lights", [0, 1.3, -0.3], [1.2, 0.15, 0.3], [0.1, 0.3, 1.0, 1], solid=False))
-    return obj(name, pos, [0, yaw, 0], comps=[{"type": "BoxCollider", "center": [0, 0.3, 0],
-                                                "size": [1.8, 0.8, 4.2]}], children=children)
+        children.append(vehicles.spot("Lights", [0, 1.3, -0.3]))  # the light bar is on the police car's mesh
+    body = vehicles.body_model("PoliceCar" if police else "ParkedCar", color)
+    return obj(name, pos, [0, yaw, 0], comps=[body, {"type": "BoxCollider", "center": [0, 0.3, 0],
+                                                      "size": [1.8, 0.8, 4.2]}], children=children)
 
 
 WHITE = [0.92, 0.92, 0.95, 1]
@@ -932,9 +961,11 @@ def sea_part(name, cx, cz, sx, sz):
                comps=[{"type": "BoxCollider", "size": [sx, 2.6, sz], "isTrigger": True}])
 
 
-def water(cx, cz, sx, sz):
+def water(cx, cz, sx, sz, around="Countryside"):
+    """The level's water, reaching on to hills on the far shore ("Countryside") or to the horizon
+    ("OpenSea")."""
     return obj("Water", [cx, 0, cz], tag="Water", layer="Water", children=[
-        box("Surface", [0, -0.05, 0], [sx, 0.1, sz], WATER, solid=False)])
+        box("Surface", [0, -0.05, 0], [sx, 0.1, sz], WATER, solid=False, comps_extra=[beyond(around, WATER)])])
 
 
 def bomb_mission(pier_x, pier_z):
@@ -1111,14 +1142,14 @@ def flown_helicopter(prefix):
     objects' parent ("" for a scene root). The body is its cabin, tail and rotor disc (it stops at a
     tower before any of them is in it) and turns as its cabin alone did."""
     heli = obj("Heli", [0, 0.45, 0], tag="Player", layer=VEHICLE_LAYER, comps=[
-        {"type": "RigidBody", "mass": 1500, "drag": 0.6, "angularDrag": 2, "collisionDetectionMode": "Continuous",
+        vehicles.body_model("Helicopter", HELI_GREEN), {"type": "RigidBody", "mass": 1500, "drag": 0.6, "angularDrag": 2, "collisionDetectionMode": "Continuous",
          "inertiaTensor": box_inertia(1500, [2.4, 2.2, 4.4])},
         {"type": "BoxCollider", "center": [0, 1.1, 0.25], "size": [2.4, 2.4, 4.9]},
         {"type": "HelicopterController", "ControlPanel": prefix + "LevelCanvas/HeliControlls",
          "HelicopterModel": prefix + "Heli", "MainRotorController": prefix + "Heli/Rotor",
          "SubRotorController": prefix + "Heli/TailRotor"},
         effects.downwash(prefix + "Heli")[1],
-    ], children=flying_helicopter_model([0.2, 0.35, 0.25, 1]) + vehicles.heli_colliders())
+    ], children=flying_helicopter_model() + vehicles.heli_colliders())
     # The camera stands 17 m behind and 7 m above the helicopter, pulled in before a tower or the
     # boundary between them, and risen over the helicopter when that would put it on the tail.
     camera = obj("PlayerCamera", [0, 0.45, 0], comps=[{"type": "FollowTargetCamera", "Target": prefix + "Heli"}],
@@ -1129,13 +1160,13 @@ def flown_helicopter(prefix):
     return heli, camera
 
 
-def flying_helicopter_model(color):
+def flying_helicopter_model():
     """The helicopter's model with spinning rotors, whose sound follows the main rotor's speed, the dust
     its rotor raises near the ground and the course arrow above the cabin."""
     rotor = [{"type": "HeliRotorController", "RotateAxis": "Y"},
              {"type": "AudioSource", "clip": "clip:rotor", "volume": 0, "loop": True, "playOnAwake": False},
              {"type": "RotorSound"}]
-    return vehicles.helicopter_parts(color, rotor, [{"type": "HeliRotorController", "RotateAxis": "X"}]) + \
+    return vehicles.helicopter_parts(rotor, [{"type": "HeliRotorController", "RotateAxis": "X"}]) + \
         effects.downwash("")[0] + [
         obj("Arrow", [0, 3.6, 0], comps=[{"type": "LookAtTargetController"}], children=[
             box("Shaft", [0, 0, 0], [0.3, 0.3, 1.6], GOAL, solid=False),
@@ -1156,10 +1187,12 @@ def checkpoint_gate(name, z, y, x=0):
 HELI_GATES = [(x, y, 60 + 170 * i) for i, (x, y) in enumerate([
     (0, 12), (4, 13), (-4, 12), (3, 14), (-3, 13), (4, 12), (0, 14), (-4, 13), (3, 12), (-2, 13), (0, 12)])]
 HELI_PAD_Z = 1900
+HELI_GREEN = [0.2, 0.35, 0.25, 1]
 
 
 def level7():
-    world = [sun(), ground(0, HELI_PAD_Z / 2, 120, HELI_PAD_Z + 100, ceiling=HELI_CEILING, cushion=HELI_CUSHION),
+    world = [sun(), ground(0, HELI_PAD_Z / 2, 120, HELI_PAD_Z + 100, ceiling=HELI_CEILING, cushion=HELI_CUSHION,
+                    around="Countryside"),
              helipad("StartPad", 0, 0)]
     # The towers stand clear of the rotor's 4.5 m on the way straight up the valley from the pad.
     towers = [(-14, 40, 10, 10, 24), (12, 55, 10, 12, 30), (-13, 85, 12, 10, 20)]
@@ -1184,8 +1217,9 @@ def level7():
     ending = obj("EndAnimation", active=False, children=[
         animated_camera("EndCamera", "Level7_EndCamera", [(0, [16, 10, z - 16]), (14, [12, 6, z - 10])], [0, 1, z]),
         obj("LandingHeli", [0, 10, z], comps=[
+            vehicles.body_model("Helicopter", HELI_GREEN),
             clip("Level7_Landing", [track("", [(0, [0, 10, z], [0, 0, 0]), (6, [0, 0.6, z], [0, 0, 0])])])],
-            children=helicopter_model([0.2, 0.35, 0.25, 1])),
+            children=helicopter_model()),
     ])
     pad_zone = zone(7, [0, 3, z], [12, 6, 12])
     pad_zone["active"] = False
@@ -1301,7 +1335,7 @@ SEA_9 = (-400, -300, 1000, 3100)  # the sea's rectangle (x0, z0, x1, z1), the pl
 
 
 def level9():
-    world = [sun(), water(300, 1400, 1400, 3400)]
+    world = [sun(), water(300, 1400, 1400, 3400, around="OpenSea")]
     islands = [("HomeIsland", 0, 60, 60, 320), ("FarIsland", FAR_X, FAR_Z, 60, 340),
                ("RockIsland", -150, 900, 80, 80), ("LightIsland", 300, 1700, 100, 60)]
     world += [box(name, [x, -0.5, z], [sx, 2, sz], SAND) for name, x, z, sx, sz in islands]

@@ -37,7 +37,8 @@ TEST(GameMeshes, VehicleBodiesStayInsideTheirColliders) {
     const struct {
         const char* name;
         float halfWidth, halfLength;
-    } bodies[] = {{"Car", 0.9f, 2.1f}, {"Bus", 1.25f, 5.5f}};
+    } bodies[] = {
+        {"Car", 0.9f, 2.1f}, {"ParkedCar", 0.9f, 2.1f}, {"PoliceCar", 0.9f, 2.1f}, {"Bus", 1.25f, 5.5f}};
     for (const auto& body : bodies) {
         const engine::MeshData m = meshNamed(body.name);
         for (const engine::Vec3& p : m.positions) {

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/meshes/game_meshes.h"
 #include "levels/vehicles/helicopter/helicopter_controller.h"
 #include "levels/vehicles/plane/plane_flight.h"
 #include "platform/describe.h"
@@ -65,11 +67,27 @@ void collectSolids(engine::SceneObject& o, const engine::SceneObject& vehicle, s
     for (const auto& ch : o.children()) collectSolids(*ch, vehicle, out);
 }
 
-// Points on the surface of every visible part of the vehicle (its course arrow and wake excepted).
+// The vertices of the game's named mesh `name` (made once).
+const std::vector<Vec3>& namedMeshPoints(const std::string& name) {
+    static std::map<std::string, std::vector<Vec3>> made;
+    if (auto it = made.find(name); it != made.end()) return it->second;
+    std::vector<Vec3>& points = made[name];
+    for (const engine::MeshRecipe& r : app::gameMeshes())
+        if (r.name == name) points = r.make().positions;
+    return points;
+}
+
+// Points on the surface of every visible part of the vehicle (its course arrow and wake excepted): a
+// named mesh's vertices, a primitive's corners and rims.
 void collectPoints(const engine::SceneObject& o, std::vector<Vec3>& out) {
     if (!o.activeInHierarchy() || o.name() == "Arrow" || o.name() == "Wake") return;
     if (const auto* mesh = o.getComponent<engine::MeshRenderer>()) {
-        if (mesh->mesh == engine::PrimitiveMesh::Box) {
+        if (!mesh->model.empty()) {
+            const std::vector<Vec3>& points = namedMeshPoints(mesh->model.name);
+            EXPECT_FALSE(points.empty())
+                << o.name() << " draws mesh:" << mesh->model.name << ", which the game lacks";
+            for (const Vec3& p : points) out.push_back(o.transform().transformPoint(p));
+        } else if (mesh->mesh == engine::PrimitiveMesh::Box) {
             for (int i = 0; i < 8; ++i)
                 out.push_back(o.transform().transformPoint(
                     Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f)));

@@ -1,6 +1,8 @@
-// What lies beyond a level's edge and the life over it: a ring of hills with woods on them, the
-// skyline of a distant city, and a gull with its wings apart (they flap).
+// What lies beyond a level's edge and the life over it: the plain or the sea to the horizon with hills
+// and woods or a distant city's skyline on it, and a gull with its wings apart (they flap).
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/constants.hpp>
 
 #include "app/meshes/mesh_kit.h"
@@ -18,75 +20,101 @@ float dice(int i) {
     return static_cast<float>(h & 0xffffu) / 65535.0f;
 }
 
-// Hills round the level: a ring from radius 1 to 1.5 of the object's scale (x, z), as high as its y
-// scale at the tallest, rising from the plain at the inner edge; the height goes round in waves of
-// several lengths, so no two stretches look alike. Conifers stand in woods on the slopes, 3 to 7 m
-// high whatever the ring's scale.
-MeshData hills() {
-    MeshBuilder b;
-    b.nominalSize(Vec3(900.0f, 70.0f, 900.0f));
-    constexpr int kAround = 56, kOut = 5;
-    const float radii[kOut + 1] = {1.0f, 1.06f, 1.14f, 1.24f, 1.36f, 1.5f};
-    const float shape[kOut + 1] = {0.0f, 0.22f, 0.55f, 0.85f, 0.7f, 0.35f};
-    auto height = [&](int a, int r) {
-        const float t = glm::two_pi<float>() * static_cast<float>(a % kAround) / kAround;
+// What lies round a level's ground, for a renderer on the ground's own box (any size: the points
+// stand on the box's top edge, `at`, and reach out from it in metres, `offset`): the plain running on
+// to the horizon in the ground's colour and material (grass, or the sea), and hills with woods on
+// them or a distant city's skyline beyond it, or nothing but the open sea. The fog hides where it ends.
+constexpr int kPerSide = 12;
+constexpr int kAround = 4 * kPerSide;
+constexpr float kHorizon = 2500.0f;
+
+// The k-th point round the box's top edge, corners included, and the way out from it.
+struct EdgePoint {
+    Vec3 at, out;
+};
+EdgePoint edgePoint(int k) {
+    const int side = (k / kPerSide) % 4;
+    const float f = static_cast<float>(k % kPerSide) / kPerSide - 0.5f;
+    const Vec3 at = side == 0   ? Vec3(f, 0.5f, 0.5f)
+                    : side == 1 ? Vec3(0.5f, 0.5f, -f)
+                    : side == 2 ? Vec3(-f, 0.5f, -0.5f)
+                                : Vec3(-0.5f, 0.5f, f);
+    return {at, glm::normalize(Vec3(at.x, 0, at.z))};
+}
+
+MeshPoint outFrom(int k, float distance, float height) {
+    const EdgePoint e = edgePoint(k);
+    return {e.at, e.out * distance + Vec3(0, height, 0)};
+}
+
+void plain(MeshBuilder& b) {
+    b.paint(Paint::renderer());
+    for (int k = 0; k < kAround; ++k) {
+        const MeshPoint quad[] = {outFrom(k, 0, -0.03f), outFrom(k + 1, 0, -0.03f),
+                                  outFrom(k + 1, kHorizon, -0.03f), outFrom(k, kHorizon, -0.03f)};
+        b.polygon(quad);
+    }
+}
+
+// Hills from 120 m beyond the edge to 420 m, up to 70 m high: their height goes round in waves of
+// several lengths, so no two stretches look alike; conifers 4 to 9 m high stand in woods on the slopes.
+void hills(MeshBuilder& b) {
+    constexpr int kOut = 4;
+    const float distances[kOut + 1] = {120.0f, 170.0f, 240.0f, 330.0f, 420.0f};
+    const float shape[kOut + 1] = {0.0f, 0.45f, 0.9f, 0.75f, 0.4f};
+    auto height = [&](int k, int r) {
+        const float t = glm::two_pi<float>() * static_cast<float>(k % kAround) / kAround;
         const float wave = 0.55f + 0.22f * std::sin(3.0f * t + 0.7f) + 0.14f * std::sin(7.0f * t + 2.1f) +
-                           0.09f * std::sin(13.0f * t + 0.3f) + 0.07f * std::sin(23.0f * t + 1.3f);
-        return shape[r] * std::clamp(wave + 0.12f * (dice(a % kAround * 7 + r) - 0.5f), 0.1f, 1.0f);
+                           0.09f * std::sin(13.0f * t + 0.3f);
+        return 70.0f * shape[r] * std::clamp(wave + 0.12f * (dice(k % kAround * 7 + r) - 0.5f), 0.1f, 1.0f);
     };
-    auto point = [&](int a, int r) {
-        const float t = glm::two_pi<float>() * static_cast<float>(a) / kAround;
-        return Vec3(radii[r] * std::sin(t), height(a, r), radii[r] * std::cos(t));
-    };
-    for (int a = 0; a < kAround; ++a) {
+    auto point = [&](int k, int r) { return outFrom(k, distances[r], height(k, r)); };
+    for (int k = 0; k < kAround; ++k) {
         for (int r = 0; r < kOut; ++r) {
             const float shade =
-                0.8f + 0.3f * (height(a, r) + height(a, r + 1)) * 0.5f + 0.08f * (dice(a * 13 + r) - 0.5f);
-            b.paint(Paint::tinted(shade, SurfaceMaterial::Plain));
-            b.quad(point(a, r), point(a + 1, r), point(a + 1, r + 1), point(a, r + 1));
+                0.85f + 0.2f * (height(k, r) + height(k, r + 1)) / 140.0f + 0.08f * (dice(k * 13 + r) - 0.5f);
+            b.paint(own(0.3f * shade, 0.46f * shade, 0.27f * shade, SurfaceMaterial::Grass));
+            const MeshPoint quad[] = {point(k, r), point(k + 1, r), point(k + 1, r + 1), point(k, r + 1)};
+            b.polygon(quad);
         }
     }
-    // Woods: clumps of conifers on the slopes facing the level.
-    for (int k = 0; k < 70; ++k) {
-        const int a = static_cast<int>(dice(k * 31 + 5) * kAround);
-        const int r = 1 + static_cast<int>(dice(k * 17 + 2) * 2.0f);
-        const Vec3 at = point(a, r) * 0.5f + point(a + 1, r + 1) * 0.5f;
+    for (int w = 0; w < 40; ++w) {
+        const int k = static_cast<int>(dice(w * 31 + 5) * kAround);
+        const int r = 1 + static_cast<int>(dice(w * 17 + 2) * 2.0f);
+        const MeshPoint at = point(k, r);
         for (int t = 0; t < 3; ++t) {
-            const float h = 3.0f + 4.0f * dice(k * 5 + t), w = h * 0.32f;
-            const Vec3 step(6.0f * (dice(k * 3 + t) - 0.5f), 0.0f, 6.0f * (dice(k * 11 + t) - 0.5f));
-            b.paint(own(0.12f, 0.26f + 0.08f * dice(k + t), 0.14f));
-            const MeshPoint tip{at, step + Vec3(0, h, 0)};
-            const MeshPoint base[] = {{at, step + Vec3(-w, -0.5f, -w)},
-                                      {at, step + Vec3(w, -0.5f, -w)},
-                                      {at, step + Vec3(w, -0.5f, w)},
-                                      {at, step + Vec3(-w, -0.5f, w)}};
+            const float h = 4.0f + 5.0f * dice(w * 5 + t), half = h * 0.3f;
+            const Vec3 step(8.0f * (dice(w * 3 + t) - 0.5f), -1.0f, 8.0f * (dice(w * 11 + t) - 0.5f));
+            b.paint(own(0.12f, 0.26f + 0.08f * dice(w + t), 0.14f));
+            const MeshPoint tip{at.at, at.offset + step + Vec3(0, h, 0)};
+            const MeshPoint base[] = {{at.at, at.offset + step + Vec3(-half, 0, -half)},
+                                      {at.at, at.offset + step + Vec3(half, 0, -half)},
+                                      {at.at, at.offset + step + Vec3(half, 0, half)},
+                                      {at.at, at.offset + step + Vec3(-half, 0, half)}};
             for (int s = 0; s < 4; ++s) {
                 const MeshPoint side[] = {base[s], base[(s + 1) % 4], tip};
                 b.polygon(side);
             }
         }
     }
-    return b.take();
 }
 
-// A distant city's skyline: blocks 15 to 40 m wide and 20 to 110 m tall along an arc of 110 degrees
-// at radius 1 of the object's scale (x, z; y unscaled), facing its centre, in hazy greys and blues.
-MeshData skyline() {
-    MeshBuilder b;
-    b.nominalSize(Vec3(1000.0f, 1.0f, 1000.0f));
-    constexpr int kBlocks = 70;
-    for (int k = 0; k < kBlocks; ++k) {
-        const float t = glm::radians(-55.0f + 110.0f * (static_cast<float>(k) + dice(k) * 0.6f) / kBlocks);
-        const Vec3 at(std::sin(t), 0.0f, std::cos(t));
-        const Vec3 across(std::cos(t), 0.0f, -std::sin(t)), out(std::sin(t), 0.0f, std::cos(t));
-        const float w = 15.0f + 25.0f * dice(k * 3 + 1), d = 15.0f + 20.0f * dice(k * 5 + 2);
-        const float h = 20.0f + 90.0f * dice(k * 7 + 3) * dice(k * 11 + 4) + 15.0f * dice(k * 13);
-        const Vec3 shift = out * (40.0f * dice(k * 17));
-        const float tone = 0.85f + 0.25f * dice(k * 19);
+// A distant city round the level: blocks 20 to 45 m wide and 25 to 140 m tall from 220 to 380 m
+// beyond the edge, in hazy greys and blues, a mast on some of the tallest.
+void skyline(MeshBuilder& b) {
+    constexpr int kBlocks = 2 * kAround;
+    for (int n = 0; n < kBlocks; ++n) {
+        const EdgePoint e = edgePoint(n / 2);
+        const Vec3 across(e.out.z, 0.0f, -e.out.x);
+        const float w = 20.0f + 25.0f * dice(n * 3 + 1), d = 20.0f + 20.0f * dice(n * 5 + 2);
+        const float h = 25.0f + 100.0f * dice(n * 7 + 3) * dice(n * 11 + 4) + 15.0f * dice(n * 13);
+        const Vec3 centre =
+            e.out * (220.0f + 160.0f * dice(n * 17)) + across * (30.0f * (dice(n * 29) - 0.5f));
+        const float tone = 0.85f + 0.25f * dice(n * 19);
         b.paint(own(0.55f * tone, 0.6f * tone, 0.68f * tone));
         auto corner = [&](float sx, float sy, float sz) {
-            return MeshPoint{at,
-                             shift + across * (sx * w * 0.5f) + out * (sz * d * 0.5f) + Vec3(0, sy * h, 0)};
+            return MeshPoint{e.at, centre + across * (sx * w * 0.5f) + e.out * (sz * d * 0.5f) +
+                                       Vec3(0, sy * h - 1.0f, 0)};
         };
         const MeshPoint faces[5][4] = {
             {corner(-1, 0, -1), corner(1, 0, -1), corner(1, 1, -1), corner(-1, 1, -1)},
@@ -96,13 +124,20 @@ MeshData skyline() {
             {corner(-1, 1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(-1, 1, 1)},
         };
         for (const auto& f : faces) b.polygon(f);
-        if (dice(k * 23) > 0.7f) {  // a mast on the tallest
+        if (h > 90.0f) {
             b.paint(own(0.45f, 0.48f, 0.52f));
-            const MeshPoint lo{at, shift + Vec3(-0.6f, h, -0.6f)},
-                hi{at, shift + Vec3(0.6f, h + 14.0f, 0.6f)};
-            b.stretchBox(lo, hi);
+            b.stretchBox({e.at, centre + Vec3(-0.8f, h - 1.0f, -0.8f)},
+                         {e.at, centre + Vec3(0.8f, h + 18.0f, 0.8f)});
         }
     }
+}
+
+// The plain round a ground's box and what stands on it beyond the edge (nothing for the open sea).
+MeshData around(void (*beyond)(MeshBuilder&)) {
+    MeshBuilder b;
+    b.nominalSize(Vec3(200.0f, 1.0f, 400.0f));
+    plain(b);
+    if (beyond) beyond(b);
     return b.take();
 }
 
@@ -136,7 +171,11 @@ MeshData gullWing() {
 }  // namespace
 
 std::vector<engine::MeshRecipe> sceneryMeshes() {
-    return {{"Hills", hills}, {"Skyline", skyline}, {"Gull", gull}, {"GullWing", gullWing}};
+    return {{"Countryside", [] { return around(hills); }},
+            {"Outskirts", [] { return around(skyline); }},
+            {"OpenSea", [] { return around(nullptr); }},
+            {"Gull", gull},
+            {"GullWing", gullWing}};
 }
 
 }  // namespace app::meshes

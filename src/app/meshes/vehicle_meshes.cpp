@@ -54,8 +54,8 @@ std::optional<Paint> glassOrPillar(int, int edge) {
 
 // A car 4.2 m long and 1.74 m wide (inside its 1.8 m collider), its wheels' centres 0.35 m below its
 // origin at z ±1.3: a wedge-shaped tub with a bonnet sloping to the front, a glasshouse with its
-// pillars, bumpers, grille, lamps, plates and wheel arches.
-MeshData car() {
+// pillars, bumpers, grille, lamps, plates and wheel arches; a police car has its light bar on the roof.
+MeshData car(bool lightBar) {
     MeshBuilder b;
     const float hw = 0.87f;
     // The bonnet drops towards the front: ring points 3 to 6 lie at the front end.
@@ -97,7 +97,21 @@ MeshData car() {
         b.bevelBox(Vec3(side * 0.83f, 0.33f, 0.7f), Vec3(0.12f, 0.1f, 0.16f), 0.02f);
         for (const float z : {-1.3f, 1.3f}) wheelArch(b, side * (hw + 0.004f), -0.35f, z, 0.41f);
     }
+    if (lightBar) {
+        b.paint(kTrim).bevelBox(Vec3(0, 0.83f, -0.62f), Vec3(1.0f, 0.06f, 0.26f), 0.02f);
+        b.paint(own(0.15f, 0.35f, 1.0f, SurfaceMaterial::Lamp));
+        b.bevelBox(Vec3(-0.27f, 0.9f, -0.62f), Vec3(0.42f, 0.1f, 0.22f), 0.02f);
+        b.paint(own(1.0f, 0.15f, 0.1f, SurfaceMaterial::Lamp));
+        b.bevelBox(Vec3(0.27f, 0.9f, -0.62f), Vec3(0.42f, 0.1f, 0.22f), 0.02f);
+    }
     return b.take();
+}
+
+// A parked car's wheels stand 0.2 m higher under its origin than a driven one's (its body rides on
+// no suspension): the same car, raised to meet them.
+MeshData parked(MeshData m) {
+    for (Vec3& p : m.positions) p.y += 0.2f;
+    return m;
 }
 
 // A wheel of radius 0.5 and 0.3 wide across x (its object scales it): a rounded tyre round a dished
@@ -320,8 +334,15 @@ MeshData plane() {
 }  // namespace
 
 std::vector<engine::MeshRecipe> vehicleMeshes() {
-    return {{"Car", car},     {"Wheel", wheel}, {"Bus", bus}, {"Boat", boat}, {"Helicopter", helicopter},
-            {"Rotor", rotor}, {"Plane", plane}};
+    return {{"Car", [] { return car(false); }},
+            {"ParkedCar", [] { return parked(car(false)); }},
+            {"PoliceCar", [] { return parked(car(true)); }},
+            {"Wheel", wheel},
+            {"Bus", bus},
+            {"Boat", boat},
+            {"Helicopter", helicopter},
+            {"Rotor", rotor},
+            {"Plane", plane}};
 }
 
 }  // namespace app::meshes
