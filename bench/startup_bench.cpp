@@ -179,7 +179,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
         total += s;
         state.SetIterationTime(s);
     }
-    bench::againstLimit(state, total / static_cast<double>(state.iterations()), 1.0 / 60.0);
+    bench::againstLimit(state, total / static_cast<double>(state.iterations()), app::kFrameSeconds);
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["time_scale"] = world->time().scale();
     state.counters["player_moved_m"] = player ? glm::distance(from, player->transform().position()) : -1;
