@@ -136,11 +136,18 @@ class InputModule : public engine::EngineModule {
     float padAxis(PadAxis a) const { return suspended() ? 0 : pad_[static_cast<int>(a)]; }
     bool padButton(PadButton b) const;
 
+    /// Whether the on-screen touch controls are hidden: the keyboard or a pad hides them, and a touch
+    /// (a press of the mouse as a finger) on one of them shows them again; hidden, they still answer
+    /// that touch. Each control's `hidden` follows it.
+    bool touchControlsHidden() const { return touchHidden_; }
+
     /// The on-screen controls register while live, so a frame visits them and nothing else.
     void addControl(TouchControl& c) { controls_.push_back(&c); }
     void removeControl(TouchControl& c) { std::erase(controls_, &c); }
 
   private:
+    /// Keys or the pad in use this frame, or a new touch on an on-screen control: hides or shows them.
+    void followTouchUse(const std::vector<int>& pressedBefore);
     /// Keys the game does not see: pressed or held while suspended, until released.
     bool swallowed(int code) const;
     void settleSwallowed();
@@ -166,6 +173,7 @@ class InputModule : public engine::EngineModule {
     std::vector<Pointer> pointers_;
     engine::Vec2 cursor_{0, 0};
     std::vector<TouchControl*> controls_;
+    bool touchHidden_ = false;
 };
 
 /// The input of a world (null without the module).
@@ -178,6 +186,9 @@ bool keyDown(engine::World& world, int code);
 /// The base of the on-screen controls: each reads the frame's pointers while live.
 class TouchControl : public engine::Component {
   public:
+    /// Not drawn: set by the input module while keys or a pad are in use (it still answers a touch).
+    bool hidden = false;
+
     /// Reads the pointers and writes the control's axes and keys; `dt` is the unscaled frame time.
     virtual void update(InputModule& in, float dt) = 0;
 

@@ -72,6 +72,8 @@ InputModule::InputModule(engine::World& world)
 }
 
 void InputModule::beginFrame() {
+    std::vector<int> pressedBefore;
+    for (const Pointer& p : pointers_) pressedBefore.push_back(p.id);
     pointers_.clear();
     if (suspended())
         for (const auto& [id, pos] : pendingPointers_)
@@ -100,6 +102,28 @@ void InputModule::beginFrame() {
     padPressedSince_ = {};
     settleSwallowed();
     toggleFullscreenKeys();
+    followTouchUse(pressedBefore);
+}
+
+void InputModule::followTouchUse(const std::vector<int>& pressedBefore) {
+    bool touched = false;
+    for (const Pointer& p : pointers_) {
+        if (std::find(pressedBefore.begin(), pressedBefore.end(), p.id) != pressedBefore.end()) continue;
+        for (const TouchControl* c : controls_)
+            if (engine::isShown(c->object(), c) &&
+                engine::screenRect(c->object(), engine::screenSizeOf(world_)).contains(p.position))
+                touched = true;
+    }
+    bool keysOrPad = std::any_of(down_.begin(), down_.end(), [](const auto& entry) {
+        return entry.second && entry.first != kKeyMouseLeft && entry.first != kKeyMouseRight;
+    });
+    keysOrPad = keysOrPad || std::any_of(padDown_.begin(), padDown_.end(), [](bool down) { return down; }) ||
+                std::any_of(pad_.begin(), pad_.end(), [](float v) { return std::abs(v) > 0.5f; });
+    if (touched)
+        touchHidden_ = false;
+    else if (keysOrPad && !suspended())
+        touchHidden_ = true;
+    for (TouchControl* c : controls_) c->hidden = touchHidden_;
 }
 
 void InputModule::settleSwallowed() {

@@ -24,7 +24,10 @@ bool pressedOn(const engine::Component& c, const InputModule& in, engine::Vec2* 
 
 void TouchControl::onEnable() {
     source_ = "touch:" + object().path() + ":" + std::string(typeName());
-    if (InputModule* in = inputOf(world())) in->addControl(*this);
+    if (InputModule* in = inputOf(world())) {
+        in->addControl(*this);
+        hidden = in->touchControlsHidden();
+    }
 }
 
 void TouchControl::onDisable() {
@@ -38,7 +41,8 @@ void TouchJoystick::describe(engine::Describe<TouchJoystick>& d) {
     d.field("horizontalAxis", &TouchJoystick::horizontalAxis)
         .field("verticalAxis", &TouchJoystick::verticalAxis)
         .field("radius", &TouchJoystick::radius)
-        .field("floating", &TouchJoystick::floating);
+        .field("floating", &TouchJoystick::floating)
+        .field("hidden", &TouchJoystick::hidden);
 }
 
 void TouchJoystick::update(InputModule& in, float) {
@@ -86,7 +90,10 @@ void TouchJoystick::release(InputModule& in) {
 }
 
 void TouchButton::describe(engine::Describe<TouchButton>& d) {
-    d.field("axis", &TouchButton::axis).field("value", &TouchButton::value).field("key", &TouchButton::key);
+    d.field("axis", &TouchButton::axis)
+        .field("value", &TouchButton::value)
+        .field("key", &TouchButton::key)
+        .field("hidden", &TouchButton::hidden);
 }
 
 void TouchButton::update(InputModule& in, float) {
@@ -105,7 +112,8 @@ void TouchButton::release(InputModule& in) {
 void TouchPedal::describe(engine::Describe<TouchPedal>& d) {
     d.field("axis", &TouchPedal::axis)
         .field("value", &TouchPedal::value)
-        .field("riseTime", &TouchPedal::riseTime);
+        .field("riseTime", &TouchPedal::riseTime)
+        .field("hidden", &TouchPedal::hidden);
 }
 
 void TouchPedal::update(InputModule& in, float dt) {

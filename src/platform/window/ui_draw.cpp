@@ -11,6 +11,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/render/picture_decode.h"
 #include "platform/engine/world.h"
+#include "platform/input.h"
 
 namespace engine {
 
@@ -258,10 +259,25 @@ unsigned UiPainter::textureFor(const std::shared_ptr<const RawImage::Pixels>& pi
     return tex;
 }
 
+namespace {
+
+// The on-screen touch controls the input package hides while keys or a pad are in use, with their
+// labels and parts.
+bool inHiddenControl(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (const auto* c = p->getComponent<input::TouchControl>(); c && c->hidden) return true;
+    return false;
+}
+
+}  // namespace
+
 void UiPainter::paint(World& world, ImDrawList& list, const UiFonts& fonts, Vec2 canvasSize,
                       const Button* pressed, const Button* hovered) {
+    const input::InputModule* in = input::inputOf(world);
+    const bool controlsHidden = in && in->touchControlsHidden();
     for (const Canvas* canvas : canvasesInOrder(world)) {
         for (SceneObject* o : widgetsInOrder(*canvas)) {
+            if (controlsHidden && inHiddenControl(*o)) continue;
             const UiRect r = screenRect(*o, canvasSize);
             const float alpha = effectiveAlpha(*o);
             if (alpha <= 0.0f) continue;
