@@ -531,7 +531,8 @@ FOLLOWER_WALK = 0.3
 LEVEL3_EAST = 130  # level 3: the x of the joins at the east end of its streets
 TRUCK_3 = 5  # level 3: seconds the intro's truck takes to come down the first street and park
 PIER_6 = (30, 760)  # level 6: the enemy pier, beyond the last island
-GETAWAY_SPEED = 11.5  # m/s: the car, held up by the intro, runs it down on the long road and the north street
+GETAWAY_SPEED = 11.5  # m/s: the car, held up by the intro, runs it down on the long road
+GETAWAY_LEAD = 65  # m: where the getaway car waits up the road
 
 
 # Level 1's way to the bay: up the long road, right along the street and right again down the avenue
@@ -777,12 +778,12 @@ def level2():
             children=[box("Body", [0, 0.3, 0], [1.8, 0.8, 4.2], WHITE, solid=False),
                       box("Lights", [0, 0.9, -0.3], [1.2, 0.15, 0.3], [0.1, 0.3, 1.0, 1], solid=False)]),
     ])
-    # The getaway car waits 114 m up the road (the lead it would have had after the intro, had it fled
-    # with the mission button); on "Action", when the player gets the car, it flees round the loop in
+    # The getaway car waits 65 m up the road, a lead that a car driven flat out on the keys makes up on
+    # the long road with 20 s of the mission clock left; on "Action", when the player gets the car, it flees round the loop in
     # its lane, past the parked cars, and would stop at the hideout's door long after the mission clock
     # has run out.
     route = [[2.5, 0.5, 212.5], [157.5, 0.5, 212.5], [157.5, 0.5, 22.5], [32, 0.5, 22.5]]
-    getaway = obj("Getaway", [2.5, 0.5, 114], comps=[
+    getaway = obj("Getaway", [2.5, 0.5, GETAWAY_LEAD], comps=[
         {"type": "RigidBody", "isKinematic": True}, {"type": "BoxCollider", "center": [0, 0.3, 0], "size": [1.8, 0.8, 4.2]},
         {"type": "GetawayCar", "speed": GETAWAY_SPEED, "player": P + "Car", "mission": P + "LevelCanvas/CarControl/Mission",
          "route": [P + f"GetawayRoute/Point{i + 1}" for i in range(len(route))]}], children=[

@@ -44,12 +44,14 @@ L2, L3, L6, L8 = 40, 80, 200, 280  # each level root's x
 E3 = 130  # level 3: the x of its streets' east joins (LEVEL3_EAST in make_level_scenes.py)
 ROUTES = {
     2: dict(vehicle="Car", back="Car/WheelRL", front="Car/WheelFL", decel=4, gain=1.2,
-            story="the car runs the getaway car down on the long road and the north street",
+            story="the car runs the getaway car down on the long road",
             route=[way(L2 + 1.5, 60, 30, 6), way(L2, 192, 30, 6), way(L2 + 3, 208, 9, 4), way(L2 + 14, 215, 12, 4),
                    way(L2 + 35, 215, 30, 5), way(L2 + 80, 215, 30, 6), way(L2 + 140, 215, 30, 6),
                    way(L2 + 155, 205, 10, 6), way(L2 + 157.5, 190, 14, 5), way(L2 + 157.5, 100, 30, 6)],
             after=['expect log "Mission DOne"', "expect field /Levels/Level2/Getaway.caught true"]),
-    3: dict(vehicle="Car", back="Car/WheelRL", front="Car/WheelFL", decel=4, gain=2,
+    # By keys the car takes level 3's unwatched straights (20 m/s and more) faster, to leave 20 s of the
+    # countdown.
+    3: dict(vehicle="Car", back="Car/WheelRL", front="Car/WheelFL", decel=4, gain=2, keys_fast=1.3, keys_fast_from=20,
             story="the car keeps to the dark half of each street past the guards and the searchlights",
             route=[way(L3 - 3, 30, 25, 5), way(L3 - 3, 60, 25, 5), way(L3 - 2, 92, 9, 4), way(L3 + 8, 99, 9, 4),
                    way(L3 + 45, 96, 16, 4), way(L3 + 80, 96, 16, 4), way(L3 + E3 - 12, 100, 25, 5), way(L3 + E3 - 1, 106, 9, 4),
@@ -61,7 +63,9 @@ ROUTES = {
                    way(L3 + E3, 309, 6, 3), way(L3 + E3 + 4, 338, 16, 4), way(L3 + E3 + 4, 362, 16, 4),
                    way(L3 + E3, 392, 6, 3), way(L3 + E3 - 8, 398, 9, 3), way(L3 + 60, 397, 22, 5), way(L3 + 8, 400, 10, 3)],
             after=['expect no-log "Detected"']),
-    6: dict(vehicle="Ship", back="Ship/Hull", front="Ship/Bow", decel=2, gain=2,
+    # The rudder swings at its own rate, so a short press of an arrow turns the ship less than its share:
+    # by keys it steers harder and takes the channel a fifth slower, so it comes round each island.
+    6: dict(vehicle="Ship", back="Ship/Hull", front="Ship/Bow", decel=2, gain=2, keys_gain=3, keys_fast=0.8,
             story="the ship weaves up the channel, plants the bomb at the pier and sails clear",
             route=[way(L6 - 37, 85, 20, 12), way(L6 - 37, 155, 20, 12), way(L6 + 37, 255, 20, 12), way(L6 + 37, 325, 20, 12),
                    way(L6 - 37, 425, 20, 12), way(L6 - 37, 495, 20, 12), way(L6 + 37, 595, 20, 12), way(L6 + 37, 665, 20, 12),
@@ -82,6 +86,7 @@ ROUTES = {
             after=["expect active /Levels/Level8/Bus/PolicemanSittng true"]),
 }
 ENDS = ("Level Complete Fun", "Game Over Fun", "Detected")
+MISSION_CLOCK = "/Levels/Level2/LevelCanvas/MissionClock/txtTimer"
 
 FRAMES = round(STEP * 60)  # frames of a driver's step
 KEY_START = ["start GamePlay", "frames 2", f"key {ENTER} down", "frames 1", f"key {ENTER} up", "frames 2",
@@ -111,6 +116,17 @@ class Driver:
             raise SystemExit(f"level {self.n}: the look did not run:\n{out[-600:]}")
         ended = [e for e in ENDS if f"[info] {e}" in out]
         return [float(v) for v in got[-1]], ended
+
+    def clock_text(self):
+        """What level 2's mission clock shows once the level is complete after the commands so far."""
+        path = os.path.join(self.work, "clock.play")
+        with open(path, "w") as f:
+            f.write("\n".join(self.lines + ['until-log "Level Complete Fun" 5', f"expect text {MISSION_CLOCK} \"?\""]) + "\n")
+        run = subprocess.run([self.game, "--headless", "--scenario", path], capture_output=True, text=True)
+        got = re.findall(r'expected text "\?", got "(\d+)"', run.stdout + run.stderr)
+        if not got:
+            raise SystemExit(f"level {self.n}: the mission clock was not read:\n{(run.stdout + run.stderr)[-600:]}")
+        return int(got[-1])
 
     def drive(self):
         t, i, until, prev, steer, gas = 0.0, 0, None, None, None, None
@@ -144,10 +160,11 @@ class Driver:
                     continue
             hx, hz = front[0] - back[0], front[2] - back[2]
             angle = math.atan2(hx * dz - hz * dx, hx * dx + hz * dz)  # > 0: the point is to the left
-            s = round(max(-1.0, min(1.0, -angle * self.level["gain"])), 2)
-            target = 0 if until is not None else p["speed"]
+            gain = self.level.get("keys_gain", self.level["gain"]) if self.keys else self.level["gain"]
+            s = round(max(-1.0, min(1.0, -angle * gain)), 2)
+            target = 0 if until is not None else self.speed_at(p)
             if until is None and i + 1 < len(route):
-                following = 0 if p["hold"] else route[i + 1]["speed"]
+                following = 0 if p["hold"] else self.speed_at(route[i + 1])
                 target = min(target, math.sqrt(following ** 2 + 2 * self.level["decel"] * max(0, dist - p["radius"])))
             if p["hold"] and dist < 30:
                 target = min(target, max(2, dist * 0.4))
@@ -165,6 +182,13 @@ class Driver:
             self.lines.append(f"advance {STEP:g}")
             t += STEP
         return t, []
+
+    def speed_at(self, p):
+        """The speed to pass a point at; the keyboard run may take the straights faster or slower
+        (`keys_fast`)."""
+        if self.keys and p["speed"] >= self.level.get("keys_fast_from", 14):
+            return p["speed"] * self.level.get("keys_fast", 1)
+        return p["speed"]
 
     def release(self, keys):
         for k in sorted(keys):
@@ -188,8 +212,12 @@ class Driver:
 
     def keyboard_scenario(self, t, ended):
         n = self.n
-        left = 120 - t
-        if ended != ["Level Complete Fun"] or left < 20.5:
+        left, clock = 120 - t, "the countdown"
+        checks = [f"expect field GameManager.m_leftTime {left:.1f}~0.5"]
+        if n == 2:
+            left, clock = self.clock_text(), "the 30-second mission clock"
+            checks = [f'expect text {MISSION_CLOCK} "{left}"']
+        if ended != ["Level Complete Fun"] or left < 20.5 - (n == 2):
             failed = os.path.join(tempfile.gettempdir(), f"level{n}_failed_keys.play")
             with open(failed, "w") as f:
                 f.write("\n".join(self.lines) + "\n")
@@ -206,11 +234,13 @@ class Driver:
         merged.insert(half, f"screenshot level{n}_keyboard_way.png")
         tail = [f"key {k} up" for k in sorted(self.held)] + [
             'until-log "Level Complete Fun" 5', "expect active /Canvas/pnLevelComplete true",
-            f"expect prefs levelUnlock {n + 1}", f"expect field GameManager.m_leftTime {left:.1f}~0.5"] + \
+            f"expect prefs levelUnlock {n + 1}"] + checks + \
             self.level["after"] + [f"screenshot level{n}_keyboard_complete.png"]
+        tab = any(line == f"key {TAB} down" for line in merged)
         head = [f"# Level {n} won in the window with the keyboard alone: Enter closes the briefing and presses",
-                f"# Start Mission, and the arrows drive: {self.level['story']}.",
-                f"# It wins with about {left:.0f} s of the countdown left; record it again after a change to the course."]
+                "# Start Mission, " + ("Tab brings the HUD's focus to a button and Enter presses it, " if tab else "")
+                + f"and the arrows drive: {self.level['story']}.",
+                f"# It wins with about {left:.0f} s of {clock} left; record it again after a change to the course."]
         return "\n".join(head + merged + tail) + "\n"
 
     def scenario(self, t, ended):
@@ -231,11 +261,9 @@ class Driver:
         tail = ['expect log "Level Complete Fun"', f"expect prefs levelUnlock {n + 1}",
                 f"expect field GameManager.m_leftTime {left:.1f}~2"] + self.level["after"]
         if n == 2:
-            # The mission clock ticks from 2 s after the intro hands over the car (6 s after the button),
-            # once a second, from 30.
-            left = 30 - (int(t - 8) + 1)
+            left = self.clock_text()
             clock = "the 30-second mission clock"
-            tail.append(f'expect text /Levels/Level2/LevelCanvas/MissionClock/txtTimer "{left}"')
+            tail.append(f'expect text {MISSION_CLOCK} "{left}"')
         head = [f"# Level {n} won as a player would, with the axes alone:", f"# {self.level['story']}.",
                 f"# It wins with about {left:.0f} s of {clock} left; record it again after a change to the course."]
         return "\n".join(head + merged + tail) + "\n"
