@@ -68,8 +68,9 @@ def shaped(name, pos, size, model, solid=True):
 
 
 def beyond(kind, color):
-    """What lies round a ground or sea of `color` to the horizon: "Countryside" (hills and woods),
-    "Outskirts" (a distant city) or "OpenSea" (nothing), drawn on the ground's own box."""
+    """What lies round a ground or sea of `color` to the horizon, drawn on the ground's own box:
+    "Countryside" (a verge of trees, hills and woods), "Outskirts" (the verge and a distant city), round
+    a sea "FarShore" (hills and woods) or "OpenSea" (nothing)."""
     return figures.model(kind, color, material_of(color))
 
 
@@ -962,8 +963,8 @@ def sea_part(name, cx, cz, sx, sz):
                comps=[{"type": "BoxCollider", "size": [sx, 2.6, sz], "isTrigger": True}])
 
 
-def water(cx, cz, sx, sz, around="Countryside"):
-    """The level's water, reaching on to hills on the far shore ("Countryside") or to the horizon
+def water(cx, cz, sx, sz, around="FarShore"):
+    """The level's water, reaching on to hills on the far shore ("FarShore") or to the horizon
     ("OpenSea")."""
     return obj("Water", [cx, 0, cz], tag="Water", layer="Water", children=[
         box("Surface", [0, -0.05, 0], [sx, 0.1, sz], WATER, solid=False, comps_extra=[beyond(around, WATER)])])

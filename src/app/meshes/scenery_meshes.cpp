@@ -56,6 +56,36 @@ void plain(MeshBuilder& b) {
     }
 }
 
+// A verge of conifers 5 to 9 m high just beyond the wall, two to each stretch of the edge, so the
+// level's edge is a line of trees over the wall rather than the wall against the sky.
+void verge(MeshBuilder& b) {
+    for (int k = 0; k < kAround; ++k) {
+        const EdgePoint from = edgePoint(k), to = edgePoint(k + 1);
+        const int side = (k / kPerSide) % 4;
+        const Vec3 out = side == 0   ? Vec3(0, 0, 1)
+                         : side == 1 ? Vec3(1, 0, 0)
+                         : side == 2 ? Vec3(0, 0, -1)
+                                     : Vec3(-1, 0, 0);
+        for (int t = 0; t < 2; ++t) {
+            const int n = k * 2 + t;
+            const float f = (static_cast<float>(t) + 0.2f + 0.6f * dice(n * 7 + 1)) / 2.0f;
+            const Vec3 at = from.at + (to.at - from.at) * f;
+            const Vec3 foot = out * (7.0f + 14.0f * dice(n * 3 + 2)) + Vec3(0, -0.5f, 0);
+            const float h = 5.0f + 4.0f * dice(n * 5 + 3), half = h * 0.28f;
+            b.paint(own(0.12f, 0.27f + 0.08f * dice(n), 0.14f, SurfaceMaterial::Foliage));
+            const MeshPoint tip{at, foot + Vec3(0, h, 0)};
+            const MeshPoint base[] = {{at, foot + Vec3(-half, 0.6f, -half)},
+                                      {at, foot + Vec3(half, 0.6f, -half)},
+                                      {at, foot + Vec3(half, 0.6f, half)},
+                                      {at, foot + Vec3(-half, 0.6f, half)}};
+            for (int s = 0; s < 4; ++s) {
+                const MeshPoint face[] = {base[s], base[(s + 1) % 4], tip};
+                b.polygon(face);
+            }
+        }
+    }
+}
+
 // Hills from 120 m beyond the edge to 420 m, up to 70 m high: their height goes round in waves of
 // several lengths, so no two stretches look alike; conifers 4 to 9 m high stand in woods on the slopes.
 void hills(MeshBuilder& b) {
@@ -102,9 +132,9 @@ void hills(MeshBuilder& b) {
 // A distant city round the level: blocks 20 to 45 m wide and 25 to 140 m tall from 220 to 380 m
 // beyond the edge, in hazy greys and blues, a mast on some of the tallest.
 void skyline(MeshBuilder& b) {
-    constexpr int kBlocks = 2 * kAround;
+    constexpr int kBlocks = 3 * kAround / 2;
     for (int n = 0; n < kBlocks; ++n) {
-        const EdgePoint e = edgePoint(n / 2);
+        const EdgePoint e = edgePoint(n * 2 / 3);
         const Vec3 across(e.out.z, 0.0f, -e.out.x);
         const float w = 20.0f + 25.0f * dice(n * 3 + 1), d = 20.0f + 20.0f * dice(n * 5 + 2);
         const float h = 25.0f + 100.0f * dice(n * 7 + 3) * dice(n * 11 + 4) + 15.0f * dice(n * 13);
@@ -132,11 +162,13 @@ void skyline(MeshBuilder& b) {
     }
 }
 
-// The plain round a ground's box and what stands on it beyond the edge (nothing for the open sea).
-MeshData around(void (*beyond)(MeshBuilder&)) {
+// The plain round a ground's or a sea's box and what stands on it beyond the edge: on land the verge's
+// trees, then the hills or the city (the far shore's hills alone round a sea, or nothing).
+MeshData around(void (*beyond)(MeshBuilder&), bool land = true) {
     MeshBuilder b;
     b.nominalSize(Vec3(200.0f, 1.0f, 400.0f));
     plain(b);
+    if (land) verge(b);
     if (beyond) beyond(b);
     return b.take();
 }
@@ -173,7 +205,8 @@ MeshData gullWing() {
 std::vector<engine::MeshRecipe> sceneryMeshes() {
     return {{"Countryside", [] { return around(hills); }},
             {"Outskirts", [] { return around(skyline); }},
-            {"OpenSea", [] { return around(nullptr); }},
+            {"FarShore", [] { return around(hills, false); }},
+            {"OpenSea", [] { return around(nullptr, false); }},
             {"Gull", gull},
             {"GullWing", gullWing}};
 }
