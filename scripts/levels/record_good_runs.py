@@ -210,6 +210,24 @@ class Driver:
             at = n
         self.lines.append(f"frames {FRAMES - at}")
 
+    def give_up(self, what, name, t, ended):
+        """Stops the recording of a run that did not win, keeping its lines for a look."""
+        failed = os.path.join(tempfile.gettempdir(), f"level{self.n}_failed_{name}.play")
+        with open(failed, "w") as f:
+            f.write("\n".join(self.lines) + "\n")
+        raise SystemExit(f"level {self.n}: the {what} ended with {ended or 'nothing'} after {t:.1f} s (see {failed})")
+
+    def merged(self, command):
+        """The lines so far with each run of `command` lines (advance or frames) added up into one."""
+        out = []
+        for line in self.lines:
+            if line.startswith(command) and out and out[-1].startswith(command):
+                total = float(out[-1].split()[1]) + float(line.split()[1])
+                out[-1] = f"{command} {total:g}"
+            else:
+                out.append(line)
+        return out
+
     def keyboard_scenario(self, t, ended):
         n = self.n
         left, clock = 120 - t, "the countdown"
@@ -218,16 +236,8 @@ class Driver:
             left, clock = self.clock_text(), "the 30-second mission clock"
             checks = [f'expect text {MISSION_CLOCK} "{left}"']
         if ended != ["Level Complete Fun"] or left < self.level.get("keys_least_left", 20.5 - (n == 2)):
-            failed = os.path.join(tempfile.gettempdir(), f"level{n}_failed_keys.play")
-            with open(failed, "w") as f:
-                f.write("\n".join(self.lines) + "\n")
-            raise SystemExit(f"level {n}: the keyboard run ended with {ended or 'nothing'} after {t:.1f} s (see {failed})")
-        merged = []
-        for line in self.lines:
-            if line.startswith("frames") and merged and merged[-1].startswith("frames"):
-                merged[-1] = f"frames {int(merged[-1].split()[1]) + int(line.split()[1])}"
-            else:
-                merged.append(line)
+            self.give_up("keyboard run", "keys", t, ended)
+        merged = self.merged("frames")
         # A software renderer draws a frame in tens of milliseconds: one in eight is drawn.
         merged.insert(2, "draw every 8")
         half = len(merged) // 2
@@ -246,16 +256,8 @@ class Driver:
     def scenario(self, t, ended):
         n = self.n
         if ended != ["Level Complete Fun"]:
-            failed = os.path.join(tempfile.gettempdir(), f"level{n}_failed_run.play")
-            with open(failed, "w") as f:
-                f.write("\n".join(self.lines) + "\n")
-            raise SystemExit(f"level {n}: the run ended with {ended or 'nothing'} after {t:.1f} s (see {failed})")
-        merged = []
-        for line in self.lines:
-            if line.startswith("advance") and merged and merged[-1].startswith("advance"):
-                merged[-1] = f"advance {float(merged[-1].split()[1]) + float(line.split()[1]):g}"
-            else:
-                merged.append(line)
+            self.give_up("run", "run", t, ended)
+        merged = self.merged("advance")
         left = 120 - t
         clock = "the countdown"
         tail = ['expect log "Level Complete Fun"', f"expect prefs levelUnlock {n + 1}",
