@@ -133,6 +133,24 @@ TEST_F(FollowCameraTest, KeepsItsMarginBeforeTheWallItStopsAt) {
     EXPECT_NEAR(glm::length(camT().position() - Vec3(0, 1, 0)), hit - 0.3f, 1e-2f);
 }
 
+// A bus with its own collider and a seat volume round it (a trigger reaching past the camera's line),
+// both on layer 0, and nothing else in the way.
+constexpr const char* kBus = R"({"objects":[
+    {"name":"Bus","position":[0,0,0],"components":[{"type":"BoxCollider","center":[0,1.2,0],"size":[2.5,2.6,11]}],
+     "children":[{"name":"SeatZone","components":[
+        {"type":"BoxCollider","center":[0,1.2,0],"size":[12,3,13],"isTrigger":true}]}]},
+    {"name":"Camera","components":[{"type":"FollowCamera","target":"Bus","distance":9,"height":2,
+        "lineOfSightMask":1,"margin":0.3,"minDistance":4.5}]}]})";
+
+TEST(FollowCameraSight, NeitherTheVehiclesOwnCollidersNorATriggerRoundItRaiseTheCamera) {
+    TestWorld w;
+    ASSERT_TRUE(w.loadScene(kBus));
+    w.frames(2);
+    const engine::Transform& cam = w.object("/Camera").transform();
+    EXPECT_NEAR(cam.eulerAngles().x, 20.0f, 1e-2f);
+    EXPECT_NEAR(glm::length(cam.position() - Vec3(0, 2, 0)), 9.0f, 1e-3f);
+}
+
 // A rig carrying its camera 7 m up and 17 m behind, following a target with a wall between them.
 constexpr const char* kRig = R"({"objects":[
     {"name":"Heli","position":[0,10,0]},

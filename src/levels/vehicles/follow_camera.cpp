@@ -43,7 +43,7 @@ void FollowCamera::follow(engine::SceneObject& followed, float dt) {
         if (d < minDistance) return true;
         const engine::Vec3 at =
             pivot + engine::math::fromEuler(engine::Vec3(pitch, yaw, 0)) * engine::Vec3(0, 0, -d);
-        return engine::Physics::raycast(world(), at, body - at, glm::length(body - at), lineOfSightMask);
+        return hides(at, body, followed);
     };
     float wanted = 0;
     while (minDistance > 0 && Angle + wanted < kHighestPitch && blocked(Angle + wanted))
@@ -54,6 +54,19 @@ void FollowCamera::follow(engine::SceneObject& followed, float dt) {
     t.setPosition(pivot + back * sightAt(pivot, yaw, Angle + rise));
 }
 
+// Whether a solid stands between `eye` and `p` on the vehicle: the vehicle's own colliders end the
+// look, and triggers (a seat volume round a bus) hide nothing.
+bool FollowCamera::hides(const engine::Vec3& eye, const engine::Vec3& p,
+                         const engine::SceneObject& followed) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::raycast(world(), eye, p - eye, hit, glm::length(p - eye), lineOfSightMask,
+                                  engine::TriggerQuery::Ignore))
+        return false;
+    for (const engine::SceneObject* o = hit.object(); o; o = o->parent())
+        if (o == &followed) return false;
+    return true;
+}
+
 float FollowCamera::sightAt(const engine::Vec3& pivot, float yaw, float pitch) {
     const engine::Vec3 back = engine::math::fromEuler(engine::Vec3(pitch, yaw, 0)) * engine::Vec3(0, 0, -1);
     const float d = AdjustLineOfSight(pivot, back);
@@ -62,7 +75,8 @@ float FollowCamera::sightAt(const engine::Vec3& pivot, float yaw, float pitch) {
 
 float FollowCamera::AdjustLineOfSight(const engine::Vec3& origin, const engine::Vec3& direction) {
     engine::RaycastHit hit;
-    if (engine::Physics::raycast(world(), origin, direction, hit, distance, lineOfSightMask))
+    if (engine::Physics::raycast(world(), origin, direction, hit, distance, lineOfSightMask,
+                                 engine::TriggerQuery::Ignore))
         return hit.distance;
     return distance;
 }

@@ -36,6 +36,7 @@ class FollowCamera : public engine::Behaviour {
     void follow(engine::SceneObject& followed, float dt);
     /// How far behind `pivot` the camera may stand looking down at `pitch`.
     float sightAt(const engine::Vec3& pivot, float yaw, float pitch);
+    bool hides(const engine::Vec3& eye, const engine::Vec3& p, const engine::SceneObject& followed);
     /// Degrees above `Angle` the camera has risen to keep the vehicle in view.
     float rise = 0;
     float yVelocity = 0;
