@@ -72,7 +72,7 @@ ROUTES = {
                    way(L6 + 33, 715, 12, 10),
                    way(L6 + 26, 751, 8, 4, hold=1, then=["click /Levels/Level6/LevelCanvas/PlantBomb", "axis Steer 0",
                                                            "axis Throttle -1", "advance 4"],
-                       keys_then=PLANT_BY_KEYS + [f"key {DOWN} down", "advance 4", f"key {DOWN} up"]),
+                       keys_then=PLANT_BY_KEYS + [f"key {DOWN} down", "advance 6", f"key {DOWN} up"]),
                    way(L6 + 10, 720, 20, 8), way(L6 - 10, 680, 20, 8, hold=20)],
             after=["expect active /Levels/Level6/LevelCanvas/pnBlood false"]),
     8: dict(vehicle="Bus", back="Bus/WheelRL", front="Bus/WheelFL", decel=3, gain=2,

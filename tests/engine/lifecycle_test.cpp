@@ -50,6 +50,21 @@ TEST_F(Lifecycle, PhysicsStepsFollowScaledTime) {
     EXPECT_EQ(r->physicsSteps, 150);
 }
 
+TEST_F(Lifecycle, TimeHeldInAFirstFrameHoldsThatFrameToo) {
+    ASSERT_TRUE(w.loadScene(R"({"objects":[
+        {"name":"Briefing","components":[{"type":"Recorder","holdTimeAtStart":true}]},
+        {"name":"A","components":[{"type":"Recorder"}]}]})"));
+    auto* r = w.object("/A").getComponent<Recorder>();
+    // A long first frame (the scene took a while to load) would hold several physics steps.
+    w->runFrame(0.1f);
+    EXPECT_EQ(r->physicsSteps, 0);
+    EXPECT_EQ(w->time().delta(), 0.0f);
+    EXPECT_EQ(w->time().now(), 0.0);
+    w->time().setScale(1);
+    w->runFrame(0.1f);
+    EXPECT_EQ(r->physicsSteps, 5);
+}
+
 TEST_F(Lifecycle, ObjectLoadedInactiveIsCreatedOnlyWhenActivated) {
     ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"P","active":false,
         "components":[{"type":"Recorder"}],

@@ -20,6 +20,7 @@ std::vector<std::string>& Recorder::journal() {
 
 void Recorder::describe(engine::Describe<Recorder>& d) {
     d.field("recordSteps", &Recorder::recordSteps)
+        .field("holdTimeAtStart", &Recorder::holdTimeAtStart)
         .field("flag", &Recorder::flag)
         .field("pings", &Recorder::pings)
         .field("total", &Recorder::total)

@@ -23,7 +23,10 @@ class Recorder : public engine::Behaviour {
     void onEnable() override { note("onEnable"); }
     void onDisable() override { note("onDisable"); }
     void onDestroy() override { note("onDestroy"); }
-    void onFirstFrame() override { note("onFirstFrame"); }
+    void onFirstFrame() override {
+        note("onFirstFrame");
+        if (holdTimeAtStart) world().time().setScale(0);
+    }
     void onPhysicsStep() override {
         ++physicsSteps;
         if (recordSteps) note("onPhysicsStep");
@@ -43,6 +46,8 @@ class Recorder : public engine::Behaviour {
     engine::Routine countdown(float seconds);
 
     bool recordSteps = false;
+    /// Sets the time scale to 0 in its first frame, as a briefing that holds the game does.
+    bool holdTimeAtStart = false;
     bool flag = false;
     int pings = 0;
     int total = 0;

@@ -61,7 +61,7 @@ void World::takeMoves(std::vector<std::weak_ptr<SceneObject>>& moved,
 
 // The frame loop. One frame, in order:
 //   1. modules' beginFrame: sample input and finish HTTP transfers
-//   2. pending onFirstFrame
+//   2. pending onFirstFrame, after which the frame's scaled time is taken from the time scale
 //   3. physics steps while the scaled-time accumulator holds a step; per step: pending onFirstFrame,
 //      onPhysicsStep on every live behaviour, then the modules' physicsStep (world step, trigger and
 //      contact events)
@@ -83,6 +83,11 @@ void World::runFrame(float unscaledDelta) {
 
     for (auto& m : modules_) m->beginFrame();
     runPendingFirstFrames();
+    // The frame's scaled time follows a scale its first-frame hooks set: a briefing that holds the
+    // game from its first frame lets no physics step or wait run under it.
+    const float delta = unscaledDelta * time_.scale_;
+    time_.now_ += delta - time_.delta_;
+    time_.delta_ = delta;
 
     physicsAccumulator_ += time_.delta_;
     const double step = time_.physicsDelta_;
