@@ -50,7 +50,9 @@ bool Weapon::aimInput() const {
     const input::InputModule* in = input::inputOf(const_cast<Weapon*>(this)->world());
     if (!in) return false;
     if (in->keyHeld(input::kKeyMouseRight)) return true;
-    return seated ? in->padButton(input::PadButton::LeftShoulder) : in->axis("Aim") > 0.5f;
+    // In a seat the left trigger reverses, so the sight answers the left shoulder and R alone.
+    if (seated) return in->padButton(input::PadButton::LeftShoulder) || in->keyHeld(input::keyOf('r'));
+    return in->axis("Aim") > 0.5f;
 }
 
 void Weapon::onFrame() {

@@ -27,6 +27,10 @@ std::vector<KeyAxis> defaultKeyAxes() {
         {"DroneUpDown", kKeyDownArrow, kKeyUpArrow},
         {"DroneForce", kKeyNone, kKeyLeftShift},
         {"LookX", 'q', 'e'},
+        // I/J/K/L aim without a mouse: J/L turn like Q/E, I tilts up, K down.
+        {"LookX", 'j', 'l'},
+        {"LookY", 'k', 'i'},
+        {"Aim", kKeyNone, 'r'},
     };
 }
 
