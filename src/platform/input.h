@@ -87,6 +87,8 @@ class InputModule : public engine::EngineModule {
     // Reading (what behaviours use).
     /// The axis value: the strongest of the keyboard, gamepad, touch controls and held values.
     float axis(std::string_view name) const;
+    /// The keyboard's part of the axis alone (-1, 0 or 1).
+    float keyAxis(std::string_view name) const;
     /// Whether the key is held this frame.
     bool keyHeld(int code) const;
     /// Whether the key went down since the previous frame (true for exactly one frame). F11 and

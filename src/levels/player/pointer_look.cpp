@@ -1,11 +1,23 @@
 #include "levels/player/pointer_look.h"
 
+#include <algorithm>
+
 float lookTurnInput(const input::InputModule& in, const std::string& lookXAxis) {
     // The gamepad's face and shoulder buttons also hold Q and E, the "LookX" keys.
     using input::PadButton;
     const bool padKeys = in.padButton(PadButton::West) || in.padButton(PadButton::North) ||
                          in.padButton(PadButton::LeftShoulder) || in.padButton(PadButton::RightShoulder);
     return padKeys ? in.padAxis(input::PadAxis::RightX) : in.axis(lookXAxis);
+}
+
+float LookKeyRamp::scale(const input::InputModule& in, float dt) {
+    const engine::Vec2 push(in.keyAxis("LookX"), in.keyAxis("LookY"));
+    // Another key starts slow again, so each correction begins with a nudge.
+    if (push != lastPush) heldFor = 0;
+    lastPush = push;
+    if (push == engine::Vec2(0, 0)) return 1;
+    heldFor += dt;
+    return std::min(1.0f, 0.1f + heldFor / 0.75f);
 }
 
 engine::Vec2 PointerLook::read(engine::World& world, const input::InputModule& in) {

@@ -12,6 +12,19 @@
 /// a pad button that also holds Q or E is down (aiming with a shoulder does not turn).
 float lookTurnInput(const input::InputModule& in, const std::string& lookXAxis);
 
+/// How fast the look keys swing a gun sight: a tap nudges it at a tenth of full speed, so a keyboard
+/// can lay the crosshair on a soldier 30 m off; held, they reach full speed within 0.75 s, and another
+/// key starts slow again.
+class LookKeyRamp {
+  public:
+    /// The share of full speed this frame (1 while no look key is held: the stick is not slowed).
+    float scale(const input::InputModule& in, float dt);
+
+  private:
+    float heldFor = 0;
+    engine::Vec2 lastPush{0, 0};
+};
+
 class PointerLook {
   public:
     /// Canvas pixels the pointers moved since the last read.

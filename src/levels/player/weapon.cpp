@@ -119,10 +119,10 @@ void Weapon::swingSight(const input::InputModule& in, float dt) {
     const float stickY = in.axis("LookY");
     const engine::Vec2 pixels = pointerLook.read(world(), in);
     if (dt <= 0) return;
+    const float speed = sightLookSpeed * keyRamp.scale(in, dt);
     // As on foot: pushing the stick up or dragging up looks up.
-    sightYaw = engine::math::deltaAngle(
-        0, sightYaw + stickX * sightLookSpeed * dt + pixels.x * sightDragSensitivity);
-    sightPitch = std::clamp(sightPitch - stickY * sightLookSpeed * dt - pixels.y * sightDragSensitivity,
+    sightYaw = engine::math::deltaAngle(0, sightYaw + stickX * speed * dt + pixels.x * sightDragSensitivity);
+    sightPitch = std::clamp(sightPitch - stickY * speed * dt - pixels.y * sightDragSensitivity,
                             -sightPitchLimit, sightPitchLimit);
 }
 

@@ -99,6 +99,7 @@ class Weapon : public engine::Behaviour {
     float sightYaw = 0;
     float sightPitch = 0;
     PointerLook pointerLook;
+    LookKeyRamp keyRamp;
     std::vector<engine::Ref<engine::SceneObject>> marks;
     int nextMark = 0;
     ShotEffects effects_;

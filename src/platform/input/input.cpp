@@ -176,12 +176,17 @@ void InputModule::toggleFullscreenKeys() {
     settings.setFullscreen(!settings.fullscreen());
 }
 
-float InputModule::axis(std::string_view name) const {
+float InputModule::keyAxis(std::string_view name) const {
     float best = 0;
     for (const KeyAxis& k : keyAxes_) {
         if (k.axis != name) continue;
         strongest(best, (keyHeld(k.positive) ? 1.0f : 0.0f) - (keyHeld(k.negative) ? 1.0f : 0.0f));
     }
+    return best;
+}
+
+float InputModule::axis(std::string_view name) const {
+    float best = keyAxis(name);
     if (suspended()) return 0;
     for (const PadAxisMapping& p : padAxes_)
         if (p.axis == name) strongest(best, pad_[static_cast<int>(p.input)] * p.scale);
