@@ -73,9 +73,10 @@ def gun(flash_active=False, rifle=False):
             comps=[{"type": "MeshRenderer", "mesh": "sphere", "color": FLASH}])])
 
 
-def body(colours, rifle=False):
+def body(colours, rifle=False, armed=True):
     """The visible figure under "Body", whose pivot is at the feet (so a fall turns it about them): the
-    shaped hips, torso, head (with hair, or a helmet) and limbs that the clips move."""
+    shaped hips, torso, head (with hair, or a helmet) and limbs that the clips move; a passer-by
+    (`armed` false) has no gun and lets the right arm hang."""
     shirt, trousers = colours["shirt"], colours["trousers"]
     head_gear = [spot("Helmet", [0, 0.06, -0.005]), spot("Brim", [0, 0.02, 0])] if rifle else \
         [spot("Hair", [0, 0.06, -0.015])]
@@ -89,7 +90,8 @@ def body(colours, rifle=False):
         spot("Neck", [0, 0.62, 0]),
         head,
         limb("ArmL", [-0.28, 0.5, 0], [0, 0, -4], 0.6, "PersonArm", shirt, hand()),
-        limb("ArmR", [0.28, 0.5, 0], [-80, 0, 0], 0.6, "PersonArm", shirt, hand() + [gun(rifle=rifle)])])
+        limb("ArmR", [0.28, 0.5, 0], [-80, 0, 0] if armed else [0, 0, 4], 0.6, "PersonArm", shirt,
+             hand() + ([gun(rifle=rifle)] if armed else []))])
     foot = lambda: [spot("Foot", [0, -0.88, 0.05])]
     return obj("Body", children=[
         obj("Pelvis", [0, 0.95, 0], comps=[model("PersonHips", trousers)]),
@@ -125,6 +127,13 @@ def soldier(name, pos, yaw, on_death=None, active=None, health=100):
         {"type": "Animation", "clip": "animation:Person_SoldierIdle", "wrapMode": "Loop"},
         fields,
     ], children=[body(SOLDIER_COLOURS, rifle=True)])
+
+
+def passer_by(name, colours, speed, loop):
+    """Someone walking a loop on the pavement (`AmbientLoop`): no collider, so never in anyone's way."""
+    return obj(name, loop[0], layer=FIGURE_LAYER, comps=[
+        {"type": "Animation", "clip": "animation:Person_Stroll", "wrapMode": "Loop", "playAutomatically": True},
+        {"type": "AmbientLoop", "points": [rnd(p) for p in loop], "speed": speed}], children=[body(colours, armed=False)])
 
 
 def shoulder_camera(name, figure, weapon, depth=1, active=None):
@@ -263,15 +272,17 @@ def wave(amplitude, offset=0.0, shift=0.0):
     return lambda p: amplitude * math.sin(2 * math.pi * (p + shift)) + offset
 
 
-def swing_clip(period, legs, arms, lean, bob, gun_arm):
+def swing_clip(period, legs, arms, lean, bob, gun_arm=None):
+    """A walking or running loop; without `gun_arm` the right arm swings against the left."""
     s = 8
+    right_arm = (lambda p: [wave(arms)(p), 0, 4]) if gun_arm is None else (lambda p: [gun_arm + wave(3)(p), 0, 0])
     return {"length": period, "wrapMode": "Loop", "tracks": [
         {"path": "Body", "position": cycle(period, s, lambda p: [0, bob * abs(math.sin(2 * math.pi * p)), 0])},
         {"path": "Body/LegL", "rotation": cycle(period, s, lambda p: [wave(legs)(p), 0, 0])},
         {"path": "Body/LegR", "rotation": cycle(period, s, lambda p: [wave(legs, shift=0.5)(p), 0, 0])},
         {"path": "Body/Torso", "rotation": cycle(period, s, lambda p: [lean, wave(4)(p), 0])},
         {"path": "Body/Torso/ArmL", "rotation": cycle(period, s, lambda p: [wave(arms, shift=0.5)(p), 0, -4])},
-        {"path": "Body/Torso/ArmR", "rotation": cycle(period, s, lambda p: [gun_arm + wave(3)(p), 0, 0])},
+        {"path": "Body/Torso/ArmR", "rotation": cycle(period, s, right_arm)},
         {"path": "Body/Torso/Head", "rotation": cycle(period, s, lambda p: [-lean * 0.6, 0, 0])},
     ]}
 
@@ -307,6 +318,7 @@ def clips():
         "Person_Idle": idle_clip(-78, [0, 0, -4]),
         "Person_Walk": swing_clip(1.0, 24, 18, 3, 0.035, -76),
         "Person_Run": swing_clip(0.62, 42, 38, 12, 0.07, -70),
+        "Person_Stroll": swing_clip(1.1, 20, 16, 2, 0.03),
         "Person_FallForward": fall_clip(86),
         "Person_FallBack": fall_clip(-86),
         "Person_SoldierIdle": idle_clip(-84, [-62, 28, 0]),

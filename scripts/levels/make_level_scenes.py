@@ -750,6 +750,48 @@ def guide(vehicle_path, targets, until=()):
                                 "targets": [P + t for t in targets], "until": [P + u for u in until]}])
 
 
+
+# ---- ambient life: it goes round its loop (`AmbientLoop`) with no collider, so it never hinders the player
+
+def ambient_circle(centre, radius, height, sides=12, clockwise=False):
+    turn = -1 if clockwise else 1
+    return [rnd([centre[0] + radius * math.cos(turn * 2 * math.pi * k / sides), height,
+                 centre[1] + radius * math.sin(turn * 2 * math.pi * k / sides)]) for k in range(sides)]
+
+
+def gull(name, centre, radius, height, speed=9, clockwise=False):
+    """A gull gliding round a circle over the water, its wings raised a little."""
+    loop = ambient_circle(centre, radius, height, clockwise=clockwise)
+    return obj(name, loop[0], scale=[1.6, 1.6, 1.6], comps=[
+        figures.model("Gull", [1, 1, 1, 1]), {"type": "AmbientLoop", "points": loop, "speed": speed}], children=[
+        obj("WingL", [0.08, 0.05, 0.02], [0, 0, -15], comps=[figures.model("GullWing", [1, 1, 1, 1])]),
+        obj("WingR", [-0.08, 0.05, 0.02], [0, 180, 15], comps=[figures.model("GullWing", [1, 1, 1, 1])])])
+
+
+def gulls(spots):
+    """Gulls (x, z, radius, height, speed) over a harbour or the sea."""
+    return obj("Gulls", children=[gull(f"Gull{i + 1}", (x, z), r, h, v, clockwise=i % 2 == 1)
+                                  for i, (x, z, r, h, v) in enumerate(spots)])
+
+
+def traffic_car(name, loop, speed, color):
+    """A car driving its loop in its lane; it has no collider, so it can neither stop nor push anyone."""
+    car_object = still_car(name, loop[0], 0, color)
+    car_object["components"] = [c for c in car_object["components"] if c["type"] != "BoxCollider"]
+    car_object["components"].append({"type": "AmbientLoop", "points": [rnd(p) for p in loop], "speed": speed})
+    return car_object
+
+
+def traffic(cars):
+    """Cars (name, loop, speed, colour, metres along the loop to start) driving where the mission does not go."""
+    out = []
+    for name, loop, speed, color, start in cars:
+        c = traffic_car(name, loop, speed, color)
+        c["components"][-1]["travelled"] = start
+        out.append(c)
+    return obj("Traffic", children=out)
+
+
 def level2():
     # A loop of streets round a solid block: up the road, along the north street and down the east
     # avenue to the hideout on the south street. The block and the hideout close every short cut, so
@@ -801,6 +843,19 @@ def level2():
                                         txtTimer="LevelCanvas/MissionClock/txtTimer"))
     ui = canvas([mission_button(), controls, heli_controls(), ship_controls(), mission_clock()])
     script = level_table.component(LEVELS[2]["script"], P)
+    # The long road is the chase's: the traffic keeps to the avenue and the north street, inside the
+    # parked cars, turning at the ends of its stretch.
+    avenue = [[161.3, 0.5, 35], [161.3, 0.5, 200], [158, 0.5, 200], [158, 0.5, 35]]
+    north = [[30, 0.5, 216.5], [140, 0.5, 216.5], [140, 0.5, 213], [30, 0.5, 213]]
+    world.append(traffic([("TrafficCar1", avenue, 8, [0.85, 0.75, 0.2, 1], 0),
+                          ("TrafficCar2", avenue, 8, [0.25, 0.35, 0.7, 1], 170),
+                          ("TrafficCar3", north, 7, [0.7, 0.7, 0.72, 1], 40)]))
+    # People on the verge between the avenue's parked cars and the buildings.
+    verge = [[165.8, 0.02, 30], [165.8, 0.02, 190], [166.4, 0.02, 190], [166.4, 0.02, 30]]
+    world.append(obj("Passers", children=[
+        figures.passer_by("Passer1", {"shirt": [0.75, 0.3, 0.35, 1], "trousers": [0.25, 0.28, 0.4, 1]}, 1.3, verge),
+        figures.passer_by("Passer2", {"shirt": [0.85, 0.8, 0.6, 1], "trousers": [0.3, 0.25, 0.2, 1]}, 1.5, verge)]))
+    world[-1]["children"][1]["components"][-1]["travelled"] = 200
     return level_root(2, world + [crate([3, 0.5, 6]), vehicle, getaway, points, guide("Car", ["Getaway"])]
                       + common("Car") + [intro] + [ui], script)
 
@@ -1037,6 +1092,7 @@ def ship_level(n, goal_x, goal_z, islands, bomb=None, soldiers=None):
         vehicle["components"].append(seat)
         ui_sets[-1]["children"].append(hud)
     ui = canvas(ui_sets + extra_ui)
+    world.append(gulls([(goal_x / 2 + 3, 14, 9, 9, 7), (goal_x / 2 - 5, 110, 25, 14, 9), (goal_x + 10, goal_z + 5, 12, 11, 7)]))
     script = level_table.component(LEVELS[n]["script"], P)
     cam = {"distance": 12, "height": 3, "angle": 12}
     return level_root(n, world + [crate([goal_x + 6, 3.5, goal_z + 12]), vehicle] + common("Ship", cam) + [ending] + goal + extra + [ui], script)
@@ -1079,6 +1135,7 @@ def level6():
     ui = canvas([mission_button(), car_controls("CarControlls"), heli_controls(), ship_controls(active=False)] + extra_ui)
     script = level_table.component(LEVELS[6]["script"], P)
     cam = {"distance": 12, "height": 3, "angle": 12}
+    world.append(gulls([(4, 40, 14, 8, 7), (-10, 250, 25, 14, 9), (PIER_6[0], PIER_6[1] - 20, 18, 12, 8)]))
     return level_root(6, world + [crate([30, 3.5, -45]), vehicle] + common("Ship", cam) + extra + [ui], script)
 
 
@@ -1374,6 +1431,7 @@ def level9():
     ui = canvas([plane_controls()])
     script = level_table.component(LEVELS[9]["script"], P)
     cam = {"distance": 16, "height": 3, "angle": 10}
+    world.append(gulls([(40, 60, 30, 25, 9), (-40, 160, 20, 20, 8), (FAR_X - 40, FAR_Z, 25, 22, 9)]))
     return level_root(9, world + sea + [plane, bang] + common("Plane", cam) + [landing, ui], script)
 
 

@@ -26,6 +26,7 @@
 #include "levels/player/vehicle_entry.h"
 #include "levels/player/vehicle_seat.h"
 #include "levels/player/weapon.h"
+#include "levels/scenery/ambient_loop.h"
 #include "levels/scenery/boundary_cushion.h"
 #include "levels/scenery/gangster_chase.h"
 #include "levels/scenery/look_at_target_controller.h"
@@ -65,6 +66,7 @@ void registerLevelTypes(engine::Registry& registry, const levels::LevelTable& ta
     registry.add<GangsterChase>("GangsterChase");
     registry.add<PeopleLookAt>("PeopleLookAt");
     registry.add<WheelMover>("WheelMover");
+    registry.add<AmbientLoop>("AmbientLoop");
     registry.add<Ponit>("Ponit");
     registry.add<PlayerFollower>("PlayerFollower");
     registry.add<ObjectiveTrigger>("ObjectiveTrigger");

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "levels/scenery/ambient_loop.h"
 #include "levels/scenery/gangster_chase.h"
 #include "levels/scenery/player_follower.h"
 #include "levels/scenery/ponit.h"
 #include "levels/scenery/wheel_mover.h"
 #include "platform/describe.h"
+#include "platform/engine/time.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;
@@ -49,6 +51,58 @@ TEST(GangsterChase, TurnsATenthOfTheWayEachFrameIncludingPitch) {
     EXPECT_NEAR(pitchAfterOne, 0.1f * 1.5707963f, 1e-3);
     w.frames(200);
     EXPECT_NEAR(w.object("/Gangster").transform().forward().y, 1.0f, 1e-3);
+}
+
+// A 10 m square walked at 6 m/s: where it stands and which way it faces after so many seconds.
+constexpr const char* kSquareLoop = R"({"objects":[{"name":"Walker","components":[{"type":"AmbientLoop",
+    "speed":6,"points":[[0,0,0],[10,0,0],[10,0,10],[0,0,10]]}]}]})";
+
+TEST(AmbientLoop, GoesRoundItsClosedLoopFacingAlongIt) {
+    const struct {
+        double seconds;
+        engine::Vec3 at;
+        engine::Vec3 facing;
+    } cases[] = {
+        {1.0, {6, 0, 0}, {1, 0, 0}},
+        {2.0, {10, 0, 2}, {0, 0, 1}},
+        {5.5, {0, 0, 7}, {0, 0, -1}},  // the closing leg, back to the first point
+        {7.0, {2, 0, 0}, {1, 0, 0}},   // once round (40 m) and on
+    };
+    for (const auto& c : cases) {
+        TestWorld w;
+        ASSERT_TRUE(w.loadScene(kSquareLoop));
+        w.frames(static_cast<int>(c.seconds * 60));
+        const engine::Transform& t = w.object("/Walker").transform();
+        EXPECT_NEAR(glm::length(t.position() - c.at), 0.0f, 0.11f) << c.seconds;
+        EXPECT_NEAR(glm::dot(t.forward(), c.facing), 1.0f, 1e-4) << c.seconds;
+    }
+}
+
+TEST(AmbientLoop, StandsStillWhileTheGameIsPaused) {
+    TestWorld w;
+    ASSERT_TRUE(w.loadScene(kSquareLoop));
+    w->time().setScale(0);
+    w.frames(120);
+    EXPECT_NEAR(glm::length(w.object("/Walker").transform().position()), 0.0f, 1e-5);
+    w->time().setScale(1);
+    w.frames(60);
+    EXPECT_NEAR(w.object("/Walker").transform().position().x, 6.0f, 0.11f);
+}
+
+TEST(AmbientLoop, ItsPointsAreInItsParentsSpace) {
+    TestWorld w;
+    ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"Level","position":[40,0,0],"children":[{"name":"Car",
+        "components":[{"type":"AmbientLoop","speed":6,"points":[[0,0,0],[10,0,0],[10,0,10]]}]}]}]})"));
+    w.frames(60);
+    EXPECT_NEAR(w.object("/Level/Car").transform().position().x, 46.0f, 0.11f);
+}
+
+TEST(AmbientLoop, FewerThanTwoPointsLeaveItWhereItStands) {
+    TestWorld w;
+    ASSERT_TRUE(w.loadScene(R"({"objects":[{"name":"Gull","position":[3,4,5],
+        "components":[{"type":"AmbientLoop","points":[[9,9,9]]}]}]})"));
+    w.frames(30);
+    EXPECT_NEAR(glm::length(w.object("/Gull").transform().position() - engine::Vec3(3, 4, 5)), 0.0f, 1e-5);
 }
 
 TEST(WheelMover, SpinsAboutTheChosenLocalAxesPerFrame) {

@@ -23,6 +23,7 @@ TEST(TriggerRegistration, EveryNamedFieldIsRegistered) {
         {"PeopleLookAt", {"startTarget"}, {}, {}},
         {"WheelMover", {"turnSpeed", "X", "Y", "Z", "direction"}, {}, {}},
         {"Ponit", {"Assigned"}, {}, {}},
+        {"AmbientLoop", {"points", "speed", "travelled"}, {}, {}},
         {"PlayerFollower",
          {"controller", "moveDirection", "maxForwardSpeed", "gravity", "Idle", "Walk", "targetPlayer",
           "followRange", "isNear"},
