@@ -32,7 +32,7 @@ axis Throttle 1
 axis Steer 0.3
 frames 240
 )",
-     0x9f179ee5cc5ffc4dull},
+     0x2d54c3fe53b1e979ull},
     {"ship_level5", R"(seed 1
 prefs level 5
 prefs levelUnlock 5
@@ -45,7 +45,7 @@ frames 360
 axis Steer -0.5
 frames 120
 )",
-     0x7f3af27ca0df5c80ull},
+     0xd3e73bf8ca6b648cull},
     {"helicopter_level7", R"(seed 1
 prefs level 7
 prefs levelUnlock 7
@@ -62,7 +62,7 @@ key 119 down
 frames 120
 key 119 up
 )",
-     0xb2b4d385ae9f6a4full},
+     0x4ce1dc59524caf70ull},
     {"drone_field", R"(seed 7
 start ${dir}/../scenes/drone/scenes/DroneField.json
 frames 720
