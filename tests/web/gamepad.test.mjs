@@ -20,9 +20,14 @@ await test('web/gamepad', () => withBrowser(async (s) => {
     await run(s, line);
   const before = await position(s, player);
   await s.page.evaluate(() => { testPad.axes[1] = -1; testPad.timestamp++; });
-  await sleep(1500);
-  const walked = await position(s, player);
-  check(moved(before, walked) > 1, 'the left stick forward moved the player only ' + moved(before, walked).toFixed(2) + ' m');
+  // The page draws as fast as the machine lets it (a loaded one draws few frames a second): wait
+  // for the walk itself, with a bound, rather than for a fixed time.
+  let walked = before;
+  for (const give = Date.now() + 60000; moved(before, walked) <= 1 && Date.now() < give;) {
+    await sleep(100);
+    walked = await position(s, player);
+  }
+  check(moved(before, walked) > 1, 'the left stick forward moved the player only ' + moved(before, walked).toFixed(2) + ' m in 60 s');
   await s.page.evaluate(() => { testPad.axes[1] = 0; testPad.timestamp++; });
   await sleep(700);
   const stopped = await position(s, player);
