@@ -25,12 +25,12 @@ import generated
 STEP = 0.4  # seconds between the driver's looks
 
 
-def way(x, z, speed, radius, hold=0, then=None, keys_then=None):
-    """A point of the route (world x, z), the speed to pass it at, how near counts as there, how long
-    to stand there, and the scenario lines to play once the wait is over (`keys_then` in the keyboard
-    run, where no axis is held and no button clicked)."""
+def way(x, z, speed, radius, hold=0, then=None, keys_then=None, keys_speed=None):
+    """A point of the route (world x, z), the speed to pass it at (`keys_speed` in the keyboard run, if
+    given), how near counts as there, how long to stand there, and the scenario lines to play once the
+    wait is over (`keys_then` in the keyboard run, where no axis is held and no button clicked)."""
     return dict(x=x, z=z, speed=speed, radius=radius, hold=hold, then=then or [],
-                keys_then=keys_then if keys_then is not None else then or [])
+                keys_then=keys_then if keys_then is not None else then or [], keys_speed=keys_speed)
 
 
 # Per level: the vehicle, two of its points along its length (back, front) for its heading, its
@@ -49,9 +49,9 @@ ROUTES = {
                    way(L2 + 35, 215, 30, 5), way(L2 + 80, 215, 30, 6), way(L2 + 140, 215, 30, 6),
                    way(L2 + 155, 205, 10, 6), way(L2 + 157.5, 190, 14, 5), way(L2 + 157.5, 100, 30, 6)],
             after=['expect log "Mission DOne"', "expect field /Levels/Level2/Getaway.caught true"]),
-    # By keys level 3 leaves about 18 s of the countdown (the car is flat out on every straight already,
-    # and an arrow pressed for a share of each step scrubs off a little more speed than the axis).
-    3: dict(vehicle="Car", back="Car/WheelRL", front="Car/WheelFL", decel=4, gain=2, keys_least_left=17,
+    # By keys the car runs into the goal flat out: the goal takes it out of play, and the arrows' coarse
+    # braking down to the axis run's 10 m/s would cost the 20 s of the countdown the keyboard run keeps.
+    3: dict(vehicle="Car", back="Car/WheelRL", front="Car/WheelFL", decel=4, gain=2,
             story="the car keeps to the dark half of each street past the guards and the searchlights",
             route=[way(L3 - 3, 30, 25, 5), way(L3 - 3, 60, 25, 5), way(L3 - 2, 92, 9, 4), way(L3 + 8, 99, 9, 4),
                    way(L3 + 45, 96, 16, 4), way(L3 + 80, 96, 16, 4), way(L3 + E3 - 12, 100, 25, 5), way(L3 + E3 - 1, 106, 9, 4),
@@ -61,7 +61,7 @@ ROUTES = {
                    way(L3 + 4, 262, 16, 4), way(L3, 290, 20, 5), way(L3 - 1, 297, 6, 3), way(L3 + 8, 302, 9, 3),
                    way(L3 + 50, 303, 20, 5), way(L3 + E3 - 30, 303, 20, 5), way(L3 + E3 - 6, 301, 6, 3),
                    way(L3 + E3, 309, 6, 3), way(L3 + E3 + 4, 338, 16, 4), way(L3 + E3 + 4, 362, 16, 4),
-                   way(L3 + E3, 392, 6, 3), way(L3 + E3 - 8, 398, 9, 3), way(L3 + 60, 397, 22, 5), way(L3 + 8, 400, 10, 3)],
+                   way(L3 + E3, 392, 6, 3), way(L3 + E3 - 8, 398, 9, 3), way(L3 + 60, 397, 22, 5), way(L3 + 8, 400, 10, 3, keys_speed=18)],
             after=['expect no-log "Detected"']),
     # The rudder swings at its own rate, so a short press of an arrow turns the ship less than its share:
     # by keys it steers harder and takes the channel a fifth slower, so it comes round each island.
@@ -185,7 +185,9 @@ class Driver:
 
     def speed_at(self, p):
         """The speed to pass a point at; the keyboard run may take the straights faster or slower
-        (`keys_fast`)."""
+        (`keys_fast`), or a point at a speed of its own (`keys_speed`)."""
+        if self.keys and p["keys_speed"] is not None:
+            return p["keys_speed"]
         if self.keys and p["speed"] >= 14:
             return p["speed"] * self.level.get("keys_fast", 1)
         return p["speed"]
