@@ -7,7 +7,7 @@ add_test(NAME release/deb COMMAND ${M120_RELEASE_TEST} deb ${CMAKE_BINARY_DIR} $
 add_test(NAME release/manpage COMMAND ${M120_RELEASE_TEST} manpage $<TARGET_FILE:mission120>
          ${CMAKE_SOURCE_DIR}/packaging/mission120.6)
 # The window's icon, read off the virtual display as a desktop would.
-find_program(M120_XVFB_RUN xvfb-run)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/virtual_display.cmake)
 if(M120_XVFB_RUN)
   add_test(NAME window/window_icon COMMAND ${M120_XVFB_RUN} -a ${CMAKE_CURRENT_LIST_DIR}/window_icon_test.sh
            $<TARGET_FILE:mission120>)

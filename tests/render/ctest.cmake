@@ -4,7 +4,7 @@
 # the build folder's screenshots/. A folder NAME.content beside NAME.play is that script's content folder
 # (its sprites); the others use the game's. A file NAME.args beside it holds more options for the game
 # (`--quality low`).
-find_program(M120_XVFB_RUN xvfb-run)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/virtual_display.cmake)
 file(GLOB M120_SCREEN_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/screens/*.play)
 set(M120_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 file(MAKE_DIRECTORY ${M120_SCREENSHOT_DIR})
@@ -29,13 +29,13 @@ foreach(script ${M120_SCREEN_SCRIPTS})
       COMMAND ${M120_XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:mission120> --window --samples 4
               ${quality_args} --scenario ${script} ${content_args})
   else()
-    add_test(NAME screenshot/${name} COMMAND sh -c "echo 'xvfb-run is missing: run scripts/setup'; exit 1")
+    add_test(NAME screenshot/${name} COMMAND sh -c "echo 'Xvfb is missing: run scripts/setup'; exit 1")
   endif()
   # Each frame drawn draws the shadow map and four samples a pixel on the CPU, so the longer scripts
   # draw one frame in ten (`draw every 10`) and every frame whose picture they read.
   # Sanitizer builds: Mesa's software driver keeps allocations past exit that read as leaks; the
-  # headless tests check the game's own memory. Each run has a display of its own (xvfb-run -a), so
-  # they run side by side, and as the longest runs of the suite they start first (COST).
+  # headless tests check the game's own memory. Each run has a display of its own (Xvfb picks a free
+  # one: tests/support/virtual_display.sh), so they run side by side, and as the longest runs of the suite they start first (COST).
   set_tests_properties(screenshot/${name} PROPERTIES WORKING_DIRECTORY ${M120_SCREENSHOT_DIR}
     ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0" COST 100 TIMEOUT 300)
 endforeach()

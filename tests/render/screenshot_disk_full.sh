@@ -5,7 +5,7 @@
 game=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-xvfb-run -a -s "-screen 0 1280x720x24" sh -c '
+"$(dirname "$0")/../support/virtual_display.sh" -s "-screen 0 1280x720x24" sh -c '
   ulimit -f 8
   trap "" XFSZ
   exec "$0" --window --scene MainMenu --frames 3 --prefs "$1/prefs.json" --screenshot "$1/shot.png"' \
