@@ -5,4 +5,5 @@ target_link_libraries(platform_window PRIVATE PkgConfig::IMGUI PkgConfig::STB)
 # The fonts travel in the data file beside the content.
 target_compile_definitions(platform_window PRIVATE
   M120_FONT_FILE="/fonts/DejaVuSans.ttf"
-  M120_FONT_BOLD_FILE="/fonts/DejaVuSans-Bold.ttf")
+  M120_FONT_BOLD_FILE="/fonts/DejaVuSans-Bold.ttf"
+  M120_DISPLAY_FONT_FILE="/fonts/LeagueSpartan-Bold.otf")

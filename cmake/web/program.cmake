@@ -4,6 +4,7 @@ file(GLOB WEB_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)
 add_executable(mission120 ${WEB_SRC})
 target_link_libraries(mission120 PRIVATE app_window)
 set(M120_WEB_FONTS /usr/share/fonts/truetype/dejavu)
+set(M120_WEB_DISPLAY_FONT /usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf)
 set(M120_WEB_EXPORTS _main _m120_touch _m120_run_line _m120_rect _m120_position)
 list(JOIN M120_WEB_EXPORTS "," M120_WEB_EXPORTS)
 target_link_options(mission120 PRIVATE
@@ -12,7 +13,8 @@ target_link_options(mission120 PRIVATE
   -sEXPORTED_FUNCTIONS=${M120_WEB_EXPORTS} -sEXPORTED_RUNTIME_METHODS=ccall,FS,IDBFS,UTF8ToString
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${M120_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${M120_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${M120_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${M120_WEB_DISPLAY_FONT}@/fonts/LeagueSpartan-Bold.otf")
 set_target_properties(mission120 PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # The data file follows the content: any change to content/ links again.
 file(GLOB_RECURSE M120_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
