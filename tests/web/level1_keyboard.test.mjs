@@ -24,10 +24,12 @@ await test('web/level1_keyboard', () => withBrowser(async (s) => {
     if (on) { held.add(key); await keys.down(key); } else { held.delete(key); await keys.up(key); }
   };
   let last = await position(s, '/Levels/Level1/Car'), lastTime = Date.now();
-  const end = Date.now() + 60000;
+  // A bound, not a pace: a page drawn by a two-core machine's software WebGL makes a few frames a
+  // second, and the driver above steers by what the car does, however slowly it comes.
+  const end = Date.now() + 240000;
   for (;;) {
     if (await s.page.evaluate(() => m120.log.includes('[info] Level Complete Fun'))) break;
-    if (Date.now() > end) fail('the car did not complete the level within 60 s; it stands at ' + JSON.stringify(last));
+    if (Date.now() > end) fail('the car did not complete the level within 240 s; it stands at ' + JSON.stringify(last));
     await sleep(100);
     const p = await position(s, '/Levels/Level1/Car');
     const now = Date.now();
